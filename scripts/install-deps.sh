@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs every Debian package the program, its tests and its benchmarks need.
+# Safe to run again: apt-get skips what is already installed.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+if [ "$(id -u)" -ne 0 ]; then
+  echo "run as root (apt-get needs it)" >&2
+  exit 1
+fi
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config git ca-certificates \
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6svg6 qt6-charts-dev qt6-networkauth-dev \
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-image-formats-plugins qt6-qpa-plugins \
+  libquazip1-qt6-dev qtkeychain-qt6-dev \
+  firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
+  libcurl4-openssl-dev libsane-dev libxlsxwriter-dev \
+  xvfb xauth fonts-dejavu-core python3 imagemagick chrony iso-codes \
+  libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev >/dev/null
