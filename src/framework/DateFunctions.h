@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Date texts of ini files, SQL literals, file names and the synchronisation files.
+
+// The zero of the date-time scale these texts share: 30 December 1899, 00:00.
+QDateTime ZeroDateTime();
+// The date value 1.0 of that scale: 31 December 1899, what a failed ISO text gives.
+QDate FirstDay();
+
+// Year without leading zeros, "-", month and day in two digits: 2023-03-07.
+QString DateToIsoText(const QDate &date);
+// Year without leading zeros, month and day in two digits, together: 20230307.
+QString DateToCompactText(const QDate &date);
+// Year from characters 1-4, month 6-7, day 9-10; FirstDay() when a part is not a
+// number or the date does not exist.
+QDate IsoTextToDate(const QString &text);
+
+// "yyyymmddhhnnss": year in four digits, the rest in two.
+QString DateTimeToCompactText(const QDateTime &dateTime);
+// The inverse; ZeroDateTime() when a part is not a number or the date or time is invalid.
+QDateTime CompactTextToDateTime(const QString &text);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A new GUID in the registry form: braces, 38 characters, upper-case hexadecimal digits.
+QString NewGuidText();

@@ -1,0 +1,58 @@
+#include "framework/UnicodeEscapes.h"
+
+#include "framework/TarnTypes.h"
+
+#include <cctype>
+
+namespace {
+bool isHexText(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 127 || !std::isxdigit(c.unicode()))
+            return false;
+    }
+    return true;
+}
+}
+
+QString EncodeUnicodeEscapes(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    QString result;
+    result.reserve(text.size() * 6);
+    for (QChar c : text) {
+        if (c.unicode() == 0)
+            continue;
+        result += QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return result;
+}
+
+QString ResolveUnicodeEscapes(const QString &text)
+{
+    static const QString noBreakSpaceEscape = QStringLiteral("00a0");
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool escape = text[i] == QLatin1Char('\\') && i + 1 < text.size()
+                            && text[i + 1] == QLatin1Char('u') && i + 6 <= text.size();
+        if (!escape) {
+            result += text[i++];
+            continue;
+        }
+        const QString hex = text.mid(i + 2, 4);
+        if (!isHexText(hex))
+            throw EError(QStringLiteral("'%1' is not a valid hexadecimal escape").arg(hex));
+        if (hex != noBreakSpaceEscape)
+            result += QChar(hex.toUShort(nullptr, 16));
+        i += 6;
+    }
+    return result;
+}
+
+QString DecodeUnicodeEscapes(const QString &text)
+{
+    return ResolveUnicodeEscapes(text).trimmed();
+}
