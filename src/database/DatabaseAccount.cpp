@@ -1,0 +1,7 @@
+#include "DatabaseAccount.h"
+
+TDatabaseAccount &DatabaseAccount()
+{
+    static TDatabaseAccount account;
+    return account;
+}

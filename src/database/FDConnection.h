@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// One named connection to a database file through the QIBASE driver on the
+// embedded engine: UTF8 connection character set, the account of
+// DatabaseAccount(). Closable and reopenable; every successful open runs
+// AfterConnect. Statements outside an explicit transaction commit by
+// themselves.
+class TFDConnection {
+public:
+    explicit TFDConnection(const QString &name);
+    ~TFDConnection();
+    TFDConnection(const TFDConnection &) = delete;
+    TFDConnection &operator=(const TFDConnection &) = delete;
+
+    const QString &Name() const { return FName; }
+
+    // The database file the next Open uses.
+    void SetDatabase(const QString &path) { FDatabase = path; }
+    const QString &Database() const { return FDatabase; }
+
+    // Opens the file (closing first); raises EError with the engine's text.
+    // AfterConnect runs after a successful open; what it raises propagates
+    // with the connection left open.
+    void Open();
+    void Close();
+    bool Connected() const;
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return FInTransaction; }
+
+    // Runs one statement with bound values, inside the running transaction
+    // when there is one; raises EError on failure. Returns the rows affected.
+    int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // The first column of the first row of a query, or a null value.
+    QVariant ExecSQLScalar(const QString &sql, const QVariantList &params = {});
+    // The next value of a generator (named from code, never from input).
+    qint64 NextGeneratorValue(const QString &generator);
+
+    // The driver's connection, for queries.
+    QSqlDatabase Db() const;
+
+    std::function<void()> AfterConnect;
+
+private:
+    QString FName;
+    QString FDatabase;
+    bool FInTransaction = false;
+};
+
+// The engine's message of a driver error.
+QString SqlErrorText(const class QSqlError &error);
+
+// True for a plain SQL identifier (letters, digits, _ and $), the only form
+// table, column and generator names take in generated SQL.
+bool IsPlainIdentifier(const QString &name);
