@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""A stand-in for the maker's web API, for tests.
+
+Listens on 127.0.0.1 (a free port, printed as "PORT <n>" on the first line of
+stdout) and answers GET requests from a routes file that the test may rewrite
+at any time (it is read again for every request):
+
+    {"<path>?<query>" or "<path>": {reply}, ...}
+
+The full request target is looked up first, then the path alone; anything else
+gets a 404 HTML page. A reply may hold:
+
+    status        HTTP status (200)
+    body          text, sent as UTF-8
+    body_base64   raw bytes instead of text
+    body_file     a file of tests/fakes/webapi/ (or an absolute path) as body
+    lookup_list   a JSON file of tests/fakes/webapi/ with "countries" and
+                  "keywords" as [number, name] pairs, sent in the web API's
+                  lookup-list form (Base64 fields, \\uXXXX for non-ASCII)
+    content_type  ("text/html; charset=UTF-8")
+    headers       further headers, e.g. {"Location": "/other"}
+    delay_ms      wait before answering
+    action        "drop": close the connection without any reply
+    pieces        byte offsets at which the body is split into separate
+                  sends, piece_delay_ms apart
+
+Every request is appended to the log file as one JSON line (before it is
+answered): target, path, query (raw, with its "?"), params (decoded pairs),
+user_agent and cache_control.
+"""
+
+import argparse
+import base64
+import json
+import os
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qsl, urlsplit
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "webapi")
+NOT_FOUND_PAGE = ("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
+                  "<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p>"
+                  "</body></html>\n")
+
+
+def fixture_path(name):
+    return name if os.path.isabs(name) else os.path.join(FIXTURES, name)
+
+
+def escaped_ascii(text):
+    return "".join(c if ord(c) < 128 else "\\u%04x" % ord(c) for c in text)
+
+
+def b64(text):
+    return base64.b64encode(text.encode("ascii")).decode("ascii")
+
+
+def lookup_list_body(name):
+    with open(fixture_path(name), encoding="utf-8") as f:
+        data = json.load(f)
+
+    def bracket_list(pairs):
+        rows = ["%s,%s" % (b64(str(number)), b64(escaped_ascii(item))) for number, item in pairs]
+        return "[[" + "];[".join(rows) + "]]"
+
+    return (bracket_list(data.get("countries", [])) + "|" + bracket_list(data.get("keywords", []))).encode("ascii")
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        parts = urlsplit(self.path)
+        self.server.log_request_line({
+            "target": self.path,
+            "path": parts.path,
+            "query": "?" + parts.query if "?" in self.path else "",
+            "params": parse_qsl(parts.query, keep_blank_values=True),
+            "user_agent": self.headers.get("User-Agent", ""),
+            "cache_control": self.headers.get("Cache-Control", ""),
+        })
+        self.close_connection = True
+        try:
+            routes = self.server.read_routes()
+            reply = routes.get(self.path, routes.get(parts.path))
+            if reply is None:
+                reply = {"status": 404, "body": NOT_FOUND_PAGE}
+            self.answer(reply)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def answer(self, reply):
+        time.sleep(reply.get("delay_ms", 0) / 1000.0)
+        if reply.get("action") == "drop":
+            return
+        if "body_base64" in reply:
+            body = base64.b64decode(reply["body_base64"])
+        elif "body_file" in reply:
+            with open(fixture_path(reply["body_file"]), "rb") as f:
+                body = f.read()
+        elif "lookup_list" in reply:
+            body = lookup_list_body(reply["lookup_list"])
+        else:
+            body = reply.get("body", "").encode("utf-8")
+        self.send_response(reply.get("status", 200))
+        self.send_header("Content-Type", reply.get("content_type", "text/html; charset=UTF-8"))
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        for name, value in reply.get("headers", {}).items():
+            self.send_header(name, value)
+        self.end_headers()
+        start = 0
+        for offset in sorted(reply.get("pieces", [])) + [len(body)]:
+            self.wfile.write(body[start:offset])
+            self.wfile.flush()
+            start = offset
+            if start < len(body):
+                time.sleep(reply.get("piece_delay_ms", 0) / 1000.0)
+
+
+class FakeServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, routes_file, log_file):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.routes_file = routes_file
+        self.log_file = log_file
+        self.lock = threading.Lock()
+
+    def read_routes(self):
+        try:
+            with open(self.routes_file, encoding="utf-8") as f:
+                return json.load(f)
+        except FileNotFoundError:
+            return {}
+
+    def log_request_line(self, entry):
+        with self.lock, open(self.log_file, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry) + "\n")
+
+    def handle_error(self, request, client_address):
+        print("fake web API: error answering %s" % (sys.exc_info()[1],), file=sys.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--routes", required=True)
+    parser.add_argument("--log", required=True)
+    args = parser.parse_args()
+    server = FakeServer(args.routes, args.log)
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
