@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/UserPrompt.h"
+
+#include <QStringList>
+
+// Installs itself as the user prompt for its lifetime and keeps every text
+// shown, each prefixed by its kind ("error: ..."); questions get set answers.
+class RecordingPrompt final : public UserPrompt {
+public:
+    RecordingPrompt() { UserPrompt::install(this); }
+    ~RecordingPrompt() override { UserPrompt::install(nullptr); }
+
+    void showError(const QString &text) override { shown << QStringLiteral("error: ") + text; }
+    void showWarning(const QString &text) override { shown << QStringLiteral("warning: ") + text; }
+    void showInformation(const QString &text) override { shown << QStringLiteral("information: ") + text; }
+    bool askYesNo(const QString &text) override
+    {
+        shown << QStringLiteral("yesno: ") + text;
+        return yesNoAnswer;
+    }
+    Answer askCancelRetry(const QString &text) override
+    {
+        shown << QStringLiteral("cancelretry: ") + text;
+        return cancelRetryAnswer;
+    }
+
+    QStringList shown;
+    bool yesNoAnswer = false;
+    Answer cancelRetryAnswer = Answer::Cancel;
+};
