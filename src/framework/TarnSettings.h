@@ -8,7 +8,8 @@
 // The user's choices, the paths of the user's files and the identity of the
 // installation. Plain values read and written directly by every subsystem;
 // loading and saving them is the user-settings code's job. A new object holds
-// 0, false, empty texts and no omit-word list.
+// 0, false, empty texts and no omit-word list; the network endpoints hold
+// their defaults.
 class TSettings {
 public:
     // Paths of the user's files (not stored). Folders end in "/".
@@ -116,6 +117,13 @@ public:
     QString DropBoxSynchroRedirect;
     QString DropBoxSynchroRedirectIP;
     int DropBoxSynchroRedirectPort = 0;
+
+    // Network endpoints (not stored); tests point them at fakes on 127.0.0.1.
+    // The web service's base address: scheme and host, no trailing "/".
+    QString WebServiceBaseUrl = QStringLiteral("https://www.vorelia.example");
+    // The SNTP server as "host" or "host:port", and how long to wait for it.
+    QString InternetTimeServer = QStringLiteral("pool.ntp.org");
+    int InternetTimeTimeoutMs = 5000;
 };
 
 // The one settings object of the run.

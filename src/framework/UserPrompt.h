@@ -6,6 +6,8 @@
 // Yes/No question, a Cancel/Retry offer. The widget layer installs a
 // message-box implementation at start; tests install a recording one. Without
 // one installed, errors go to stderr and questions take their safe answer.
+// Every text is plain text (some come from the web service): an
+// implementation shows it as it is, never as rich text.
 class UserPrompt {
 public:
     enum class Answer { Yes, No, Ok, Cancel, Retry };

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Installs itself as the user prompt for its lifetime and keeps every text
 // shown, each prefixed by its kind ("error: ..."); questions get set answers.
 class RecordingPrompt final : public UserPrompt {
@@ -17,15 +19,22 @@ public:
     bool askYesNo(const QString &text) override
     {
         shown << QStringLiteral("yesno: ") + text;
+        if (beforeAnswer)
+            beforeAnswer();
         return yesNoAnswer;
     }
     Answer askCancelRetry(const QString &text) override
     {
         shown << QStringLiteral("cancelretry: ") + text;
+        if (beforeAnswer)
+            beforeAnswer();
         return cancelRetryAnswer;
     }
 
     QStringList shown;
     bool yesNoAnswer = false;
     Answer cancelRetryAnswer = Answer::Cancel;
+    // Runs before a question is answered, e.g. to change the next answer or
+    // to bring a fake server back.
+    std::function<void()> beforeAnswer;
 };
