@@ -1,0 +1,54 @@
+#include "collection/CollectionMainQuery.h"
+
+const QString &CollectionMainColumnsAndJoins()
+{
+    static const QString text = QStringLiteral(
+        "  COL.*, "
+        "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
+        "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, STA.STA_ID AS STATUS_ID, STA.STA_NAME AS STATUS_NAME, "
+        "  STA_CUSTOM.COLOR_INDEX_LIST AS STATUS_CUSTOM, STA_CUSTOM.STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, "
+        "  Q.SUM_QUANTITY_HAVE, Q.SUM_QUANTITY_WISH, Q.SUM_QUANTITY_TRADE, Q.SUM_QUANTITY_SELL, Q.SUM_VALUE_SELL, Q.SUM_VALUE_PRICE, Q.SUM_VALUE_ESTIMATE_VALUE, "
+        "  Q.SUM_VALUE_CATALOG, Q.SUM_VALUE_CATALOG_2, "
+        "  P.SUM_PURCHASE_SUM, S.SUM_SALE_SUM "
+        "FROM "
+        "  VRL_COLLECTION COL "
+        "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.SYS_INDEX) AS STA_ID, LIST(STA.NAME) AS STA_NAME "
+        "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, SYS_INDEX, NAME FROM VRL_STATUS WHERE SYS = 1) STA ON (LNK.STA_ID = STA.ID) "
+        "                  GROUP BY LNK.COL_ID) AS STA ON (STA.COL_ID = COL.ID) "
+        "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.COLOR_INDEX) AS COLOR_INDEX_LIST, LIST(STA.NAME) AS STATUS_CUSTOM_NAME "
+        "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, COLOR_INDEX, NAME FROM VRL_STATUS WHERE (COLOR_INDEX <> -1)) STA ON (LNK.STA_ID = STA.ID) "
+        "                  GROUP BY LNK.COL_ID) AS STA_CUSTOM ON (STA_CUSTOM.COL_ID = COL.ID) "
+        " LEFT OUTER JOIN (SELECT Q.COL_ID, SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
+        "                         SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
+        "                         SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, "
+        "                         SUM(COALESCE(Q.VALUE_SELL, 0) * COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_VALUE_SELL, "
+        "                         SUM(COALESCE(Q.VALUE_PRICE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_PRICE, "
+        "                         SUM(COALESCE(Q.VALUE_ESTIMATE_VALUE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_ESTIMATE_VALUE, "
+        "                         SUM(COALESCE(Q.VALUE_CATALOG, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG, "
+        "                         SUM(COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG_2 "
+        "                  FROM VRL_COLLECTION_QUANTITES Q "
+        "                  GROUP BY Q.COL_ID) AS Q ON (Q.COL_ID = COL.ID) "
+        "                  LEFT OUTER JOIN (SELECT P.COL_ID, SUM(COALESCE(P.PURCHASE_SUM, 0)) AS SUM_PURCHASE_SUM "
+        "                                   FROM VRL_COLLECTION_PURCHASES P "
+        "                                   GROUP BY P.COL_ID) AS P ON (P.COL_ID = COL.ID) "
+        "                  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(COALESCE(S.SALE_SUM, 0)) AS SUM_SALE_SUM "
+        "                                   FROM VRL_COLLECTION_SALES S "
+        "                                   GROUP BY S.COL_ID) AS S ON (S.COL_ID = COL.ID) ");
+    return text;
+}
+
+QString CollectionMainStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
+{
+    return QStringLiteral("SELECT FIRST %1 SKIP %2").arg(window.to - window.from).arg(window.from)
+           + CollectionMainColumnsAndJoins() + where + QLatin1Char(' ') + orderBy;
+}
+
+QString CollectionCountStatement(const QString &where)
+{
+    return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT FROM   VRL_COLLECTION COL ") + where;
+}
+
+QString CollectionStatisticsCountStatement()
+{
+    return QStringLiteral("SELECT REC_COUNT FROM VRL_STATISTICS WHERE ID = 1");
+}

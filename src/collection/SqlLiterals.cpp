@@ -1,0 +1,39 @@
+#include "collection/SqlLiterals.h"
+
+#include "framework/SqlQuote.h"
+
+namespace {
+constexpr qsizetype kMaxInListValues = 1500;
+}
+
+QString SqlInteger(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString SqlNumber(double value)
+{
+    // The value edits keep four decimals; never an exponent, never a comma.
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString SqlDate(const QDate &date)
+{
+    return SqlQuoted(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString SqlInList(const QString &expression, const QStringList &items)
+{
+    if (items.size() <= kMaxInListValues)
+        return expression + QStringLiteral(" IN (") + items.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList parts;
+    for (qsizetype start = 0; start < items.size(); start += kMaxInListValues)
+        parts << expression + QStringLiteral(" IN (") + items.mid(start, kMaxInListValues).join(QLatin1Char(','))
+                     + QLatin1Char(')');
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}

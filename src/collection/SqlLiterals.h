@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// Literal forms of the self-contained WHERE text besides quoted text
+// (SqlQuoted): plain decimal numbers with a point, dates as quoted
+// "yyyy-mm-dd", and IN lists split to the engine's limit of 1500 values.
+QString SqlInteger(qint64 value);
+QString SqlNumber(double value);   // finite values only
+QString SqlDate(const QDate &date);
+QString SqlInList(const QString &expression, const QStringList &items);
