@@ -9,12 +9,58 @@
 
 namespace {
 
-void bindAll(QSqlQuery &query, const QVariantList &params)
+// DDL has no row count; asking the driver for one only makes it complain.
+bool changesRows(const QString &sql)
 {
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+    const QString start = sql.trimmed().left(7).toUpper();
+    return start.startsWith(QLatin1String("INSERT")) || start.startsWith(QLatin1String("UPDATE"))
+           || start.startsWith(QLatin1String("DELETE")) || start.startsWith(QLatin1String("MERGE"));
 }
 
+}
+
+bool PrepareWithValues(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    QString text;
+    text.reserve(sql.size() + 16);
+    QVariantList bound;
+    qsizetype next = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            text += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            text += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            text += QStringView(sql).mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('?')) {
+            const QVariant value = next < values.size() ? values.at(next) : QVariant();
+            ++next;
+            if (value.isNull()) {
+                text += QLatin1String("NULL");
+            } else {
+                text += c;
+                bound << value;
+            }
+        } else {
+            text += c;
+        }
+    }
+    if (!query.prepare(text))
+        return false;
+    for (int i = 0; i < bound.size(); ++i)
+        query.bindValue(i, bound.at(i));
+    return true;
 }
 
 QString SqlErrorText(const QSqlError &error)
@@ -119,23 +165,21 @@ int TFDConnection::ExecSQL(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         if (!query.exec(sql))
             throw EError(SqlErrorText(query.lastError()));
-        return query.numRowsAffected();
+        return query.isSelect() || !changesRows(sql) ? 0 : query.numRowsAffected();
     }
-    if (!query.prepare(sql))
+    if (!PrepareWithValues(query, sql, params))
         throw EError(SqlErrorText(query.lastError()));
-    bindAll(query, params);
     if (!query.exec())
         throw EError(SqlErrorText(query.lastError()));
-    return query.numRowsAffected();
+    return changesRows(sql) ? query.numRowsAffected() : 0;
 }
 
 QVariant TFDConnection::ExecSQLScalar(const QString &sql, const QVariantList &params)
 {
     QSqlQuery query(Db());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!PrepareWithValues(query, sql, params))
         throw EError(SqlErrorText(query.lastError()));
-    bindAll(query, params);
     if (!query.exec())
         throw EError(SqlErrorText(query.lastError()));
     return query.next() ? query.value(0) : QVariant();

@@ -55,6 +55,12 @@ private:
     bool FInTransaction = false;
 };
 
+// Prepares sql with the values bound to its "?" placeholders in order; a
+// NULL value is written as the literal NULL instead, since the driver turns
+// a NULL bound for a NOT NULL column into an empty text or zero. Returns
+// false with the query's error set when preparing fails.
+bool PrepareWithValues(class QSqlQuery &query, const QString &sql, const QVariantList &values);
+
 // The engine's message of a driver error.
 QString SqlErrorText(const class QSqlError &error);
 
