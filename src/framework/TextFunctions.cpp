@@ -1,5 +1,7 @@
 #include "framework/TextFunctions.h"
 
+#include "framework/TarnSettings.h"
+
 #include <QLocale>
 
 namespace {
@@ -62,6 +64,11 @@ QString GetSortName(const QString &text, const QStringList &omitWords)
     if (blank >= 0 && omitWords.contains(text.left(blank), Qt::CaseInsensitive))
         return text.mid(blank + 1).trimmed();
     return text.trimmed();
+}
+
+QString GetSortName(const QString &text)
+{
+    return GetSortName(text, Settings.SortOmitWord.value_or(QStringList()));
 }
 
 QString NormalizeDecimalText(const QString &text)

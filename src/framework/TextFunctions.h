@@ -24,6 +24,8 @@ QString TrimToLength(const QString &text, int count);
 // The text without its first word when that word (before the first blank) is one of
 // omitWords (compared without regard to case); trimmed either way.
 QString GetSortName(const QString &text, const QStringList &omitWords);
+// The same with the omit words of the settings (none before the list is loaded).
+QString GetSortName(const QString &text);
 
 // Decimal text in the locale's separator: with "." every "," becomes "." and the other way
 // round with ","; trimmed. Any other separator gives "0".

@@ -1,5 +1,8 @@
 #include "framework/VapiQueryBuilders.h"
 
+#include "framework/TarnSettings.h"
+#include "framework/VapiCatalogCodes.h"
+
 namespace {
 // "&pN" alone when the trimmed value is empty, else "&pN=value".
 QString optionalParameter(int number, const QString &value)
@@ -76,4 +79,37 @@ QString BuildImportLogQuery(const TApiIdentity &identity, const QString &account
 QString BuildReturnImageQuery(const TApiIdentity &identity, const QString &uniqueNumbers)
 {
     return BuildIdentityQuery(identity) + emptyParameters(5, 9) + filledParameter(10, uniqueNumbers);
+}
+
+TApiIdentity CurrentApiIdentity()
+{
+    return {Settings.ApplicationID, Settings.MotherBoardSerial, Settings.OSVersion, Settings.AppVersion};
+}
+
+QString BuildSearchQuery(const QString &country, const QString &keywords, const QString &years,
+                         bool additionalImages, int page, bool mobile)
+{
+    return BuildSearchQuery(CurrentApiIdentity(), GetApiLanguageCode(Settings.ApplicationLanguage),
+                            country, keywords, years, additionalImages, page, mobile);
+}
+
+QString BuildReturnRecordsQuery(const QString &uniqueNumbers, bool additionalImages)
+{
+    return BuildReturnRecordsQuery(CurrentApiIdentity(), GetApiLanguageCode(Settings.ApplicationLanguage),
+                                   uniqueNumbers, additionalImages);
+}
+
+QString BuildUserCountryListQuery(const QString &accountName, const QString &listName)
+{
+    return BuildUserCountryListQuery(CurrentApiIdentity(), accountName, listName);
+}
+
+QString BuildImportLogQuery(const QString &accountName, int recordCount)
+{
+    return BuildImportLogQuery(CurrentApiIdentity(), accountName, recordCount);
+}
+
+QString BuildReturnImageQuery(const QString &uniqueNumbers)
+{
+    return BuildReturnImageQuery(CurrentApiIdentity(), uniqueNumbers);
 }

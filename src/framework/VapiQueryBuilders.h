@@ -34,3 +34,14 @@ QString BuildUserCountryListQuery(const TApiIdentity &identity, const QString &a
 QString BuildImportLogQuery(const TApiIdentity &identity, const QString &accountName, int recordCount);
 
 QString BuildReturnImageQuery(const TApiIdentity &identity, const QString &uniqueNumbers);
+
+// The identity from the settings: ApplicationID, MotherBoardSerial, OSVersion, AppVersion.
+TApiIdentity CurrentApiIdentity();
+
+// The builders with the settings' identity and the data language of ApplicationLanguage.
+QString BuildSearchQuery(const QString &country, const QString &keywords, const QString &years,
+                         bool additionalImages, int page, bool mobile = false);
+QString BuildReturnRecordsQuery(const QString &uniqueNumbers, bool additionalImages);
+QString BuildUserCountryListQuery(const QString &accountName, const QString &listName);
+QString BuildImportLogQuery(const QString &accountName, int recordCount);
+QString BuildReturnImageQuery(const QString &uniqueNumbers);

@@ -1,4 +1,5 @@
 #include "framework/GuidFunctions.h"
+#include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/TextFunctions.h"
 #include "framework/UnicodeEscapes.h"
@@ -79,6 +80,14 @@ private slots:
         QFETCH(QString, sortName);
         const QStringList omit{QStringLiteral("The"), QStringLiteral("A")};
         QCOMPARE(GetSortName(text, omit), sortName);
+    }
+
+    void sortNameFromSettings()
+    {
+        Settings.SortOmitWord.reset();
+        QCOMPARE(GetSortName(QStringLiteral("The Penny Black")), QStringLiteral("The Penny Black"));
+        Settings.SortOmitWord = QStringList{QStringLiteral("the")};
+        QCOMPARE(GetSortName(QStringLiteral("The Penny Black")), QStringLiteral("Penny Black"));
     }
 
     void normalizeDecimal()

@@ -1,3 +1,4 @@
+#include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/TarnVAPI.h"
 
@@ -53,6 +54,24 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QString, expected);
         QCOMPARE(query, expected);
+    }
+
+    void buildersReadTheSettings()
+    {
+        Settings.ApplicationID = QStringLiteral("1");
+        Settings.MotherBoardSerial = QStringLiteral(" SN-9 ");
+        Settings.OSVersion = QStringLiteral("6.1.0x64");
+        Settings.AppVersion = QStringLiteral("7020");
+        Settings.ApplicationLanguage = 10;
+        const QString id = QStringLiteral("?&p1=1&p2=SN-9&p3=6.1.0x64&p4=7020");
+        QCOMPARE(BuildReturnRecordsQuery(QStringLiteral("123,456"), false),
+                 id + "&p5&p6&p7&p8&p9&p10=de&p11=123,456&p12=0");
+        QCOMPARE(BuildSearchQuery(QStringLiteral("7"), {}, {}, false, 2),
+                 id + "&p5&p6&p7&p8&p9&p10=de&p11=7&p12&p13&p14=2&p15=0");
+        Settings.ApplicationLanguage = -1;
+        QCOMPARE(BuildReturnImageQuery(QStringLiteral("5")), id + "&p5&p6&p7&p8&p9&p10=5");
+        QCOMPARE(BuildImportLogQuery(QStringLiteral("joe"), 12), id + "&p5=joe&p6=12");
+        QCOMPARE(BuildUserCountryListQuery({}, QStringLiteral("collection")), id + "&p5&p6=collection");
     }
 
     void bracketList()
