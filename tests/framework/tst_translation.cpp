@@ -1,6 +1,7 @@
 #include "framework/DataModuleTarnel.h"
 #include "framework/DataModuleVorelSiLangStrings.h"
 #include "framework/SilTranslator.h"
+#include "framework/TarnResourceString.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -164,6 +165,40 @@ private slots:
                          .size() > 0,
                      qPrintable(english));
         }
+    }
+
+    void shippedFileTranslatesEveryMessageText()
+    {
+        RecordingPrompt prompt;
+        TDMTarnel module(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        module.siLangDispatcher.setActiveLanguage(10);
+        QCOMPARE(ResString(rsErrorAtOpeningDatabase), QStringLiteral("Fehler beim Öffnen der Datenbank."));
+        for (const ResourceStringEntry &entry : AllResourceStrings()) {
+            const QByteArray key = "IDS_RES_" + QByteArray::number(entry.number);
+            const QString english = QString::fromUtf8(entry.english);
+            const QString german = module.siLangDispatcher.translate("IDS_RES", entry.english, key.constData());
+            QVERIFY2(german.isEmpty() != entry.translatable, key.constData());
+            if (!entry.translatable) {
+                QCOMPARE(ResString(entry.number), english);
+                continue;
+            }
+            // Texts are joined with others: blanks at the ends and
+            // placeholders must survive the translation.
+            QVERIFY2(german.endsWith(QLatin1Char(' ')) == english.endsWith(QLatin1Char(' ')), key.constData());
+            for (const char *placeholder : {"%s", "%d"})
+                QVERIFY2(german.count(QLatin1String(placeholder)) == english.count(QLatin1String(placeholder)),
+                         key.constData());
+        }
+    }
+
+    void neverTranslatedTextsIgnoreRows()
+    {
+        SilTranslator translator;
+        QString error;
+        QVERIFY(translator.loadData("[10]\nIDS_RES_58649=Falsch\nIDS_RES_58648=1999\n", &error));
+        translator.setActiveLanguage(10);
+        QCOMPARE(ResString(rsProductName), QStringLiteral("Vorelia"));
+        QCOMPARE(ResString(rsProductYear), QStringLiteral("2023"));
     }
 
     void translationFileFollowsTheExecutableName_data()
