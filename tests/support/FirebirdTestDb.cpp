@@ -35,7 +35,7 @@ IsqlResult runIsqlArguments(const QStringList &arguments, const QString &sql)
     process.write(sql.toUtf8());
     if (!sql.trimmed().endsWith(QLatin1Char(';')))
         process.write(";");
-    process.write("\nQUIT;\n");
+    process.write("\nEXIT;\n"); // EXIT commits what the SQL changed
     process.closeWriteChannel();
     process.waitForFinished(120000);
     result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -17,7 +17,8 @@ struct IsqlResult {
 };
 
 // Runs SQL (statements ended by ";", SET TERM allowed) in isql-fb on a
-// database file as SYSDBA with the UTF8 connection character set.
+// database file as SYSDBA with the UTF8 connection character set; what the
+// SQL changes is committed at the end.
 IsqlResult runIsql(const QString &databasePath, const QString &sql);
 
 // Creates a fresh database (page size 16384, UTF8) named name + ".fdb" in a
