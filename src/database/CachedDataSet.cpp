@@ -824,7 +824,7 @@ QVariant CachedDataSet::writeValue(int field, const QVariant &value) const
 }
 
 // Writes one row; returns the engine's message on failure.
-QString CachedDataSet::applyRow(const TRow &row)
+QString CachedDataSet::applyRow(const TRow &row, TStatementCache &statements)
 {
     const QString table = quotedName(FUpdateTable);
     const int keyIndex = FieldIndex(FKeyField);
@@ -865,9 +865,18 @@ QString CachedDataSet::applyRow(const TRow &row)
         return {};
     }
 
-    QSqlQuery query(FConnection->Db());
-    if (!PrepareWithValues(query, sql, values))
-        return SqlErrorText(query.lastError());
+    QVariantList bound;
+    const QString text = SqlWithNullsInlined(sql, values, bound);
+    auto found = statements.find(text);
+    if (found == statements.end()) {
+        auto prepared = std::make_unique<QSqlQuery>(FConnection->Db());
+        if (!prepared->prepare(text))
+            return SqlErrorText(prepared->lastError());
+        found = statements.emplace(text, std::move(prepared)).first;
+    }
+    QSqlQuery &query = *found->second;
+    for (int i = 0; i < bound.size(); ++i)
+        query.bindValue(i, bound.at(i));
     if (!query.exec())
         return SqlErrorText(query.lastError());
     if (row.State != rsInserted && query.numRowsAffected() == 0)
@@ -894,9 +903,11 @@ int CachedDataSet::ApplyUpdates(int maxErrors)
     std::sort(pending.begin(), pending.end(),
               [](const TRow *a, const TRow *b) { return a->ChangeOrder < b->ChangeOrder; });
 
+    // Rows of one kind share their statement: prepared once per apply.
+    TStatementCache statements;
     int failed = 0;
     for (TRow *row : std::as_const(pending)) {
-        const QString message = applyRow(*row);
+        const QString message = applyRow(*row, statements);
         if (message.isEmpty()) {
             row->Applied = true;
             continue;

@@ -11,9 +11,11 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+class QSqlQuery;
 class TFDConnection;
 
 // The change kind of a cached row, named as the reconcile entries spell it.
@@ -221,7 +223,8 @@ private:
     void startInsert(int viewPosition);
     void placeAfterPost(TRow *row);
     void markChanged(TRow &row, TRowState state);
-    QString applyRow(const TRow &row);
+    using TStatementCache = std::map<QString, std::unique_ptr<QSqlQuery>>;
+    QString applyRow(const TRow &row, TStatementCache &statements);
     QVariant writeValue(int field, const QVariant &value) const;
     int fieldOrThrow(const QString &name) const;
     void emitReset();

@@ -19,11 +19,11 @@ bool changesRows(const QString &sql)
 
 }
 
-bool PrepareWithValues(QSqlQuery &query, const QString &sql, const QVariantList &values)
+QString SqlWithNullsInlined(const QString &sql, const QVariantList &values, QVariantList &bound)
 {
     QString text;
     text.reserve(sql.size() + 16);
-    QVariantList bound;
+    bound.clear();
     qsizetype next = 0;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -56,7 +56,13 @@ bool PrepareWithValues(QSqlQuery &query, const QString &sql, const QVariantList 
             text += c;
         }
     }
-    if (!query.prepare(text))
+    return text;
+}
+
+bool PrepareWithValues(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    QVariantList bound;
+    if (!query.prepare(SqlWithNullsInlined(sql, values, bound)))
         return false;
     for (int i = 0; i < bound.size(); ++i)
         query.bindValue(i, bound.at(i));
@@ -86,6 +92,7 @@ TFDConnection::TFDConnection(const QString &name) : FName(name)
 TFDConnection::~TFDConnection()
 {
     Close();
+    FGeneratorQueries.clear();
     QSqlDatabase::removeDatabase(FName);
 }
 
@@ -115,6 +122,7 @@ void TFDConnection::Open()
 
 void TFDConnection::Close()
 {
+    FGeneratorQueries.clear();
     QSqlDatabase db = Db();
     if (!db.isOpen())
         return;
@@ -189,6 +197,19 @@ qint64 TFDConnection::NextGeneratorValue(const QString &generator)
 {
     if (!IsPlainIdentifier(generator))
         throw EError(QStringLiteral("Invalid generator name: %1").arg(generator));
-    return ExecSQLScalar(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(generator))
-        .toLongLong();
+    // Inserts fetch one value per row: keep the statement prepared.
+    auto found = FGeneratorQueries.find(generator);
+    if (found == FGeneratorQueries.end()) {
+        auto query = std::make_unique<QSqlQuery>(Db());
+        query->setForwardOnly(true);
+        if (!query->prepare(QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(generator)))
+            throw EError(SqlErrorText(query->lastError()));
+        found = FGeneratorQueries.emplace(generator, std::move(query)).first;
+    }
+    QSqlQuery &query = *found->second;
+    if (!query.exec() || !query.next())
+        throw EError(SqlErrorText(query.lastError()));
+    const qint64 value = query.value(0).toLongLong();
+    query.finish();
+    return value;
 }

@@ -5,6 +5,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
+#include <memory>
+
+class QSqlQuery;
 
 // One named connection to a database file through the QIBASE driver on the
 // embedded engine: UTF8 connection character set, the account of
@@ -53,6 +57,7 @@ private:
     QString FName;
     QString FDatabase;
     bool FInTransaction = false;
+    std::map<QString, std::unique_ptr<QSqlQuery>> FGeneratorQueries;
 };
 
 // Prepares sql with the values bound to its "?" placeholders in order; a
@@ -60,6 +65,8 @@ private:
 // a NULL bound for a NOT NULL column into an empty text or zero. Returns
 // false with the query's error set when preparing fails.
 bool PrepareWithValues(class QSqlQuery &query, const QString &sql, const QVariantList &values);
+// The same rewriting alone: the text to prepare and the values to bind.
+QString SqlWithNullsInlined(const QString &sql, const QVariantList &values, QVariantList &bound);
 
 // The engine's message of a driver error.
 QString SqlErrorText(const class QSqlError &error);
