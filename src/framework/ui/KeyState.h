@@ -1,0 +1,5 @@
+#pragma once
+
+// Whether the Ctrl or Shift key is held down now.
+bool IsCtrlDown();
+bool IsShiftDown();
