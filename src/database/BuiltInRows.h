@@ -3,7 +3,8 @@
 #include <array>
 
 // Built-in rows that every collection file carries with the same identity, so
-// that files which synchronise with each other agree on them.
+// that files which synchronise with each other agree on them. The condition
+// lists are BuiltInConditions and BuiltInGumConditions of the framework types.
 namespace BuiltInRows {
 
 struct NamedRow {
@@ -11,27 +12,7 @@ struct NamedRow {
     const char *guid;
 };
 
-// SYS_INDEX and POS of a condition are its position here, from 1.
-inline constexpr std::array<NamedRow, 6> Conditions{{
-    {"Mint", "{4D64B1F6-51D7-4B71-8285-2723597AAC56}"},
-    {"Extra Fine (EF)", "{6AC51A19-8A33-410A-A7FC-8F2F025D1678}"},
-    {"Very Fine (VF)", "{B4B1DE3F-0FFE-489F-9BA5-7177154C3315}"},
-    {"Fine (F)", "{B36756BC-1642-4D6B-B896-177EF30BDCE3}"},
-    {"Average (AVG)", "{E7E7DC44-5A6E-4FDF-A6B5-F4F97A2B4483}"},
-    {"Poor", "{908FADF9-1850-4D4E-8060-CAFF9691F5F3}"},
-}};
-
-inline constexpr std::array<NamedRow, 7> GumConditions{{
-    {"Mint Never Hinged (MNH)", "{B0834B28-49B6-4C07-A12B-F28BF4352E8C}"},
-    {"Lightly Hinged (LH)", "{88652C11-1E73-43B1-BD64-3DC6E5942ED6}"},
-    {"Heavily Hinged (HH)", "{580579D7-F439-4E3B-AD82-C4A793ABB6E8}"},
-    {"Hinge Remaining (HR)", "{2CEC3F89-6ED6-424C-8163-CB2E39CE85E8}"},
-    {"Original Gum (OG)", "{5D03AEC5-A21E-4A40-B599-2514379200EA}"},
-    {"No Gum (NG)", "{F7BA00A4-4A6C-4840-BDB4-D7F3ED8132E7}"},
-    {"Regummed (RG)", "{8986EB08-8DEC-48DD-AA3A-4EC973ED211C}"},
-}};
-
-// The system statuses by SYS_INDEX 0 (their group) to 4 (Sell).
+// The system statuses by SYS_INDEX: 0 their group, then Have, Wish, Trade, Sell.
 inline constexpr std::array<const char *, 5> SystemStatusGuids{{
     "{A90658EE-C568-405F-AEEC-A26F04C18B2F}",
     "{61E4EEA1-64E1-4018-A285-DD1D645E8FB7}",
