@@ -1,0 +1,41 @@
+#pragma once
+
+#include "database/KnownDatabases.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class BusyIndicator;
+class TFDConnection;
+
+// Creating a new collection file and repairing an open one.
+
+// Asks for the path of a new database file (a save dialog titled "Create New
+// Database" starting in the given folder); empty when cancelled. Installed by
+// the widget layer; without one, a blank name cancels.
+extern std::function<QString(const QString &startFolder)> ChooseNewDatabaseFile;
+// The loading window of creation and check; null shows none.
+extern BusyIndicator *DatabaseBusyIndicator;
+// How long the check keeps its window up after it finished.
+extern int CheckDatabaseFinishDelayMs;
+
+// Makes a new database file on the second connection (which is left closed)
+// and lists it as a known database. fileName empty asks for one. Refuses a
+// file that either connection has open; asks before replacing another file.
+// Every failure is reported to the user, a partly written file is removed,
+// and the result is false.
+bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
+                        const TFDConnection *current);
+
+// Adds missing tables (with their keys, generators, triggers, indexes and
+// foreign keys) and missing columns to the connected database and sets its
+// version to 110. Raises EError when a statement fails.
+void CheckDatabaseFile(TFDConnection &connection);
+
+// Appends the ALTER TABLE that adds the column to the script when it is not
+// among the table's columns. Text types get UTF8 and UNICODE_CI, except the
+// GUID columns, which keep the binary collation.
+void AddMissingColumn(const QStringList &tableColumns, const QString &table, const QString &column,
+                      const QString &type, bool nullable, QStringList &script);
