@@ -6,7 +6,9 @@ namespace {
 
 Column key()
 {
-    Column c{QStringLiteral("ID"), QStringLiteral("INTEGER")};
+    Column c;
+    c.name = QStringLiteral("ID");
+    c.type = QStringLiteral("INTEGER");
     c.notNull = true;
     c.notNullWhenAdded = true;
     return c;
@@ -14,12 +16,17 @@ Column key()
 
 Column plain(const char *name, const char *type)
 {
-    return Column{QString::fromLatin1(name), QString::fromLatin1(type)};
+    Column c;
+    c.name = QString::fromLatin1(name);
+    c.type = QString::fromLatin1(type);
+    return c;
 }
 
 Column text(const char *name, int length)
 {
-    Column c{QString::fromLatin1(name), QStringLiteral("VARCHAR(%1)").arg(length)};
+    Column c;
+    c.name = QString::fromLatin1(name);
+    c.type = QStringLiteral("VARCHAR(%1)").arg(length);
     c.text = true;
     return c;
 }

@@ -33,8 +33,11 @@ public:
 // Database.ini as Python's configparser reads it: section -> DatabaseName.
 QMap<QString, QString> readWithConfigParser(const QString &iniPath)
 {
+    // The system interpreter starts fastest; a shim on PATH may take seconds.
+    const QString interpreter = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(interpreter,
                  {QStringLiteral("-c"),
                   QStringLiteral("import configparser, json, sys\n"
                                  "c = configparser.ConfigParser(interpolation=None)\n"
