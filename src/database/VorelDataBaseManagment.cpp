@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -178,7 +179,7 @@ void insertQuantityKinds(TFDConnection &db)
     }
 }
 
-void buildDatabase(TFDConnection &db, const QString &target, bool sampleData)
+void buildDatabase(TFDConnection &db, const QString &target, const QString &seedFile, const QString &sampleFile)
 {
     const FbResult created = FbCreateDatabase(target, DatabaseSchema::PageSize);
     if (!created.Ok)
@@ -188,10 +189,10 @@ void buildDatabase(TFDConnection &db, const QString &target, bool sampleData)
     runScript(db, DatabaseSchema::SchemaStatements());
     insertDefaultRows(db);
     runScript(db, DatabaseSchema::ForeignKeyStatements());
-    LoadDatabaseInfo(db, DatabaseInfoFilePath());
+    LoadDatabaseInfo(db, seedFile);
     insertQuantityKinds(db);
-    if (sampleData)
-        InsertSampleData(db);
+    if (!sampleFile.isEmpty())
+        InsertSampleData(db, sampleFile);
     db.Close();
 }
 
@@ -228,9 +229,12 @@ bool toleratedCheckFailure(const TScriptFailure &failure)
 } // namespace
 
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
-                        const TFDConnection *current)
+                        const TFDConnection *current, const TSeedFiles &files)
 {
-    const QString seedFile = DatabaseInfoFilePath();
+    const QString seedFile = files.DatabaseInfo.isEmpty() ? DatabaseInfoFilePath() : files.DatabaseInfo;
+    QString sampleFile;
+    if (sampleData)
+        sampleFile = files.SampleData.isEmpty() ? SampleDataFilePath() : files.SampleData;
     if (!QFileInfo::exists(seedFile)) {
         inform(seedFile + CRLF + ResString(rsDoesNotExist) + CRLF + ResString(rsReinstallingApplicationFixProblem));
         return false;
@@ -259,7 +263,7 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
         BusyScope scope(busy, ResString(rsCreatingDatabase));
         busy.processEvents();
         creating.Close();
-        buildDatabase(creating, target, sampleData);
+        buildDatabase(creating, target, seedFile, sampleFile);
     } catch (const std::exception &failure) {
         creating.Close();
         QFile::remove(target);

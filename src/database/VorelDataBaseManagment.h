@@ -21,13 +21,20 @@ extern BusyIndicator *DatabaseBusyIndicator;
 // How long the check keeps its window up after it finished.
 extern int CheckDatabaseFinishDelayMs;
 
+// The data files a new database is filled from; empty names take the ones of
+// the Resource folder.
+struct TSeedFiles {
+    QString DatabaseInfo;
+    QString SampleData;
+};
+
 // Makes a new database file on the second connection (which is left closed)
 // and lists it as a known database. fileName empty asks for one. Refuses a
 // file that either connection has open; asks before replacing another file.
 // Every failure is reported to the user, a partly written file is removed,
 // and the result is false.
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
-                        const TFDConnection *current);
+                        const TFDConnection *current, const TSeedFiles &files = {});
 
 // Adds missing tables (with their keys, generators, triggers, indexes and
 // foreign keys) and missing columns to the connected database and sets its

@@ -2,6 +2,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "support/TestPaths.h"
+#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,24 +12,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingPrompt final : public UserPrompt {
-public:
-    QStringList messages;
-    void showError(const QString &text) override { messages << text; }
-    void showWarning(const QString &text) override { messages << text; }
-    void showInformation(const QString &text) override { messages << text; }
-    bool askYesNo(const QString &text) override
-    {
-        messages << text;
-        return false;
-    }
-    Answer askCancelRetry(const QString &text) override
-    {
-        messages << text;
-        return Answer::Cancel;
-    }
-};
 
 // Database.ini as Python's configparser reads it: section -> DatabaseName.
 QMap<QString, QString> readWithConfigParser(const QString &iniPath)
