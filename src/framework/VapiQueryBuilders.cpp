@@ -1,5 +1,6 @@
 #include "framework/VapiQueryBuilders.h"
 
+#include "framework/QueryValueEncoding.h"
 #include "framework/TarnSettings.h"
 #include "framework/VapiCatalogCodes.h"
 
@@ -9,12 +10,12 @@ QString optionalParameter(int number, const QString &value)
 {
     const QString trimmed = value.trimmed();
     const QString name = QStringLiteral("&p%1").arg(number);
-    return trimmed.isEmpty() ? name : name + QLatin1Char('=') + trimmed;
+    return trimmed.isEmpty() ? name : name + QLatin1Char('=') + EncodeQueryValue(trimmed);
 }
 
 QString filledParameter(int number, const QString &value)
 {
-    return QStringLiteral("&p%1=").arg(number) + value.trimmed();
+    return QStringLiteral("&p%1=").arg(number) + EncodeQueryValue(value.trimmed());
 }
 
 QString emptyParameters(int first, int last)

@@ -3,8 +3,9 @@
 #include <QString>
 
 // Positional query strings of the catalogue web API: "?" then "&p1" ... "&p15", each
-// followed by "=" and its trimmed value when filled. Values are inserted as they are;
-// the transport encodes what cannot stand in a URL.
+// followed by "=" and its trimmed value when filled. Values pass through
+// EncodeQueryValue, which leaves plain values as they are and keeps "&" or "="
+// inside a value from splitting it.
 
 // The values that identify the installation (p1 to p4).
 struct TApiIdentity {

@@ -1,6 +1,7 @@
 #include "framework/HttpTransport.h"
 #include "framework/QueryValueEncoding.h"
 #include "framework/TarnTypes.h"
+#include "framework/VapiQueryBuilders.h"
 #include "support/FakeWebApi.h"
 #include "support/TestPaths.h"
 
@@ -115,12 +116,20 @@ private slots:
         }
     }
 
-    void queryTextArrivesUnchanged()
+    void builtQueriesArriveAsBuilt()
     {
-        const QString query = QStringLiteral(
-            "?&p1=a&p2=b&p3=c&p4=d&p5&p6&p7&p8&p9&p10=en&p11=123,456&p12=0");
-        HttpGetText(url(QStringLiteral("/VAPI/VAPIReturnRecords.php") + query));
-        QCOMPARE(fake->requests().value(0).query, query);
+        const TApiIdentity identity{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+        const QString records = BuildReturnRecordsQuery(identity, QStringLiteral("en"), QStringLiteral("123,456"), false);
+        QCOMPARE(records, QStringLiteral("?&p1=a&p2=b&p3=c&p4=d&p5&p6&p7&p8&p9&p10=en&p11=123,456&p12=0"));
+        HttpGetText(url(QStringLiteral("/VAPI/VAPIReturnRecords.php") + records));
+        QCOMPARE(fake->requests().value(0).query, records);
+
+        HttpGetText(url(QStringLiteral("/VAPI/UserCountryList.php")
+                        + BuildUserCountryListQuery(identity, QStringLiteral("a&p6=x"), QStringLiteral("collection"))));
+        const FakeRequest request = fake->requests().value(1);
+        QCOMPARE(request.param(QStringLiteral("p5")), QStringLiteral("a&p6=x"));
+        QCOMPARE(request.param(QStringLiteral("p6")), QStringLiteral("collection"));
+        QCOMPARE(request.params.size(), 6);
     }
 
     void encodedValuesArriveWhole_data()
