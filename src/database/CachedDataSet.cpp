@@ -123,6 +123,14 @@ void CachedDataSet::emitReset()
         emit DataReset();
 }
 
+bool CachedDataSet::notifying()
+{
+    if (FDisableCount == 0)
+        return true;
+    FResetPending = true;
+    return false;
+}
+
 void CachedDataSet::EnableControls()
 {
     if (FDisableCount == 0)
@@ -396,9 +404,9 @@ void CachedDataSet::setCurrent(int index, bool notify)
     FCurrent = index;
     if (FView.isEmpty())
         FEof = FBof = true;
-    if (moved && FDisableCount == 0)
+    if (moved && notifying())
         emit CurrentChanged(FCurrent);
-    if (moved && notify && AfterScroll && FDisableCount == 0)
+    if (moved && notify && AfterScroll)
         AfterScroll(*this);
 }
 
@@ -440,7 +448,7 @@ void CachedDataSet::SetValue(int field, const QVariant &value)
     if (field < 0 || field >= FFields.size())
         throw EError(QStringLiteral("%1: no field number %2").arg(FName).arg(field));
     FBuffer[field] = value;
-    if (FDisableCount == 0 && FCurrent >= 0)
+    if (notifying() && FCurrent >= 0)
         emit RowChanged(FCurrent);
 }
 
@@ -637,13 +645,13 @@ void CachedDataSet::startInsert(int viewPosition)
     TRow *raw = row.get();
     FRows.push_back(std::move(row));
 
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowAboutToBeInserted(viewPosition);
     FView.insert(viewPosition, raw);
     FEditRow = raw;
     FBuffer = raw->Current;
     FState = dsInsert;
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowInserted(viewPosition);
     else
         FResetPending = true;
@@ -711,14 +719,14 @@ void CachedDataSet::placeAfterPost(TRow *row)
                      - others.begin());
     }
     if (keep && target == at) {
-        if (FDisableCount == 0)
+        if (notifying())
             emit RowChanged(at);
         return;
     }
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowAboutToBeRemoved(at);
     FView.removeAt(at);
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowRemoved(at);
     else
         FResetPending = true;
@@ -727,10 +735,10 @@ void CachedDataSet::placeAfterPost(TRow *row)
         setCurrent(at);
         return;
     }
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowAboutToBeInserted(target);
     FView.insert(target, row);
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowInserted(target);
     FCurrent = -2;
     setCurrent(target, false);
@@ -747,15 +755,15 @@ void CachedDataSet::Cancel()
     FBuffer.clear();
     const int at = viewIndexOf(row);
     if (!inserting) {
-        if (at >= 0 && FDisableCount == 0)
+        if (at >= 0 && notifying())
             emit RowChanged(at);
         return;
     }
     if (at >= 0) {
-        if (FDisableCount == 0)
+        if (notifying())
             emit RowAboutToBeRemoved(at);
         FView.removeAt(at);
-        if (FDisableCount == 0)
+        if (notifying())
             emit RowRemoved(at);
         else
             FResetPending = true;
@@ -780,10 +788,10 @@ void CachedDataSet::Delete()
         BeforeDelete(*this);
     const int at = FCurrent;
     TRow *row = FView.at(at);
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowAboutToBeRemoved(at);
     FView.removeAt(at);
-    if (FDisableCount == 0)
+    if (notifying())
         emit RowRemoved(at);
     else
         FResetPending = true;

@@ -228,6 +228,9 @@ private:
     QVariant writeValue(int field, const QVariant &value) const;
     int fieldOrThrow(const QString &name) const;
     void emitReset();
+    // True while views are told of changes; otherwise a reset is kept for
+    // the last EnableControls.
+    bool notifying();
 
     QString FName;
     TFDConnection *FConnection = nullptr;

@@ -517,6 +517,14 @@ private slots:
         ds.SetValue(QStringLiteral("NAME"), QStringLiteral("Albania")); // moves to the end of the index
         ds.Post();
         QCOMPARE(model.index(3, ds.FieldIndex(QStringLiteral("NAME"))).data().toString(), QStringLiteral("Albania"));
+        // Changes made while the controls are disabled reach the view at the end.
+        ds.DisableControls();
+        ds.Last();
+        ds.Edit();
+        ds.SetValue(QStringLiteral("NAME"), QStringLiteral("Andorra"));
+        ds.Post();
+        QCOMPARE(model.index(3, ds.FieldIndex(QStringLiteral("NAME"))).data().toString(), QStringLiteral("Andorra"));
+        ds.EnableControls();
         ds.SetFilter(QStringLiteral("UNIQUE_NUMBER IS NULL"));
         ds.SetFiltered(true);
         QCOMPARE(model.rowCount(), 2);

@@ -30,6 +30,19 @@ private slots:
         QCOMPARE(SetupFirebirdLock(), QString::fromLocal8Bit(before));
     }
 
+    void lockFolderOfTheUser()
+    {
+        // Without a lock folder in the environment the user gets a private one.
+        const QByteArray before = qgetenv("FIREBIRD_LOCK");
+        qunsetenv("FIREBIRD_LOCK");
+        const QString folder = SetupFirebirdLock();
+        QCOMPARE(qgetenv("FIREBIRD_LOCK"), QFile::encodeName(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::WriteGroup),
+                 QFileDevice::Permissions());
+        qputenv("FIREBIRD_LOCK", before);
+    }
+
     void createdFileHasPageSizeAndCharset()
     {
         const QString path = newDatabasePath(QStringLiteral("created"));
