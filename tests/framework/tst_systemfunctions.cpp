@@ -48,7 +48,7 @@ private slots:
         QVERIFY(GetOSVersionText().contains(QLatin1Char('x')));
         QVERIFY(!GetOSName().isEmpty());
         QVERIFY(!GetComputerName().isEmpty());
-        QVERIFY(!IsRunningInDebugger() || qEnvironmentVariableIsSet("VORELIA_UNDER_DEBUGGER"));
+        QVERIFY(!IsRunningInDebugger());
     }
 
     void skins()
