@@ -36,10 +36,9 @@ TfrmVorelDlgDatabaseNotExists::TfrmVorelDlgDatabaseNotExists(QWidget *parent)
     headingFont.setBold(true);
     FHeading->setFont(headingFont);
     FHeading->setGeometry(18, 12, 300, 26);
-    FDatabaseCaption->setGeometry(18, 52, 62, 20);
+    FDatabaseCaption->move(18, 52);
     FPathCaption->setGeometry(18, 76, 62, 20);
     labDatabase->setObjectName(QStringLiteral("labDatabase"));
-    labDatabase->setGeometry(84, 52, 235, 20);
     labPath->setObjectName(QStringLiteral("labPath"));
     labPath->setWordWrap(true);
     labPath->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -90,6 +89,11 @@ void TfrmVorelDlgDatabaseNotExists::Retranslate()
     btnSearch->setText(tr("Search"));
     btnRemove->setText(tr("Remove"));
     btnCancel->setText(tr("Cancel"));
+    // The file name follows its caption, however long the caption is in the language.
+    FDatabaseCaption->adjustSize();
+    FDatabaseCaption->resize(FDatabaseCaption->width(), 20);
+    labDatabase->setGeometry(FDatabaseCaption->geometry().right() + 6, 52,
+                             width() - FDatabaseCaption->geometry().right() - 24, 20);
     for (QPushButton *button : {btnSearch, btnRemove, btnCancel})
         if (!button->toolTip().isEmpty())
             button->setToolTip(button->text());
