@@ -1,11 +1,13 @@
 #include "framework/HttpTransport.h"
 #include "framework/QueryValueEncoding.h"
 #include "framework/TarnTypes.h"
-#include "framework/VapiQueryBuilders.h"
+#include "framework/TarnVAPI.h"
 #include "support/FakeWebApi.h"
 #include "support/TestPaths.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTest>
@@ -180,6 +182,32 @@ private slots:
         for (const QString &result : results)
             QCOMPARE(result, QStringLiteral("done"));
         QVERIFY2(clock.elapsed() < 2000, "the calls ran one after the other");
+    }
+
+    void fakeLookupListSpeaksTheCodecsGrammar()
+    {
+        const QString target = QStringLiteral("/VAPI/VAPIStampLookupList.php?p1=de");
+        fake->setReply(target, {{"lookup_list", "lookup_de.json"}});
+        const QString reply = HttpGetText(url(target));
+        QFile fixture(TestPaths::sourceDir() + QStringLiteral("/tests/fakes/webapi/lookup_de.json"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QJsonObject expected = QJsonDocument::fromJson(fixture.readAll()).object();
+        const qsizetype pipe = reply.indexOf(u'|');
+        QVERIFY(pipe > 0);
+        const QString parts[] = {reply.left(pipe), reply.mid(pipe + 1)};
+        const char *lists[] = {"countries", "keywords"};
+        for (int i = 0; i < 2; ++i) {
+            QStringList rows;
+            ParseBracketList(parts[i], rows);
+            QJsonArray decoded;
+            for (const QString &row : rows) {
+                QStringList fields;
+                SplitToList(row, fields, u',');
+                decoded.append(QJsonArray{DecodeBase64Text(fields.at(0)).toLongLong(),
+                                          DecodeJsonText(DecodeBase64Text(fields.at(1)))});
+            }
+            QCOMPARE(decoded, expected.value(QLatin1String(lists[i])).toArray());
+        }
     }
 
     void readUrlTextJoinsChunksAsBytes()
