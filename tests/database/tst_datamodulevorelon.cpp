@@ -1,4 +1,5 @@
 #include "database/DataModuleVorelon.h"
+#include "database/VorelDataBaseManagment.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
@@ -304,6 +305,22 @@ private slots:
         QCOMPARE(dm.FDatabaseName, name);
         QCOMPARE(dm.FDConnection1.Database(), first);
         QCOMPARE(dm.FDatabaseID, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
+    }
+
+    void connectsToANewlyCreatedDatabase()
+    {
+        RecordingPrompt prompt;
+        TDMVorelon dm;
+        const QString path = QDir(TestPaths::freshFolder(QStringLiteral("created"))).filePath(QStringLiteral("New.fdb"));
+        QVERIFY(CreateDatabaseFile(path, false, dm.FDConnection2, &dm.FDConnection1));
+        QVERIFY2(dm.SetConnection(path), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(dm.FDatabaseID.size(), 36);
+        QCOMPARE(dm.tabDatabaseInfo.Value(QStringLiteral("DATABASE_GUID")).toString().trimmed(), dm.FDatabaseID);
+        QCOMPARE(dm.tabStatistics.RecordCount(), 1);
+        QCOMPARE(dm.tabSynchroParameters.RecordCount(), 1);
+        QCOMPARE(dm.tabSynchroParameters.Value(QStringLiteral("DELETE_TRIGGERS_ACTIVE")).toInt(), 1);
+        QVERIFY(!dm.FSynchroActive);
+        QVERIFY(prompt.shown.isEmpty());
     }
 
     void datesOfBackupAndLookupRefresh()
