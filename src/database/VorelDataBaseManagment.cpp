@@ -1,6 +1,7 @@
 #include "database/VorelDataBaseManagment.h"
 
 #include "database/BuiltInRows.h"
+#include "database/DataModuleVorelon.h"
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
 #include "database/FDScript.h"
@@ -258,6 +259,22 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
         }
     }
 
+    // The creating connection serves the open database otherwise: it goes
+    // back to that file afterwards.
+    const QString previousDatabase = creating.Database();
+    const bool wasConnected = creating.Connected();
+    const auto restoreConnection = [&] {
+        creating.Close();
+        creating.SetDatabase(previousDatabase);
+        if (!wasConnected)
+            return;
+        try {
+            creating.Open();
+        } catch (const EError &error) {
+            UserPrompt::current().showError(error.message());
+        }
+    };
+
     BusyIndicator &busy = busyIndicator();
     try {
         BusyScope scope(busy, ResString(rsCreatingDatabase));
@@ -269,10 +286,27 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
         QFile::remove(target);
         const EError *error = dynamic_cast<const EError *>(&failure);
         UserPrompt::current().showError(error ? error->message() : QString::fromLocal8Bit(failure.what()));
+        restoreConnection();
         return false;
     }
+    restoreConnection();
     AddDatabaseToList(target, false);
     return true;
+}
+
+bool CreateDatabase(const QString &AFileName, bool sampleData)
+{
+    if (!DMVorelon)
+        return false;
+    return CreateDatabaseFile(AFileName, sampleData, DMVorelon->FDConnection2, &DMVorelon->FDConnection1);
+}
+
+void CheckDatabase()
+{
+    if (!DMVorelon || !DMVorelon->FDConnection1.Connected())
+        return;
+    CheckDatabaseFile(DMVorelon->FDConnection1);
+    DMVorelon->SetDataSetDatabaseInfo();
 }
 
 void AddMissingColumn(const QStringList &tableColumns, const QString &table, const QString &column,

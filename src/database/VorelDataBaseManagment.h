@@ -36,10 +36,18 @@ struct TSeedFiles {
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
                         const TFDConnection *current, const TSeedFiles &files = {});
 
+// CreateDatabaseFile on the data module's connections: the new file is made
+// on FDConnection2, and a file FDConnection1 has open is refused.
+bool CreateDatabase(const QString &AFileName, bool sampleData);
+
 // Adds missing tables (with their keys, generators, triggers, indexes and
 // foreign keys) and missing columns to the connected database and sets its
 // version to 110. Raises EError when a statement fails.
 void CheckDatabaseFile(TFDConnection &connection);
+
+// CheckDatabaseFile on FDConnection1, then the database info row read again.
+// Does nothing without a connected database.
+void CheckDatabase();
 
 // Appends the ALTER TABLE that adds the column to the script when it is not
 // among the table's columns. Text types get UTF8 and UNICODE_CI, except the
