@@ -187,7 +187,16 @@ void buildDatabase(TFDConnection &db, const QString &target, const QString &seed
         throw EError(created.Message);
     db.SetDatabase(target);
     db.Open();
-    runScript(db, DatabaseSchema::SchemaStatements());
+    // One transaction for the whole schema: a commit per statement costs
+    // a forced write each.
+    db.StartTransaction();
+    try {
+        runScript(db, DatabaseSchema::SchemaStatements());
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
     insertDefaultRows(db);
     runScript(db, DatabaseSchema::ForeignKeyStatements());
     LoadDatabaseInfo(db, seedFile);

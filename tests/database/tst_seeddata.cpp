@@ -43,6 +43,12 @@ QStringList sampleValues(int count, const QMap<int, QString> &set)
     return values;
 }
 
+// The schema without rows, in one transaction (a commit per statement is slow).
+QString schemaScript()
+{
+    return QStringLiteral("SET AUTODDL OFF;\n") + DatabaseSchema::ScriptText(DatabaseSchema::SchemaStatements());
+}
+
 } // namespace
 
 class TestSeedData : public QObject {
@@ -86,7 +92,7 @@ private slots:
     {
         const QString folder = TestPaths::freshFolder(QStringLiteral("seed"));
         const QString path = createTempDatabase(QStringLiteral("seed"),
-                                                DatabaseSchema::ScriptText(DatabaseSchema::SchemaStatements()));
+                                                schemaScript());
         QVERIFY(!path.isEmpty());
         const QString seed = writeDatabaseInfo(folder, {
             "7|Before any marker",
@@ -124,7 +130,7 @@ private slots:
     {
         QFETCH(QString, row);
         const QString path = createTempDatabase(QStringLiteral("malformed"),
-                                                DatabaseSchema::ScriptText(DatabaseSchema::SchemaStatements()));
+                                                schemaScript());
         QVERIFY(!path.isEmpty());
         const QString seed = writeDatabaseInfo(TestPaths::freshFolder(QStringLiteral("malformedseed")),
                                                {"KEYWORDS", "11|Ships", row, "13|Trains"});
