@@ -150,6 +150,60 @@ private:
     std::unique_ptr<TDatabaseUpgrade> FUpgrade;
 };
 
+// What a schema comparison looks at, one text per object, read from the
+// engine's system tables: tables, columns (type, length, NOT NULL, character
+// set, collation; not their order), triggers, indexes with their columns
+// (indexes the engine names for keys by their table and columns), generators.
+QStringList schemaOf(const QString &path)
+{
+    QStringList items;
+    for (const QString &row : isqlRows(path, "SELECT 'table', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        items << row;
+    for (const QString &row : isqlRows(
+             path, "SELECT 'column', TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                   "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), "
+                   "COALESCE(F.RDB$SEGMENT_LENGTH, 0), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+                   "COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'), COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') "
+                   "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                   "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+                   "LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+                   "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
+                   "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))
+        items << row;
+    for (const QString &row : isqlRows(
+             path, "SELECT 'trigger', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
+                   "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
+                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        items << row;
+    for (const QString &row : isqlRows(
+             path, "SELECT 'index', IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '-', TRIM(I.RDB$INDEX_NAME)), "
+                   "TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), IIF(I.RDB$FOREIGN_KEY IS NULL, 0, 1), "
+                   "S.RDB$FIELD_POSITION, TRIM(S.RDB$FIELD_NAME) "
+                   "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                   "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"))
+        items << row;
+    for (const QString &row : isqlRows(path, "SELECT 'generator', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
+        items << row;
+    items.sort();
+    return items;
+}
+
+QString difference(const QStringList &a, const QStringList &b)
+{
+    const QSet<QString> left(a.begin(), a.end());
+    const QSet<QString> right(b.begin(), b.end());
+    QStringList lines;
+    for (const QString &item : left - right)
+        lines << QStringLiteral("upgraded only: ") + item;
+    for (const QString &item : right - left)
+        lines << QStringLiteral("new only: ") + item;
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
 QList<int> distinctInOrder(const QList<int> &values)
 {
     QList<int> result;
@@ -168,6 +222,7 @@ private slots:
     void initTestCase() { Settings.DatabaseVersion = 110; }
 
     void upgradesVersion100File();
+    void upgradedSchemaEqualsNewSchema();
     void failedRecordTransferKeepsOldDataAndIsRetried();
     void currentFileRunsNoStep();
     void missingSeedFileStopsAtVersion104UntilItIsBack();
@@ -270,6 +325,25 @@ void TestUpgrade::upgradesVersion100File()
     QCOMPARE(one(path, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'SYNC_'"), QStringLiteral("14"));
 }
 
+void TestUpgrade::upgradedSchemaEqualsNewSchema()
+{
+    const QString path = buildFile(QStringLiteral("schema100"), 100);
+    QVERIFY(!path.isEmpty());
+    {
+        Session session(path, writeSeedFile(QStringLiteral("seedschema")));
+        session.connect();
+        QCOMPARE(session.Prompt.Errors, QStringList());
+    }
+    QFile ref(qEnvironmentVariable("VORELIA_REF_SQL"));
+    QVERIFY(ref.open(QIODevice::ReadOnly));
+    const QString fresh = FirebirdTestDb::createTempDatabase(QStringLiteral("fresh"), QString::fromUtf8(ref.readAll()));
+    QVERIFY(!fresh.isEmpty());
+    const QStringList upgraded = schemaOf(path);
+    const QStringList created = schemaOf(fresh);
+    QVERIFY(created.size() > 300);
+    QVERIFY2(upgraded == created, qPrintable(difference(upgraded, created)));
+}
+
 void TestUpgrade::failedRecordTransferKeepsOldDataAndIsRetried()
 {
     // The sellers' table is there already and refuses one name, so the
@@ -302,6 +376,9 @@ void TestUpgrade::failedRecordTransferKeepsOldDataAndIsRetried()
         QCOMPARE(session.Prompt.Errors, QStringList());
     }
     QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("12"));
+    QCOMPARE(one(path, "SELECT CONDITION, LOCATION_ALBUM_PAGE, VALUE_SELL FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = 1 "
+                       "ORDER BY ID ROWS 1"),
+             QStringLiteral("Extra Fine (EF)|12|1.5"));
     QCOMPARE(isqlRows(path, "SELECT P.NAME, PU.PURCHASE_SUM FROM VRL_COLLECTION_PURCHASES PU JOIN VRL_PEOPLE P ON P.ID = PU.PEO_ID "
                             "ORDER BY PU.ID"),
              (QStringList{"Anna|10", "anna|30", "Anna|<null>"}));
