@@ -6,8 +6,10 @@
 #include "framework/SixBitCodec.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
-#include "framework/UserPrompt.h"
+#include "database/DataModuleVorelon.h"
+#include "database/DatabaseUpgradeHooks.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
 #include <QDate>
@@ -19,25 +21,6 @@
 using FirebirdTestDb::isqlRows;
 
 namespace {
-
-class RecordingPrompt final : public UserPrompt {
-public:
-    QStringList Errors;
-    QStringList Others;
-    void showError(const QString &text) override { Errors << text; }
-    void showWarning(const QString &text) override { Others << text; }
-    void showInformation(const QString &text) override { Others << text; }
-    bool askYesNo(const QString &text) override
-    {
-        Others << text;
-        return false;
-    }
-    Answer askCancelRetry(const QString &text) override
-    {
-        Others << text;
-        return Answer::Cancel;
-    }
-};
 
 class RecordingBusy final : public BusyIndicator {
 public:
@@ -115,11 +98,9 @@ public:
                 DatabaseID = FMain.ExecSQLScalar(QStringLiteral("SELECT TRIM(DATABASE_GUID) FROM COM_DATABASE")).toString();
         };
         FUpgrade = std::make_unique<TDatabaseUpgrade>(context);
-        UserPrompt::install(&Prompt);
     }
     ~Session()
     {
-        UserPrompt::install(nullptr);
         FSecond.Close();
         FMain.Close();
     }
@@ -231,6 +212,7 @@ private slots:
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
+    void connectSequenceRefusesAHalfUpgradedFile();
 };
 
 void TestUpgrade::upgradesVersion100File()
@@ -244,7 +226,7 @@ void TestUpgrade::upgradesVersion100File()
     {
         Session session(path, writeSeedFile(QStringLiteral("seed100")));
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
         QCOMPARE(distinctInOrder(session.Versions), (QList<int>{101, 102, 103, 104, 105, 106, 107, 108, 109, 110}));
         QCOMPARE(session.Busy.Begun, 1);
         databaseId = session.DatabaseID;
@@ -332,7 +314,7 @@ void TestUpgrade::upgradedSchemaEqualsNewSchema()
     {
         Session session(path, writeSeedFile(QStringLiteral("seedschema")));
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
     }
     QFile ref(qEnvironmentVariable("VORELIA_REF_SQL"));
     QVERIFY(ref.open(QIODevice::ReadOnly));
@@ -359,9 +341,9 @@ void TestUpgrade::failedRecordTransferKeepsOldDataAndIsRetried()
     {
         Session session(path, seed);
         session.connect();
-        QCOMPARE(session.Prompt.Errors.size(), 1);
-        QVERIFY2(session.Prompt.Errors.first().contains(QLatin1String("DataSet: tabTemp4, UpdateKind: rsInserted")),
-                 qPrintable(session.Prompt.Errors.first()));
+        QCOMPARE(session.Prompt.shown.size(), 1);
+        QVERIFY2(session.Prompt.shown.first().contains(QLatin1String("DataSet: tabTemp4, UpdateKind: rsInserted")),
+                 qPrintable(session.Prompt.shown.first()));
     }
     QCOMPARE(one(path, "SELECT DATABASE_VERSION FROM COM_DATABASE"), QStringLiteral("110"));
     QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("0"));
@@ -373,7 +355,7 @@ void TestUpgrade::failedRecordTransferKeepsOldDataAndIsRetried()
     {
         Session session(path, seed);
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
     }
     QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("12"));
     QCOMPARE(one(path, "SELECT CONDITION, LOCATION_ALBUM_PAGE, VALUE_SELL FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = 1 "
@@ -402,7 +384,7 @@ void TestUpgrade::currentFileRunsNoStep()
     {
         Session session(path, seed);
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
     }
     const QStringList before = isqlRows(path, "SELECT * FROM VRL_STATUS ORDER BY ID");
     {
@@ -410,7 +392,7 @@ void TestUpgrade::currentFileRunsNoStep()
         session.connect();
         QCOMPARE(session.Busy.Begun, 0);
         QCOMPARE(distinctInOrder(session.Versions), QList<int>{});
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
     }
     QCOMPARE(isqlRows(path, "SELECT * FROM VRL_STATUS ORDER BY ID"), before);
     QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"), QStringLiteral("1"));
@@ -436,7 +418,7 @@ void TestUpgrade::missingSeedFileStopsAtVersion104UntilItIsBack()
     {
         Session session(path, writeSeedFile(QStringLiteral("seedback")));
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
         QCOMPARE(distinctInOrder(session.Versions).first(), 104);
     }
     QCOMPARE(one(path, "SELECT DATABASE_VERSION, COLNECT_LOOKUP_LANGUAGE, COLNECT_DATA_LANGUAGE FROM COM_DATABASE"),
@@ -454,7 +436,7 @@ void TestUpgrade::version105FileGetsIdentitiesAndLinks()
     {
         Session session(path);
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
     }
     // The group "Custom Tags" present is kept and identified; "For replace" goes under it.
     QCOMPARE(isqlRows(path, "SELECT ID, NAME, GROUP_ID, POS, UNIQUE_GUID, COLOR_INDEX FROM VRL_STATUS WHERE ID IN (6, 8) ORDER BY ID"),
@@ -496,7 +478,7 @@ void TestUpgrade::lostIdentitiesAreGivenAgain()
     {
         Session session(path);
         session.connect();
-        QCOMPARE(session.Prompt.Errors, QStringList());
+        QCOMPARE(session.Prompt.shown, QStringList());
         databaseId = session.DatabaseID;
     }
     QCOMPARE(databaseId.size(), 36);
@@ -570,6 +552,38 @@ void TestUpgrade::stampWritesOnlyWhenVersionDiffers()
     }
     QCOMPARE(one(path, "SELECT DATABASE_LAST_RUN, DATABASE_LAST_RUN_VERSION FROM COM_DATABASE"),
              QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("|110"));
+}
+
+void TestUpgrade::connectSequenceRefusesAHalfUpgradedFile()
+{
+    const QString path = buildFile(QStringLiteral("connect"), 104);
+    QVERIFY(!path.isEmpty());
+    RecordingPrompt prompt;
+    RecordingBusy busy;
+    TDMVorelon dm;
+    InstallDatabaseUpgrade(dm, &busy);
+    // The seed file is the test's own; everything else as the program has it.
+    QString dataFile = QDir::homePath() + QStringLiteral("/nowhere/DatabaseInfo.dat");
+    dm.UpgradeDatabase = [&] {
+        TDatabaseUpgradeContext context = DatabaseUpgradeContextOf(dm, &busy);
+        context.DataFile = dataFile;
+        TDatabaseUpgrade(context).UpgradeDatabase();
+    };
+
+    QVERIFY(!dm.SetConnection(path));
+    QVERIFY(!dm.FDConnection1.Connected());
+    QCOMPARE(prompt.shown.size(), 1);
+    QVERIFY2(prompt.shown.first().contains(dataFile + QStringLiteral("\r\nDoes not exist.")), qPrintable(prompt.shown.first()));
+
+    dataFile = writeSeedFile(QStringLiteral("seedconnect"));
+    QVERIFY(dm.SetConnection(path));
+    QCOMPARE(prompt.shown.size(), 1);
+    QCOMPARE(dm.tabDatabaseInfo.Value(QStringLiteral("DATABASE_VERSION")).toInt(), 110);
+    QCOMPARE(dm.FDatabaseID.size(), 36);
+    const QString id = dm.FDatabaseID;
+    dm.FDConnection2.Close();
+    dm.FDConnection1.Close();
+    QCOMPARE(one(path, "SELECT DATABASE_GUID, DATABASE_LAST_RUN_VERSION FROM COM_DATABASE"), id + QStringLiteral("|110"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)
