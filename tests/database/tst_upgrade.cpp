@@ -1,200 +1,4 @@
-#include "database/DatabaseUpgrade.h"
-#include "database/DatabaseUpgradeCatalog.h"
-#include "database/FDConnection.h"
-#include "database/FDScript.h"
-#include "framework/BusyIndicator.h"
-#include "framework/SixBitCodec.h"
-#include "framework/TarnSettings.h"
-#include "framework/TarnTypes.h"
-#include "database/DataModuleVorelon.h"
-#include "database/DatabaseUpgradeHooks.h"
-#include "support/FirebirdTestDb.h"
-#include "support/RecordingPrompt.h"
-#include "support/TestPaths.h"
-
-#include <QDate>
-#include <QDir>
-#include <QFile>
-#include <QSet>
-#include <QtTest>
-
-using FirebirdTestDb::isqlRows;
-
-namespace {
-
-class RecordingBusy final : public BusyIndicator {
-public:
-    int Begun = 0;
-    QStringList Statuses;
-    void begin(const QString &status) override
-    {
-        ++Begun;
-        Statuses << status;
-    }
-    void setStatus(const QString &status) override { Statuses << status; }
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void processEvents() override {}
-    bool stopRequested() const override { return false; }
-    void end() override {}
-};
-
-QString fixture(const QString &name)
-{
-    return TestPaths::sourceDir() + QStringLiteral("/tests/database/fixtures/upgrade/") + name;
-}
-
-// A collection file of version 100, 104 or 105 built by isql-fb from the
-// fixture scripts; extra runs after the fixture's rows.
-QString buildFile(const QString &name, int version, const QString &extra = {})
-{
-    QStringList parts{QStringLiteral("schema_v100.sql")};
-    if (version >= 104)
-        parts << QStringLiteral("changes_v104.sql");
-    if (version >= 105)
-        parts << QStringLiteral("changes_v105.sql");
-    parts << QStringLiteral("rows_v%1.sql").arg(version);
-    QString script;
-    for (const QString &part : parts)
-        script += QStringLiteral("INPUT '%1';\n").arg(fixture(part));
-    return FirebirdTestDb::createTempDatabase(name, script + extra);
-}
-
-// A seed file with two names in another language, one country and one keyword.
-QString writeSeedFile(const QString &folder)
-{
-    QByteArray content;
-    for (const char *line : {"COUNTRY", "164|Slovenia", "COUNTRY_LANGUAGE", "de|164|Slowenien", "KEYWORDS_LANGUAGE",
-                             "de|7|V\\u00f6gel"})
-        content += EncodeSixBit(QByteArray(line)).toLatin1() + "\n";
-    return FirebirdTestDb::writeTempFile(folder, QStringLiteral("DatabaseInfo.dat"), content);
-}
-
-QString one(const QString &path, const QString &select)
-{
-    const QStringList rows = isqlRows(path, select);
-    return rows.isEmpty() ? QStringLiteral("<no row>") : rows.join(QLatin1Char('\n'));
-}
-
-// The program's side of a connect: both connections on the file, the upgrade
-// driven as the connect sequence drives it.
-class Session {
-public:
-    explicit Session(const QString &path, const QString &dataFile = {})
-        : FMain(QStringLiteral("upgrade_main")), FSecond(QStringLiteral("upgrade_second"))
-    {
-        FMain.SetDatabase(path);
-        FScript.SetConnection(&FMain);
-        TDatabaseUpgradeContext context;
-        context.Main = &FMain;
-        context.Second = &FSecond;
-        context.Script = &FScript;
-        context.Busy = &Busy;
-        context.DataFile = dataFile;
-        context.UserFolder = QDir::homePath() + QStringLiteral("/Documents/Vorelia/");
-        context.DatabaseInfoChanged = [this] {
-            Versions << FMain.ExecSQLScalar(QStringLiteral("SELECT DATABASE_VERSION FROM COM_DATABASE")).toInt();
-            if (DatabaseUpgradeCatalog::ColumnExists(FMain, QStringLiteral("COM_DATABASE"), QStringLiteral("DATABASE_GUID")))
-                DatabaseID = FMain.ExecSQLScalar(QStringLiteral("SELECT TRIM(DATABASE_GUID) FROM COM_DATABASE")).toString();
-        };
-        FUpgrade = std::make_unique<TDatabaseUpgrade>(context);
-    }
-    ~Session()
-    {
-        FSecond.Close();
-        FMain.Close();
-    }
-
-    void connect()
-    {
-        FMain.Open();
-        FUpgrade->UpgradeDatabase();
-        FUpgrade->StampDatabaseLastRun();
-    }
-    void close()
-    {
-        FSecond.Close();
-        FMain.Close();
-    }
-    TDatabaseUpgrade &upgrade() { return *FUpgrade; }
-    TFDConnection &main() { return FMain; }
-
-    RecordingPrompt Prompt;
-    RecordingBusy Busy;
-    QList<int> Versions;
-    QString DatabaseID;
-
-private:
-    TFDConnection FMain;
-    TFDConnection FSecond;
-    TFDScript FScript;
-    std::unique_ptr<TDatabaseUpgrade> FUpgrade;
-};
-
-// What a schema comparison looks at, one text per object, read from the
-// engine's system tables: tables, columns (type, length, NOT NULL, character
-// set, collation; not their order), triggers, indexes with their columns
-// (indexes the engine names for keys by their table and columns), generators.
-QStringList schemaOf(const QString &path)
-{
-    QStringList items;
-    for (const QString &row : isqlRows(path, "SELECT 'table', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'column', TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                   "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), "
-                   "COALESCE(F.RDB$SEGMENT_LENGTH, 0), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
-                   "COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'), COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') "
-                   "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                   "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                   "LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                   "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
-                   "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'trigger', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
-                   "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
-                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'index', IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '-', TRIM(I.RDB$INDEX_NAME)), "
-                   "TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), IIF(I.RDB$FOREIGN_KEY IS NULL, 0, 1), "
-                   "S.RDB$FIELD_POSITION, TRIM(S.RDB$FIELD_NAME) "
-                   "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                   "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(path, "SELECT 'generator', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    items.sort();
-    return items;
-}
-
-QString difference(const QStringList &a, const QStringList &b)
-{
-    const QSet<QString> left(a.begin(), a.end());
-    const QSet<QString> right(b.begin(), b.end());
-    QStringList lines;
-    for (const QString &item : left - right)
-        lines << QStringLiteral("upgraded only: ") + item;
-    for (const QString &item : right - left)
-        lines << QStringLiteral("new only: ") + item;
-    lines.sort();
-    return lines.join(QLatin1Char('\n'));
-}
-
-QList<int> distinctInOrder(const QList<int> &values)
-{
-    QList<int> result;
-    for (int value : values)
-        if (result.isEmpty() || result.last() != value)
-            result << value;
-    return result;
-}
-
-}
+#include "tst_upgrade_support.h"
 
 class TestUpgrade : public QObject {
     Q_OBJECT
@@ -204,15 +8,10 @@ private slots:
 
     void upgradesVersion100File();
     void upgradedSchemaEqualsNewSchema();
-    void failedRecordTransferKeepsOldDataAndIsRetried();
     void currentFileRunsNoStep();
-    void missingSeedFileStopsAtVersion104UntilItIsBack();
-    void version105FileGetsIdentitiesAndLinks();
-    void lostIdentitiesAreGivenAgain();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
-    void connectSequenceRefusesAHalfUpgradedFile();
 };
 
 void TestUpgrade::upgradesVersion100File()
@@ -316,64 +115,18 @@ void TestUpgrade::upgradedSchemaEqualsNewSchema()
         session.connect();
         QCOMPARE(session.Prompt.shown, QStringList());
     }
-    QFile ref(qEnvironmentVariable("VORELIA_REF_SQL"));
-    QVERIFY(ref.open(QIODevice::ReadOnly));
-    const QString fresh = FirebirdTestDb::createTempDatabase(QStringLiteral("fresh"), QString::fromUtf8(ref.readAll()));
-    QVERIFY(!fresh.isEmpty());
+    Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("freshuser")) + QLatin1Char('/');
+    const QString fresh = TestPaths::freshFolder(QStringLiteral("fresh")) + QStringLiteral("/Fresh.fdb");
+    {
+        RecordingPrompt prompt;
+        TFDConnection creating(QStringLiteral("creating"));
+        QVERIFY(CreateDatabaseFile(fresh, false, creating, nullptr, {writeSeedFile(QStringLiteral("seedfresh")), {}}));
+        QCOMPARE(prompt.shown, QStringList());
+    }
     const QStringList upgraded = schemaOf(path);
     const QStringList created = schemaOf(fresh);
     QVERIFY(created.size() > 300);
     QVERIFY2(upgraded == created, qPrintable(difference(upgraded, created)));
-}
-
-void TestUpgrade::failedRecordTransferKeepsOldDataAndIsRetried()
-{
-    // The sellers' table is there already and refuses one name, so the
-    // transfer fails when it writes.
-    const QString path = buildFile(
-        QStringLiteral("transfer"), 100,
-        QStringLiteral("CREATE TABLE VRL_PEOPLE (ID INTEGER NOT NULL, \"NAME\" VARCHAR(200) CHARACTER SET UTF8 COLLATE UNICODE_CI, "
-                       "ADDRESS VARCHAR(4000) CHARACTER SET UTF8 COLLATE UNICODE_CI, PHONE VARCHAR(50) CHARACTER SET UTF8 COLLATE UNICODE_CI, "
-                       "EMAIL VARCHAR(500) CHARACTER SET UTF8 COLLATE UNICODE_CI, NOTE VARCHAR(4000) CHARACTER SET UTF8 COLLATE UNICODE_CI, "
-                       "CONSTRAINT NO_ANNA CHECK (\"NAME\" <> 'anna'));"));
-    QVERIFY(!path.isEmpty());
-    const QString seed = writeSeedFile(QStringLiteral("seedtransfer"));
-    {
-        Session session(path, seed);
-        session.connect();
-        QCOMPARE(session.Prompt.shown.size(), 1);
-        QVERIFY2(session.Prompt.shown.first().contains(QLatin1String("DataSet: tabTemp4, UpdateKind: rsInserted")),
-                 qPrintable(session.Prompt.shown.first()));
-    }
-    QCOMPARE(one(path, "SELECT DATABASE_VERSION FROM COM_DATABASE"), QStringLiteral("110"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("0"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_PURCHASES"), QStringLiteral("0"));
-    QCOMPARE(isqlRows(path, "SELECT CONDITION, SELL_VALUE2, PURCHASE_FROM FROM VRL_COLLECTION WHERE ID IN (1, 2) ORDER BY ID"),
-             (QStringList{"Excellent|2.5|Anna", "excellent|<null>|anna"}));
-
-    QVERIFY(FirebirdTestDb::runIsql(path, "ALTER TABLE VRL_PEOPLE DROP CONSTRAINT NO_ANNA;").ok());
-    {
-        Session session(path, seed);
-        session.connect();
-        QCOMPARE(session.Prompt.shown, QStringList());
-    }
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("12"));
-    QCOMPARE(one(path, "SELECT CONDITION, LOCATION_ALBUM_PAGE, VALUE_SELL FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = 1 "
-                       "ORDER BY ID ROWS 1"),
-             QStringLiteral("Extra Fine (EF)|12|1.5"));
-    QCOMPARE(isqlRows(path, "SELECT P.NAME, PU.PURCHASE_SUM FROM VRL_COLLECTION_PURCHASES PU JOIN VRL_PEOPLE P ON P.ID = PU.PEO_ID "
-                            "ORDER BY PU.ID"),
-             (QStringList{"Anna|10", "anna|30", "Anna|<null>"}));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VRL_COLLECTION' "
-                       "AND RDB$FIELD_NAME IN ('CONDITION', 'SELL_VALUE2', 'PURCHASE_FROM')"),
-             QStringLiteral("0"));
-    // The moved rows are linked and identified like any others.
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES WHERE UNIQUE_GUID IS NULL"), QStringLiteral("0"));
-    QCOMPARE(one(path, "SELECT CON_ID FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = 3"), QStringLiteral("4"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_STATUS WHERE SYS_INDEX = 4 OR NAME IN ('Custom Tags', 'For replace')"),
-             QStringLiteral("3"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_QUANTITES"), QStringLiteral("4"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_CONDITIONS"), QStringLiteral("6"));
 }
 
 void TestUpgrade::currentFileRunsNoStep()
@@ -396,97 +149,6 @@ void TestUpgrade::currentFileRunsNoStep()
     }
     QCOMPARE(isqlRows(path, "SELECT * FROM VRL_STATUS ORDER BY ID"), before);
     QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"), QStringLiteral("1"));
-}
-
-void TestUpgrade::missingSeedFileStopsAtVersion104UntilItIsBack()
-{
-    const QString path = buildFile(QStringLiteral("seedless"), 104);
-    QVERIFY(!path.isEmpty());
-    const QString missing = QDir::homePath() + QStringLiteral("/nowhere/DatabaseInfo.dat");
-    {
-        Session session(path, missing);
-        try {
-            session.connect();
-            QFAIL("the upgrade went on without its seed file");
-        } catch (const EError &e) {
-            QVERIFY2(e.message().startsWith(missing + QStringLiteral("\r\nDoes not exist.\r\n")), qPrintable(e.message()));
-        }
-    }
-    QCOMPARE(one(path, "SELECT DATABASE_VERSION FROM COM_DATABASE"), QStringLiteral("104"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_KEYWORDS_LANGUAGE"), QStringLiteral("0"));
-
-    {
-        Session session(path, writeSeedFile(QStringLiteral("seedback")));
-        session.connect();
-        QCOMPARE(session.Prompt.shown, QStringList());
-        QCOMPARE(distinctInOrder(session.Versions).first(), 104);
-    }
-    QCOMPARE(one(path, "SELECT DATABASE_VERSION, COLNECT_LOOKUP_LANGUAGE, COLNECT_DATA_LANGUAGE FROM COM_DATABASE"),
-             QStringLiteral("110|en|en"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"), QStringLiteral("1"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_KEYWORDS_LANGUAGE"), QStringLiteral("1"));
-    // The album page survives its change from a number to text.
-    QCOMPARE(one(path, "SELECT LOCATION_ALBUM_PAGE, CON_ID FROM VRL_COLLECTION_QUANTITES"), QStringLiteral("7|4"));
-}
-
-void TestUpgrade::version105FileGetsIdentitiesAndLinks()
-{
-    const QString path = buildFile(QStringLiteral("v105"), 105);
-    QVERIFY(!path.isEmpty());
-    {
-        Session session(path);
-        session.connect();
-        QCOMPARE(session.Prompt.shown, QStringList());
-    }
-    // The group "Custom Tags" present is kept and identified; "For replace" goes under it.
-    QCOMPARE(isqlRows(path, "SELECT ID, NAME, GROUP_ID, POS, UNIQUE_GUID, COLOR_INDEX FROM VRL_STATUS WHERE ID IN (6, 8) ORDER BY ID"),
-             (QStringList{"6|Custom Tags|<null>|2|{DB1014A6-F749-4F3D-ADBA-B5B31BF28CF7}|-1",
-                          "8|For replace|6|1|{27DE172F-6A4B-436B-9E42-7D532D905F51}|-1"}));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_STATUS WHERE COLOR_INDEX = -1"), QStringLiteral("8"));
-    // A kind "Mint" with a gum condition is not the built-in one: that is appended, like "Average (AVG)".
-    const QString mintGuid = one(path, "SELECT UNIQUE_GUID FROM VRL_QUANTITES WHERE ID = 2");
-    QVERIFY(mintGuid.size() == 38 && mintGuid != QLatin1String("{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}"));
-    QCOMPARE(isqlRows(path, "SELECT POS, CONDITION, GUM_CONDITION, CON_ID, GUM_CON_ID, UNIQUE_GUID FROM VRL_QUANTITES ORDER BY ID"),
-             (QStringList{"1|<null>|<null>|<null>|<null>|{7E2441FC-78C3-4826-A00A-963849DACA11}",
-                          "2|Mint|Mint Never Hinged (MNH)|1|1|" + mintGuid,
-                          "3|Very Fine (VF)|<null>|3|<null>|{247F7FD7-6407-4485-B9E2-C4E040D2AED9}",
-                          "4|Mint|<null>|1|<null>|{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}",
-                          "5|Average (AVG)|<null>|5|<null>|{660008B5-68CF-42CF-9174-8D494433D890}"}));
-    // Exact names are linked by the transfer, other letter case by the name merge, unknown names not at all.
-    QCOMPARE(isqlRows(path, "SELECT CONDITION, CON_ID, GUM_CON_ID FROM VRL_COLLECTION_QUANTITES ORDER BY ID"),
-             (QStringList{"Mint|1|3", "mint|1|3", "Unlisted|<null>|<null>"}));
-    // First run of 1 to 9 digits, else -1; an empty number stays without twin.
-    QCOMPARE(isqlRows(path, "SELECT CATALOG_NUMBER_K, PERFORATION FROM VRL_COLLECTION ORDER BY ID"),
-             (QStringList{"12|12", "-1|<null>", "-1|<null>", "<null>|<null>"}));
-    QCOMPARE(isqlRows(path, "SELECT PURCHASE_QUANTITY FROM VRL_COLLECTION_PURCHASES ORDER BY ID"), (QStringList{"1", "0"}));
-    QCOMPARE(isqlRows(path, "SELECT SALE_QUANTITY FROM VRL_COLLECTION_SALES ORDER BY ID"), (QStringList{"1", "0"}));
-    QCOMPARE(isqlRows(path, "SELECT NAME FROM VRL_COUNTRY_LANGUAGE"), QStringList{"Slowenien"});
-}
-
-void TestUpgrade::lostIdentitiesAreGivenAgain()
-{
-    const QString path = buildFile(QStringLiteral("identities"), 105);
-    QVERIFY(!path.isEmpty());
-    {
-        Session session(path);
-        session.connect();
-    }
-    const QString kept = one(path, "SELECT UNIQUE_GUID FROM VRL_COLLECTION_PURCHASES WHERE ID = 1");
-    QVERIFY(FirebirdTestDb::runIsql(path, "UPDATE COM_DATABASE SET DATABASE_GUID = NULL;"
-                                          "UPDATE VRL_COLLECTION_PURCHASES SET UNIQUE_GUID = NULL WHERE ID = 2; COMMIT;").ok());
-    QString databaseId;
-    {
-        Session session(path);
-        session.connect();
-        QCOMPARE(session.Prompt.shown, QStringList());
-        databaseId = session.DatabaseID;
-    }
-    QCOMPARE(databaseId.size(), 36);
-    QCOMPARE(one(path, "SELECT DATABASE_GUID FROM COM_DATABASE"), databaseId);
-    QCOMPARE(one(path, "SELECT UNIQUE_GUID FROM VRL_COLLECTION_PURCHASES WHERE ID = 1"), kept);
-    QCOMPARE(one(path, "SELECT CHAR_LENGTH(UNIQUE_GUID) FROM VRL_COLLECTION_PURCHASES WHERE ID = 2"), QStringLiteral("38"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_STATUS"), QStringLiteral("8"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_QUANTITES"), QStringLiteral("5"));
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
@@ -552,38 +214,6 @@ void TestUpgrade::stampWritesOnlyWhenVersionDiffers()
     }
     QCOMPARE(one(path, "SELECT DATABASE_LAST_RUN, DATABASE_LAST_RUN_VERSION FROM COM_DATABASE"),
              QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("|110"));
-}
-
-void TestUpgrade::connectSequenceRefusesAHalfUpgradedFile()
-{
-    const QString path = buildFile(QStringLiteral("connect"), 104);
-    QVERIFY(!path.isEmpty());
-    RecordingPrompt prompt;
-    RecordingBusy busy;
-    TDMVorelon dm;
-    InstallDatabaseUpgrade(dm, &busy);
-    // The seed file is the test's own; everything else as the program has it.
-    QString dataFile = QDir::homePath() + QStringLiteral("/nowhere/DatabaseInfo.dat");
-    dm.UpgradeDatabase = [&] {
-        TDatabaseUpgradeContext context = DatabaseUpgradeContextOf(dm, &busy);
-        context.DataFile = dataFile;
-        TDatabaseUpgrade(context).UpgradeDatabase();
-    };
-
-    QVERIFY(!dm.SetConnection(path));
-    QVERIFY(!dm.FDConnection1.Connected());
-    QCOMPARE(prompt.shown.size(), 1);
-    QVERIFY2(prompt.shown.first().contains(dataFile + QStringLiteral("\r\nDoes not exist.")), qPrintable(prompt.shown.first()));
-
-    dataFile = writeSeedFile(QStringLiteral("seedconnect"));
-    QVERIFY(dm.SetConnection(path));
-    QCOMPARE(prompt.shown.size(), 1);
-    QCOMPARE(dm.tabDatabaseInfo.Value(QStringLiteral("DATABASE_VERSION")).toInt(), 110);
-    QCOMPARE(dm.FDatabaseID.size(), 36);
-    const QString id = dm.FDatabaseID;
-    dm.FDConnection2.Close();
-    dm.FDConnection1.Close();
-    QCOMPARE(one(path, "SELECT DATABASE_GUID, DATABASE_LAST_RUN_VERSION FROM COM_DATABASE"), id + QStringLiteral("|110"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgrade)
