@@ -1,0 +1,268 @@
+// The generated clauses run on Firebird against the full schema.
+#include "CollectionFixture.h"
+
+#include "collection/CollectionMainQuery.h"
+#include "collection/CollectionOrderBy.h"
+#include "collection/CollectionWhere.h"
+#include "collection/SqlParameterLookup.h"
+#include "database/FDConnection.h"
+#include "framework/TarnTypes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char *const kRows = R"(
+INSERT INTO VRL_STATUS (ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) VALUES (8, 'Red mark', 6, 0, 3, 2, 0);
+INSERT INTO VRL_COUNTRY (ID, NAME) VALUES (1, 'Austria');
+INSERT INTO VRL_COUNTRY (ID, NAME) VALUES (2, 'Belgium');
+INSERT INTO VRL_COUNTRY (ID, NAME) VALUES (3, 'Chile');
+INSERT INTO VRL_KEYWORDS (ID, NAME) VALUES (1, 'Birds');
+INSERT INTO VRL_KEYWORDS (ID, NAME) VALUES (2, 'Flowers');
+INSERT INTO VRL_KEYWORDS (ID, NAME) VALUES (3, 'Ships');
+INSERT INTO VRL_PEOPLE (ID, NAME) VALUES (1, 'Anna');
+INSERT INTO VRL_PEOPLE (ID, NAME) VALUES (2, 'Bob');
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, COLOR, MICHEL_NUMBER, UNIQUE_NUMBER, ISSUED_DATE, RECORD_ADDED, CUSTOM3)
+  VALUES (1, 'Blue Bird', 1, 'Austria', 'Birds', 1900, 'Red', '12a', 5551, '1900-05-01', '2024-01-10', 'X');
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, COLOR, MICHEL_NUMBER, ISSUED_DATE, RECORD_ADDED)
+  VALUES (2, 'O''Brien Ship', 2, 'Belgium', 'Ships', 1925, 'Blue', '7', '1925-01-01', '2024-01-10');
+INSERT INTO VRL_COLLECTION (ID, NAME, ISSUED_YEAR, MICHEL_NUMBER, RECORD_ADDED) VALUES (3, 'Rose', 1950, '120', '2024-02-01');
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, COLOR, UNIQUE_NUMBER, CUSTOM3)
+  VALUES (4, 'Tulip', 1, 'Austria', '', 1950, 'Red', 1234, 'Y');
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, EXPIRY_YEAR, COLOR, MICHEL_NUMBER)
+  VALUES (5, 'Eagle', 3, 'Chile', 'Birds', 1975, 1980, 'Green', '5-12');
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, UNIQUE_NUMBER) VALUES (6, 'blue whale', 2, 'Belgium', 'Sea life', 99120);
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, EXPIRY_YEAR, COLOR)
+  VALUES (7, 'Albatross', 3, 'Chile', 'Birds', 2000, 1925, 'red');
+INSERT INTO VRL_COLLECTION (ID, ISSUED_YEAR) VALUES (8, 1925);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (1, 1, 2);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (2, 2, 2);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (3, 2, 4);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (4, 3, 3);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (5, 4, 8);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (6, 7, 2);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (1, 1, 1);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (2, 1, 5);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (3, 3, 2);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (4, 2, 4);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (5, 2, 3);
+INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (6, 1, 7);
+INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, QUANTITY_SELL, VALUE_SELL, VALUE_CATALOG, LOCATION_ALBUM, LOCATION_ALBUM_PAGE, POSTMARK, POSTMARK_DATE, STAMP_TYPE, CONDITION)
+  VALUES (1, 1, 2, 1, 1.0, 2.5, 'Album A', '12', 'Wien', '2020-01-31', 'Used', 'Mint');
+INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG, LOCATION_ALBUM) VALUES (2, 1, 1, 10, '');
+INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG, LOCATION_ALBUM, LOCATION_ALBUM_PAGE, POSTMARK_DATE)
+  VALUES (3, 2, 5, 0.1, 'Album B', '3', '2020-02-01');
+INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_WISH, VALUE_CATALOG) VALUES (4, 3, 3, 7.25);
+INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG, LOCATION_ALBUM, LOCATION_ALBUM_PAGE) VALUES (5, 5, 1, 10, 'Album A', '7');
+INSERT INTO VRL_COLLECTION_PURCHASES (ID, COL_ID, PURCHASE_DATE, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM, PEO_ID)
+  VALUES (1, 1, '2021-03-03', 1.1111, 3, 3.3333, 1);
+INSERT INTO VRL_COLLECTION_PURCHASES (ID, COL_ID, PURCHASE_DATE, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM, PEO_ID)
+  VALUES (2, 2, '2021-03-04', 5, 1, 5, 2);
+INSERT INTO VRL_COLLECTION_PURCHASES (ID, COL_ID, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM) VALUES (3, 3, 2, 1, 2);
+INSERT INTO VRL_COLLECTION_SALES (ID, COL_ID, SALE_DATE, SALE_VALUE, SALE_QUANTITY, SALE_SUM, PEO_ID) VALUES (1, 5, '2022-06-06', 9.5, 1, 9.5, 2);
+)";
+
+using Setup = std::function<void(CollectionFilterState &)>;
+using Ids = QList<int>;
+
+}
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestCollectionSql : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void whereSelectsRecords_data();
+    void whereSelectsRecords();
+    void everySortableColumnOrders();
+    void computedColumns();
+
+private:
+    QList<int> ids(const QString &statement);
+    std::unique_ptr<TFDConnection> FConnection;
+};
+
+void TestCollectionSql::initTestCase()
+{
+    const QString path = CreateCollectionFixture(QStringLiteral("collection_sql"), QString::fromUtf8(kRows));
+    QVERIFY(!path.isEmpty());
+    FConnection = std::make_unique<TFDConnection>(QStringLiteral("FDConnection1"));
+    FConnection->SetDatabase(path);
+    FConnection->Open();
+}
+
+void TestCollectionSql::cleanupTestCase()
+{
+    FConnection.reset();
+}
+
+QList<int> TestCollectionSql::ids(const QString &statement)
+{
+    QSqlQuery query(FConnection->Db());
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        qWarning().noquote() << SqlErrorText(query.lastError()) << statement;
+    QList<int> result;
+    while (query.next())
+        result << query.value(query.record().indexOf(QStringLiteral("ID"))).toInt();
+    return result;
+}
+
+void TestCollectionSql::whereSelectsRecords_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<Ids>("expected");
+
+    auto row = [](const char *name, Setup setup, Ids expected) { QTest::newRow(name) << setup << expected; };
+    row("nothing", [](auto &) {}, {1, 2, 3, 4, 5, 6, 7, 8});
+    row("status Have", [](auto &s) { s.statusTree = {2}; }, {1, 2, 7});
+    row("status Trade or undefined", [](auto &s) { s.statusTree = {-2, 4}; }, {2, 5, 6, 8});
+    row("status undefined", [](auto &s) { s.statusTree = {-2}; }, {5, 6, 8});
+    row("status all wins", [](auto &s) { s.statusTree = {2, -1}; }, {1, 2, 3, 4, 5, 6, 7, 8});
+    row("country undefined or 1", [](auto &s) { s.viewBy = {0, false, true, {"1"}}; }, {1, 3, 4, 8});
+    row("country 3", [](auto &s) { s.viewBy = {0, false, false, {"3"}}; }, {5, 7});
+    row("series undefined or Birds", [](auto &s) { s.viewBy = {1, false, true, {"Birds"}}; }, {1, 3, 4, 5, 7, 8});
+    row("years 1950 and 1925", [](auto &s) { s.viewBy = {2, false, false, {"1950", "1925"}}; }, {2, 3, 4, 8});
+    row("year undefined", [](auto &s) { s.viewBy = {2, false, true, {}}; }, {6});
+    row("keywords undefined only", [](auto &s) { s.viewBy = {3, false, true, {}}; }, {6, 8});
+    row("keyword Birds or undefined", [](auto &s) { s.viewBy = {3, false, true, {"1"}}; }, {1, 5, 6, 7, 8});
+    row("album A", [](auto &s) { s.viewBy = {20, false, false, {"Album A"}}; }, {1, 5});
+    row("album empty marker", [](auto &s) { s.viewBy = {20, false, false, {"..."}}; }, {1, 3});
+    row("album undefined only", [](auto &s) { s.viewBy = {20, false, true, {}}; }, {4, 6, 7, 8});
+    row("purchased from Anna or nobody", [](auto &s) { s.viewBy = {26, false, false, {"1", "..."}}; }, {1, 3});
+    row("people Bob", [](auto &s) { s.viewBy = {28, false, false, {"2"}}; }, {2, 5});
+    row("people undefined only", [](auto &s) { s.viewBy = {28, false, true, {}}; }, {4, 6, 7, 8});
+    row("reversed year range", [](auto &s) { s.panel.year = {0, 1950, 1900}; }, {1, 2, 3, 4, 8});
+    row("expiry year only", [](auto &s) { s.panel.year = {1, {}, 1925}; }, {7});
+    row("issue date", [](auto &s) { s.panel.date1 = {0, QDate(1900, 5, 1)}; }, {1});
+    row("postmark date range", [](auto &s) {
+        s.panel.date1 = {2, QDate(2020, 1, 31)};
+        s.panel.date2 = {2, QDate(2020, 2, 1)};
+    }, {1, 2});
+    row("issue date and record added", [](auto &s) {
+        s.panel.date1 = {0, QDate(1925, 1, 1)};
+        s.panel.date2 = {5, QDate(2024, 1, 10)};
+    }, {2});
+    row("catalogue value range", [](auto &s) {
+        s.panel.value1 = {3, FilterCompare::Equal, 2.5};
+        s.panel.value2 = {3, FilterCompare::Equal, 10};
+    }, {1, 3, 5});
+    row("catalogue value > and =", [](auto &s) {
+        s.panel.value1 = {3, FilterCompare::Greater, 2.5};
+        s.panel.value2 = {3, FilterCompare::Equal, 10};
+    }, {1, 5});
+    row("catalogue value 0.1", [](auto &s) { s.panel.value1 = {3, FilterCompare::Equal, 0.1}; }, {2});
+    row("purchase sum", [](auto &s) { s.panel.value2 = {6, FilterCompare::Equal, 3.3333}; }, {1});
+    row("catalogue value sum", [](auto &s) { s.panel.value1 = {12, FilterCompare::Equal, 12.5}; }, {1});
+    row("sale value <> ", [](auto &s) { s.panel.value1 = {7, FilterCompare::NotEqual, 1}; }, {5});
+    row("have quantity sum", [](auto &s) { s.panel.quantity = {4, FilterCompare::Greater, 2}; }, {1, 2});
+    row("wish quantity", [](auto &s) { s.panel.quantity = {1, FilterCompare::Equal, 3}; }, {3});
+    row("panel status list", [](auto &s) { s.panel.statusList = {2, 3}; }, {1, 2, 3, 7});
+    row("search name begins", [](auto &s) { s.panel.search = {"blue", 1, SearchMode::BeginsWith}; }, {1, 6});
+    row("search apostrophe", [](auto &s) { s.panel.search = {"o'brien", 1, SearchMode::BeginsWith}; }, {2});
+    row("search contains", [](auto &s) { s.panel.search = {"ALB", 1, SearchMode::Contains}; }, {7});
+    row("search pattern", [](auto &s) { s.panel.search = {" b_ue% ", 1, SearchMode::Pattern}; }, {1, 6});
+    row("search all fields", [](auto &s) { s.panel.search = {"12", 0, SearchMode::BeginsWith}; }, {1, 3, 4, 5, 6});
+    row("search all fields begins", [](auto &s) { s.panel.search = {"Bi", 0, SearchMode::BeginsWith}; }, {1, 5, 7});
+    row("search Colnect number, other status", [](auto &s) {
+        s.panel.search = {"5551", 0, SearchMode::Contains};
+        s.statusTree = {3};
+    }, {});
+    row("search auto index", [](auto &s) { s.panel.search = {"0000007", 19, SearchMode::BeginsWith}; }, {7});
+    row("keyword parameter", [](auto &s) { s.panel.parameters[0] = {"Keyword", {}, {"Birds", "Flowers"}}; }, {1, 3, 4, 5, 7});
+    row("country parameter", [](auto &s) { s.panel.parameters[0] = {"Country", {}, {"Chile"}}; }, {5, 7});
+    row("colour parameter", [](auto &s) { s.panel.parameters[1] = {"Color", {}, {"Red"}}; }, {1, 4, 7});
+    row("album parameter", [](auto &s) { s.panel.parameters[2] = {"Album", {}, {"Album B"}}; }, {2});
+    row("people parameter", [](auto &s) { s.panel.parameters[2] = {"People", {}, {"Bob"}}; }, {2, 5});
+    row("name parameter", [](auto &s) { s.panel.parameters[0] = {"Name", "blue", {}}; }, {1, 6});
+    row("catalogue parameter", [](auto &s) { s.panel.parameters[0] = {"Michel No.", "12", {}}; }, {1, 3, 5});
+    row("album page parameter", [](auto &s) { s.panel.parameters[1] = {"Album Page", " 12 ", {}}; }, {1});
+    row("filter builder", [](auto &s) { s.filterBuilderText = "(COL.ISSUED_YEAR > 1940)"; }, {3, 4, 5, 7});
+    row("status and country", [](auto &s) {
+        s.statusTree = {2};
+        s.viewBy = {0, false, false, {"1"}};
+    }, {1});
+    row("status list over 1500 ids", [](auto &s) {
+        s.statusTree.clear();
+        for (int id = 2000; id >= 2; --id)
+            s.statusTree << id;
+    }, {1, 2, 3, 4, 7});
+}
+
+void TestCollectionSql::whereSelectsRecords()
+{
+    QFETCH(Setup, setup);
+    QFETCH(Ids, expected);
+    CollectionFilterState state;
+    ResetQuickFilter(state.panel, 1000);
+    setup(state);
+    const QString where = BuildCollectionWhere(state, SqlParameterLookup(*FConnection));
+
+    const QString main = CollectionMainStatement({0, 1000}, where, BuildCollectionOrderBy({}, {}));
+    QCOMPARE(ids(main), expected);
+    const QVariant count = FConnection->ExecSQLScalar(CollectionCountStatement(where));
+    QCOMPARE(count.toInt(), expected.size());
+}
+
+void TestCollectionSql::everySortableColumnOrders()
+{
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec(CollectionMainStatement({0, 1}, {}, {})));
+    const QSqlRecord record = query.record();
+    QStringList unsortable;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString column = record.fieldName(i).toUpper();
+        if (!IsSortableMainColumn(column)) {
+            unsortable << column;
+            continue;
+        }
+        for (const QStringList &desc : {QStringList(), QStringList{column}}) {
+            const QList<int> sorted = ids(CollectionMainStatement({0, 1000}, {}, BuildCollectionOrderBy({column}, desc)));
+            QVERIFY2(sorted.size() == 8, qPrintable(column));
+        }
+    }
+    QCOMPARE(unsortable, QStringList{"IMAGE"});
+
+    const QString byCountry = BuildCollectionOrderBy({"COU_ID", "NAME"}, {"COU_ID"});
+    QCOMPARE(ids(CollectionMainStatement({0, 1000}, {}, byCountry)), (QList<int>{7, 5, 6, 2, 1, 4, 8, 3}));
+}
+
+void TestCollectionSql::computedColumns()
+{
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec(CollectionMainStatement({0, 1000}, " WHERE COL.ID IN (1, 2, 4, 8)", BuildCollectionOrderBy({}, {}))));
+    auto text = [&](const char *column) { return query.value(QString::fromLatin1(column)).toString(); };
+    QVERIFY(query.next());
+    QCOMPARE(text("NAME_YEAR"), QString("Blue Bird  (1900)"));
+    QCOMPARE(text("INDEX_AUTO_SHOW"), QString("0000001"));
+    QCOMPARE(text("STATUS_ID"), QString("1"));
+    QCOMPARE(text("STATUS_NAME"), QString("Have"));
+    QCOMPARE(query.value("SUM_QUANTITY_HAVE").toInt(), 3);
+    QCOMPARE(query.value("SUM_VALUE_CATALOG").toDouble(), 15.0);
+    QCOMPARE(query.value("SUM_VALUE_SELL").toDouble(), 1.0);
+    QVERIFY(qAbs(query.value("SUM_PURCHASE_SUM").toDouble() - 3.3333) < 1e-4);
+    QVERIFY(query.value("SUM_SALE_SUM").isNull());
+    QCOMPARE(query.value("NEW_SORT").toInt(), 0);
+    QVERIFY(query.next());
+    const QStringList statuses = text("STATUS_ID").split(',');
+    QCOMPARE(QSet<QString>(statuses.begin(), statuses.end()), QSet<QString>({"1", "3"}));
+    QVERIFY(query.next());
+    QVERIFY(query.value("STATUS_ID").isNull());
+    QCOMPARE(text("STATUS_CUSTOM"), QString("3"));
+    QCOMPARE(text("STATUS_CUSTOM_NAME"), QString("Red mark"));
+    QVERIFY(query.value("SUM_QUANTITY_HAVE").isNull());
+    QVERIFY(query.next());
+    QCOMPARE(text("NAME_YEAR"), QString("  (1925)"));
+}
+
+QTEST_GUILESS_MAIN(TestCollectionSql)
+#include "tst_collectionsql.moc"
