@@ -47,7 +47,8 @@ bool PagingPrior(PagingWindow &window, qint64 recCount, int pageSize)
 
 PagingWindow CheckedPagingWindow(const PagingWindow &window, qint64 recCount, int pageSize)
 {
-    if (!Usable(window) || recCount < window.from)
+    // A window that starts at or after the last match would show an empty page.
+    if (!Usable(window) || (window.from > 0 && recCount <= window.from))
         return FirstPage(pageSize);
     return window;
 }

@@ -13,7 +13,7 @@ bool PagingNext(PagingWindow &window, qint64 recCount, int pageSize);
 bool PagingPrior(PagingWindow &window, qint64 recCount, int pageSize);
 
 // The window the query uses: a negative, empty or reversed window, and one
-// that starts after the last matching record, become the first page.
+// that starts at or after the last matching record, become the first page.
 PagingWindow CheckedPagingWindow(const PagingWindow &window, qint64 recCount, int pageSize);
 
 // Records of the window that exist: min(To, count) - From, never negative.

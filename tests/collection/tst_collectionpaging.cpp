@@ -58,6 +58,7 @@ void TestCollectionPaging::checkedWindow_data()
     QTest::newRow("partial last page") << PagingWindow{1000, 2000} << qint64(1500) << PagingWindow{1000, 2000} << qint64(500);
     QTest::newRow("reversed typed") << PagingWindow{900, 100} << qint64(1500) << PagingWindow{0, 1000} << qint64(1000);
     QTest::newRow("negative typed") << PagingWindow{-1, 10} << qint64(1500) << PagingWindow{0, 1000} << qint64(1000);
+    QTest::newRow("starts at the last match") << PagingWindow{1000, 2000} << qint64(1000) << PagingWindow{0, 1000} << qint64(1000);
     QTest::newRow("empty collection") << PagingWindow{0, 1000} << qint64(0) << PagingWindow{0, 1000} << qint64(0);
 }
 

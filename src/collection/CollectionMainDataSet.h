@@ -1,0 +1,46 @@
+#pragma once
+
+#include "collection/CollectionFilterState.h"
+#include "database/CachedDataSet.h"
+
+#include <QString>
+#include <QStringList>
+
+class ParameterLookup;
+class TFDConnection;
+
+// The browser's main query: one window of the matching records, sorted by
+// the database, with the count of all matching records beside it.
+class CollectionMainDataSet {
+public:
+    explicit CollectionMainDataSet(TFDConnection &connection);
+
+    CachedDataSet &tabCollectionList() { return FDataSet; }
+
+    // Builds and opens the main query for the filter state. With
+    // recCountRefresh the matching records are counted anew (from the
+    // statistics row when nothing restricts them); otherwise recCount is
+    // taken when it is not -1, else the old count stays. The window in
+    // state.panel is checked and written back. Nothing happens while the
+    // connection is closed; a database error propagates after the clean-up.
+    void SetDataSetMain(CollectionFilterState &state, const ParameterLookup &lookup, int pageSize,
+                        bool recCountRefresh, qint64 recCount);
+
+    qint64 FRecCount = 0;
+    qint64 FRecCountView = 0;
+    QStringList FSortFields{QStringLiteral("NAME")};
+    QStringList FSortAscFields{QStringLiteral("NAME")};
+    QStringList FSortDescFields;
+    bool FInProgress = false;
+    bool FMainFilterActive = false;
+    QString FDatabaseName;      // file name of the database last opened on
+    QString FWhere;             // the clauses of the last build, for exports and reports
+    QString FOrderBy;
+
+private:
+    qint64 CountRecords(const QString &where);
+    void SetSortIndex();
+
+    TFDConnection &FConnection;
+    CachedDataSet FDataSet;
+};
