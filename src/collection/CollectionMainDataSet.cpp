@@ -76,7 +76,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FDataSet.SetUpdateTable(QStringLiteral("VRL_COLLECTION"));
     FDataSet.SetKeyField(QStringLiteral("ID"));
     FDataSet.SetGenerator(QStringLiteral("VRL_COLLECTION_ID_GEN"));
-    FDataSet.SetSQL(CollectionMainStatement(state.panel.window, FWhere, FOrderBy));
+    FDataSet.SetSQL(CollectionWindowedStatement(state.panel.window, FWhere, FOrderBy));
     FDataSet.Open();
     SetSortIndex();
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();

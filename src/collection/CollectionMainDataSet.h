@@ -37,8 +37,11 @@ public:
     QString FWhere;             // the clauses of the last build, for exports and reports
     QString FOrderBy;
 
-private:
+    // The number of records the WHERE clause lets through: the statistics
+    // row for an empty clause, a COUNT query otherwise.
     qint64 CountRecords(const QString &where);
+
+private:
     void SetSortIndex();
 
     TFDConnection &FConnection;

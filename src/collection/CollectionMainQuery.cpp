@@ -1,6 +1,10 @@
 #include "collection/CollectionMainQuery.h"
 
-const QString &CollectionMainColumnsAndJoins()
+#include "collection/SqlLiterals.h"
+
+#include <QStringList>
+
+const QString &CollectionMainSelectList()
 {
     static const QString text = QStringLiteral(
         "  COL.*, "
@@ -9,9 +13,13 @@ const QString &CollectionMainColumnsAndJoins()
         "  STA_CUSTOM.COLOR_INDEX_LIST AS STATUS_CUSTOM, STA_CUSTOM.STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, "
         "  Q.SUM_QUANTITY_HAVE, Q.SUM_QUANTITY_WISH, Q.SUM_QUANTITY_TRADE, Q.SUM_QUANTITY_SELL, Q.SUM_VALUE_SELL, Q.SUM_VALUE_PRICE, Q.SUM_VALUE_ESTIMATE_VALUE, "
         "  Q.SUM_VALUE_CATALOG, Q.SUM_VALUE_CATALOG_2, "
-        "  P.SUM_PURCHASE_SUM, S.SUM_SALE_SUM "
-        "FROM "
-        "  VRL_COLLECTION COL "
+        "  P.SUM_PURCHASE_SUM, S.SUM_SALE_SUM ");
+    return text;
+}
+
+const QString &CollectionMainJoins()
+{
+    static const QString text = QStringLiteral(
         "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.SYS_INDEX) AS STA_ID, LIST(STA.NAME) AS STA_NAME "
         "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, SYS_INDEX, NAME FROM VRL_STATUS WHERE SYS = 1) STA ON (LNK.STA_ID = STA.ID) "
         "                  GROUP BY LNK.COL_ID) AS STA ON (STA.COL_ID = COL.ID) "
@@ -37,6 +45,13 @@ const QString &CollectionMainColumnsAndJoins()
     return text;
 }
 
+const QString &CollectionMainColumnsAndJoins()
+{
+    static const QString text =
+        CollectionMainSelectList() + QStringLiteral("FROM   VRL_COLLECTION COL ") + CollectionMainJoins();
+    return text;
+}
+
 QString CollectionMainStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
 {
     return QStringLiteral("SELECT FIRST %1 SKIP %2").arg(window.to - window.from).arg(window.from)
@@ -51,4 +66,37 @@ QString CollectionCountStatement(const QString &where)
 QString CollectionStatisticsCountStatement()
 {
     return QStringLiteral("SELECT REC_COUNT FROM VRL_STATISTICS WHERE ID = 1");
+}
+
+namespace {
+
+bool SortsOnRecordColumnsOnly(const QString &orderBy)
+{
+    const QString terms = orderBy.trimmed().mid(QStringLiteral("ORDER BY").size());
+    for (const QString &term : terms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!term.trimmed().startsWith(QLatin1String("COL.")))
+            return false;
+    }
+    return true;
+}
+
+}
+
+QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
+{
+    const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 COL.ID").arg(window.to - window.from).arg(window.from);
+    if (SortsOnRecordColumnsOnly(orderBy))
+        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + orderBy;
+    // Sorting on a computed column or an aggregate needs them in the select list.
+    static const QString allColumns = QStringLiteral("  COL.*");
+    return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
+           + CollectionMainJoins() + where + QLatin1Char(' ') + orderBy;
+}
+
+QString CollectionWindowedStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
+{
+    return QStringLiteral("SELECT ") + CollectionMainSelectList() + QStringLiteral("FROM   (")
+           + CollectionWindowStatement(window, where, orderBy)
+           + QStringLiteral(") AS WINDOW_IDS INNER JOIN VRL_COLLECTION COL ON (COL.ID = WINDOW_IDS.ID) ")
+           + CollectionMainJoins();
 }

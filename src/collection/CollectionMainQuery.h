@@ -15,6 +15,20 @@ const QString &CollectionMainColumnsAndJoins();
 // window must have been checked (CheckedPagingWindow).
 QString CollectionMainStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
 
+// The select list and the joined per-record aggregates, on their own.
+const QString &CollectionMainSelectList();
+const QString &CollectionMainJoins();
+
+// The IDs of the window's records in sort order. Without a sort term on the
+// joined aggregates or computed columns it reads VRL_COLLECTION alone, so
+// skipped records cost no joins and the sort carries only the keys.
+QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
+
+// The main query as the browser opens it: the same columns, the aggregates
+// joined only to the records of the window (CollectionWindowStatement). The
+// rows come in no particular order; the local sort index orders them.
+QString CollectionWindowedStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
+
 // The count of matching records for a non-empty WHERE clause.
 QString CollectionCountStatement(const QString &where);
 

@@ -207,8 +207,11 @@ void TestCollectionSql::whereSelectsRecords()
     setup(state);
     const QString where = BuildCollectionWhere(state, SqlParameterLookup(*FConnection));
 
-    const QString main = CollectionMainStatement({0, 1000}, where, BuildCollectionOrderBy({}, {}));
-    QCOMPARE(ids(main), expected);
+    const QString orderBy = BuildCollectionOrderBy({}, {});
+    QCOMPARE(ids(CollectionMainStatement({0, 1000}, where, orderBy)), expected);
+    QList<int> windowed = ids(CollectionWindowedStatement({0, 1000}, where, orderBy));
+    std::sort(windowed.begin(), windowed.end());
+    QCOMPARE(windowed, expected);
     const QVariant count = FConnection->ExecSQLScalar(CollectionCountStatement(where));
     QCOMPARE(count.toInt(), expected.size());
 }
@@ -226,8 +229,12 @@ void TestCollectionSql::everySortableColumnOrders()
             continue;
         }
         for (const QStringList &desc : {QStringList(), QStringList{column}}) {
-            const QList<int> sorted = ids(CollectionMainStatement({0, 1000}, {}, BuildCollectionOrderBy({column}, desc)));
-            QVERIFY2(sorted.size() == 8, qPrintable(column));
+            const QString orderBy = BuildCollectionOrderBy({column}, desc);
+            QVERIFY2(ids(CollectionMainStatement({0, 1000}, {}, orderBy)).size() == 8, qPrintable(column));
+            // The window of the browser's statement follows the same order.
+            QCOMPARE(ids(CollectionWindowStatement({2, 5}, {}, orderBy)),
+                     ids(CollectionMainStatement({2, 5}, {}, orderBy)));
+            QCOMPARE(ids(CollectionWindowedStatement({2, 5}, {}, orderBy)).size(), 3);
         }
     }
     QCOMPARE(unsortable, QStringList{"IMAGE"});
