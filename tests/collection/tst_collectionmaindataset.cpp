@@ -43,6 +43,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void pagesReturnEveryRecordOnce();
+    void pageIsInSortOrder();
     void countComesFromStatisticsWithoutFilter();
     void narrowerFilterGoesBackToFirstPage();
     void forgedSortFieldNeverReachesSql();
@@ -102,6 +103,29 @@ void TestCollectionMainDataSet::pagesReturnEveryRecordOnce()
         for (int times : std::as_const(seen))
             QCOMPARE(times, 1);
     }
+}
+
+void TestCollectionMainDataSet::pageIsInSortOrder()
+{
+    // The rows come from the database unordered; the local index orders the page.
+    CollectionMainDataSet main(*FConnection);
+    main.FSortFields = {"NAME"};
+    main.FSortDescFields = {"NAME"};
+    CollectionFilterState state = FreshState();
+    state.panel.window = {1000, 2000};
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 1000, true, -1);
+    CachedDataSet &rows = main.tabCollectionList();
+    QCOMPARE(rows.RecordCount(), 1000);
+    QPair<QString, int> last{"Stamp 9", 0};
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const QPair<QString, int> now{rows.Value("NAME").toString(), rows.Value("ID").toInt()};
+        QVERIFY(now.first < last.first || (now.first == last.first && now.second > last.second));
+        last = now;
+    }
+    // 833 records "Stamp 2" come first; record 1001 is the 168th "Stamp 1" (IDs 1, 4, 7, ...).
+    rows.First();
+    QCOMPARE(rows.Value("NAME").toString(), QString("Stamp 1"));
+    QCOMPARE(rows.Value("ID").toInt(), 502);
 }
 
 void TestCollectionMainDataSet::countComesFromStatisticsWithoutFilter()
