@@ -6,6 +6,7 @@
 #include "framework/UserPrompt.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 
 namespace {
@@ -79,21 +80,33 @@ void AddDatabaseToList(const QString &path, bool asCurrent)
     save(ini);
 }
 
-void ListKnownDatabases(QStringList &list)
+QList<TKnownDatabase> KnownDatabaseList()
 {
+    QList<TKnownDatabase> known;
     if (Settings.IniDatabaseUserSettings.isEmpty())
-        return;
+        return known;
     const IniFile ini(Settings.IniDatabaseUserSettings);
     const QString current = ini.ReadString(MainSection, NameKey, QString()).trimmed();
     if (!current.isEmpty())
-        list << DatabaseListEntry(current);
+        known.append({DatabaseListEntry(current), current});
     for (int number = 1; hasEntry(ini, number); ++number) {
         const QString path = entryPath(ini, number);
         if (path.isEmpty())
             continue;
         const QString entry = DatabaseListEntry(path);
-        if (!list.contains(entry))
-            list << entry;
+        const bool shown = std::any_of(known.cbegin(), known.cend(),
+                                       [&](const TKnownDatabase &k) { return k.Entry == entry; });
+        if (!shown)
+            known.append({entry, path});
+    }
+    return known;
+}
+
+void ListKnownDatabases(QStringList &list)
+{
+    for (const TKnownDatabase &known : KnownDatabaseList()) {
+        if (!list.contains(known.Entry))
+            list << known.Entry;
     }
 }
 

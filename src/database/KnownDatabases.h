@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,16 @@ bool SameDatabasePath(const QString &a, const QString &b);
 // Adds the trimmed path as a numbered entry unless it is listed; with
 // asCurrent it also becomes the value of DatabaseMain.
 void AddDatabaseToList(const QString &path, bool asCurrent);
+
+// One known database as the pick lists show it: the display entry and the
+// path it stands for (lists keep the path beside the text, so nothing has to
+// be parsed back out of the text).
+struct TKnownDatabase {
+    QString Entry;
+    QString Path;
+};
+// The current database first, then the numbered entries not shown yet.
+QList<TKnownDatabase> KnownDatabaseList();
 
 // Appends display entries ("file - 'path'"): the current database first, then
 // the numbered entries not shown yet. The list is not cleared first.
