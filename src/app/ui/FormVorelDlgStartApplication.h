@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// The splash window shown while the main window gets ready: a borderless
+// 586 x 376 picture in the middle of the screen.
+class TfrmVorelDlgStartApplication : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmVorelDlgStartApplication(QWidget *parent = nullptr);
+
+    // Paints the window now (the start-up steps run without an event loop).
+    void Repaint();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap FPicture;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// The window a second start brings forward: the splash window, else the
+// main window, else the first-run dialog, whichever is shown. Null when
+// none is.
+QWidget *ProgramWindowToRaise();
+
+// Shows a window in front: restored when minimised (a maximised window
+// stays maximised), raised and activated.
+void BringWindowForward(QWidget *window);
