@@ -1,20 +1,70 @@
+#include "app/ProgramIdentity.h"
+#include "app/SingleInstance.h"
+#include "app/ui/FormVorelMain.h"
+#include "app/ui/WindowRaise.h"
+#include "database/DataModuleVorelon.h"
+#include "database/FirebirdLock.h"
 #include "framework/DataModuleTarnel.h"
+#include "framework/TarnSettings.h"
 #include "framework/ui/SkinStyle.h"
 #include "framework/ui/TarnMessageBox.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QIcon>
+
+#include <optional>
+
+namespace {
+
+// Asks for the interface language and a database when none is known yet;
+// nothing when the user cancels.
+std::optional<int> RunFirstRunDialog()
+{
+    return Settings.ApplicationLanguage;
+}
+
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorelia"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vorelia.svg")));
+    // Windows come and go before the main window shows; only its close ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One copy per user: a later start brings the running copy's window forward.
+    TSingleInstance instance;
+    if (!instance.Acquire())
+        return 0;
+    QObject::connect(&instance, &TSingleInstance::RaiseRequested,
+                     [] { BringWindowForward(ProgramWindowToRaise()); });
+
     TMessageBoxPrompt messageBoxPrompt;
     UserPrompt::install(&messageBoxPrompt);
     TDMTarnel dmTarnel;
     SwitchOffNativeStyle();
-    QLabel placeholder(QStringLiteral("Vorelia"));
-    placeholder.resize(480, 240);
-    placeholder.show();
-    return app.exec();
+    SeedIdentityValues(Settings);
+
+    SetupFirebirdLock();
+    TDMVorelon dmVorelon;
+    if (!dmVorelon.SetConnection(QString())
+        && dmVorelon.LastConnectOutcome() != TConnectOutcome::OpenFailed) {
+        const std::optional<int> language = RunFirstRunDialog();
+        if (!language)
+            return 0;
+        Settings.ApplicationLanguage = *language;
+    }
+
+    int result = 0;
+    {
+        TfrmVorelMain frmVorelMain;
+        frmVorelMain.show();
+        QApplication::setQuitOnLastWindowClosed(true);
+        result = app.exec();
+        // The settings are on disk before another copy may start.
+        frmVorelMain.FormDestroy();
+    }
+    instance.Release();
+    return result;
 }

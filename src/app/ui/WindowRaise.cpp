@@ -14,6 +14,13 @@ QWidget *ProgramWindowToRaise()
                 return window;
         }
     }
+    // A window of another kind (a message box before the main window).
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->isWindow())
+            return window;
+    }
     return nullptr;
 }
 

@@ -3,8 +3,8 @@
 class QWidget;
 
 // The window a second start brings forward: the splash window, else the
-// main window, else the first-run dialog, whichever is shown. Null when
-// none is.
+// main window, else the first-run dialog, whichever is shown; else a
+// modal box or any other shown window. Null when none is shown.
 QWidget *ProgramWindowToRaise();
 
 // Shows a window in front: restored when minimised (a maximised window

@@ -1,0 +1,1016 @@
+#include "FormVorelMain.h"
+
+#include "app/DatabaseLists.h"
+#include "app/MainWindowPlacement.h"
+#include "app/ProgramIdentity.h"
+#include "app/SynchroStatus.h"
+#include "app/UserSettings.h"
+#include "app/ui/FormModulePlaceholder.h"
+#include "app/ui/FormVorelDlgStartApplication.h"
+#include "app/ui/ModuleForm.h"
+#include "app/ui/NavigationBar.h"
+#include "app/ui/RibbonBar.h"
+#include "database/DataModuleVorelon.h"
+#include "framework/DataModuleTarnel.h"
+#include "framework/SkinHelpers.h"
+#include "framework/TarnResourceString.h"
+#include "framework/TarnSettings.h"
+#include "framework/UserPrompt.h"
+#include "framework/VapiCatalogCodes.h"
+#include "framework/ui/TarnTDI.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Restores the cursor when a step ends, also by an exception.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+template <typename F> struct Finally {
+    F Step;
+    ~Finally() { Step(); }
+};
+template <typename F> Finally(F) -> Finally<F>;
+
+const char *const ModuleProperty = "VoreliaModule";
+
+bool databaseOpen()
+{
+    return DMVorelon && DMVorelon->FDConnection1.Connected();
+}
+
+bool synchroNotificationsOn()
+{
+    return DMVorelon && DMVorelon->FSynchroActive && !Settings.SynchroDisableNotifications;
+}
+
+void fillDatabaseList(QComboBox *list, const QList<TDatabaseListItem> &items)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    for (const TDatabaseListItem &item : items)
+        list->addItem(item.Text, item.Path);
+    list->setCurrentIndex(items.isEmpty() ? -1 : 0);
+}
+
+void applyScrollbarMode(QComboBox *list, TScrollbarMode mode)
+{
+    // Touch scrolling drags the list itself; its scroll bar stays out of the way.
+    list->view()->setVerticalScrollBarPolicy(mode == TScrollbarMode::Touch ? Qt::ScrollBarAlwaysOff
+                                                                            : Qt::ScrollBarAsNeeded);
+}
+
+}
+
+TfrmVorelMain::TfrmVorelMain(const THooks &hooks, QWidget *parent) : QMainWindow(parent), FHooks(hooks)
+{
+    setObjectName(QStringLiteral("frmVorelMain"));
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(8);
+    setFont(font);
+    if (DMVorelon)
+        DMVorelon->frmVorelMain = this;
+    setWindowTitle(ApplicationTitle());
+
+    CreateActions();
+    CreateRibbon();
+    CreateClientArea();
+    CreateBackstage();
+    CreateStatusBar();
+    Retranslate();
+
+    tmrOnShow.setInterval(1);
+    tmrOnShow.setSingleShot(true);
+    connect(&tmrOnShow, &QTimer::timeout, this, &TfrmVorelMain::tmrOnShowTimer);
+
+    ShowStartupSequence();
+}
+
+TfrmVorelMain::~TfrmVorelMain()
+{
+    FormDestroy();
+    if (DMVorelon && DMVorelon->frmVorelMain == this)
+        DMVorelon->frmVorelMain = nullptr;
+    delete FfrmVorelCollectionAddSingle;
+    delete FfrmVorelImportDataFromWeb;
+}
+
+// ---- the designed form -----------------------------------------------------
+
+void TfrmVorelMain::CreateActions()
+{
+    FModuleActions = new QActionGroup(this);
+    FModuleActions->setExclusive(true);
+    const auto moduleAction = [this](const char *name, QStyle::StandardPixmap icon, int group) {
+        auto *action = new QAction(style()->standardIcon(icon), QString(), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        FModuleActions->addAction(action);
+        connect(action, &QAction::triggered, this, [this, group] { NavBar->SetActiveGroup(group); });
+        return action;
+    };
+    acnModuleHome = moduleAction("acnModuleHome", QStyle::SP_DirHomeIcon, nbgHome);
+    acnModuleCollection = moduleAction("acnModuleCollection", QStyle::SP_FileDialogDetailedView, nbgCollections);
+    acnModuleStatistics = moduleAction("acnModuleStatistics", QStyle::SP_FileDialogInfoView, nbgStatistics);
+
+    acnDatabaseManage = new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), QString(), this);
+    acnDatabaseManage->setObjectName(QStringLiteral("acnDatabaseManage"));
+    acnDatabaseManage->setEnabled(bool(FHooks.ManageDatabase));
+    connect(acnDatabaseManage, &QAction::triggered, this, &TfrmVorelMain::acnDatabaseManageExecute);
+
+    acnHelpFile = new QAction(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), this);
+    acnHelpFile->setObjectName(QStringLiteral("acnHelpFile"));
+    acnHelpFile->setShortcut(QKeySequence(Qt::Key_F1));
+    acnHelpFile->setShortcutContext(Qt::ApplicationShortcut);
+    connect(acnHelpFile, &QAction::triggered, this, &TfrmVorelMain::OpenHelpFile);
+    addAction(acnHelpFile);
+
+    acnOnlineSupport = new QAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), this);
+    acnOnlineSupport->setObjectName(QStringLiteral("acnOnlineSupport"));
+    connect(acnOnlineSupport, &QAction::triggered, this, [this] { OpenWebPage(QStringLiteral("/Support/")); });
+
+    acnHomepage = new QAction(style()->standardIcon(QStyle::SP_ComputerIcon), QString(), this);
+    acnHomepage->setObjectName(QStringLiteral("acnHomepage"));
+    connect(acnHomepage, &QAction::triggered, this, [this] { OpenWebPage(QStringLiteral("/")); });
+
+    acnExit = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
+    acnExit->setObjectName(QStringLiteral("acnExit"));
+    acnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    connect(acnExit, &QAction::triggered, this, &QWidget::close);
+    addAction(acnExit);
+
+    acnBackstageClose = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), QString(), this);
+    acnBackstageClose->setObjectName(QStringLiteral("acnBackstageClose"));
+    acnBackstageClose->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(acnBackstageClose, &QAction::triggered, this, [this] { ShowBackstage(false); });
+}
+
+void TfrmVorelMain::CreateRibbon()
+{
+    Ribbon = new TRibbonBar(this);
+    Ribbon->setObjectName(QStringLiteral("Ribbon"));
+    setMenuWidget(Ribbon);
+    connect(Ribbon, &TRibbonBar::ApplicationButtonClicked, this, [this] { ShowBackstage(true); });
+    connect(Ribbon, &TRibbonBar::HelpButtonClicked, acnHelpFile, &QAction::trigger);
+    Ribbon->AddQuickAccess(acnDatabaseManage);
+
+    rtModulHome = Ribbon->AddTab(QStringLiteral("rtModulHome"), QString());
+    rtModulCollections = Ribbon->AddTab(QStringLiteral("rtModulCollections"), QString());
+    rtModulStatistics = Ribbon->AddTab(QStringLiteral("rtModulStatistics"), QString());
+    rtData = Ribbon->AddTab(QStringLiteral("rtData"), QString());
+
+    const QList<QAction *> modules{acnModuleHome, acnModuleCollection, acnModuleStatistics};
+    TRibbonTab *moduleTabs[3] = {rtModulHome, rtModulCollections, rtModulStatistics};
+    for (int i = 0; i < 3; ++i) {
+        FModuleGroups[i] = moduleTabs[i]->AddGroup(QStringLiteral("tbModulColl"), QString());
+        btnBarSubModule[i] = FModuleGroups[i]->AddMenuButton(QString(), modules);
+        btnBarSubModule[i]->setObjectName(QStringLiteral("btnBarSubModule"));
+    }
+
+    tbHomeSupport = rtModulHome->AddGroup(QStringLiteral("tbHomeSupport"), QString());
+    tbHomeSupport->AddLargeButton(acnHelpFile);
+    tbHomeSupport->AddLargeButton(acnOnlineSupport);
+    tbHomeAbout = rtModulHome->AddGroup(QStringLiteral("tbHomeAbout"), QString());
+    tbHomeAbout->AddLargeButton(acnHomepage);
+    tsHomeExit = rtModulHome->AddGroup(QStringLiteral("tsHomeExit"), QString());
+    tsHomeExit->AddLargeButton(acnExit);
+
+    tbCollSynchronization = rtModulCollections->AddGroup(QStringLiteral("tbCollSynchronization"), QString());
+    btnCollectionSynchro = tbCollSynchronization->AddMenuButton(QString(), {});
+    btnCollectionSynchro->setObjectName(QStringLiteral("btnCollectionSynchro"));
+    btnCollectionSynchro->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnCollectionSynchro->setPopupMode(QToolButton::MenuButtonPopup);
+    btnCollectionSynchro->setEnabled(false);
+    connect(btnCollectionSynchro, &QToolButton::clicked, this, [this] {
+        if (FSynchroAction)
+            FSynchroAction->trigger();
+    });
+
+    tbLookupData = rtData->AddGroup(QStringLiteral("tbLookupData"), QString());
+    btnFindAndReplace = tbLookupData->AddMenuButton(QString(), {});
+    btnFindAndReplace->setObjectName(QStringLiteral("btnFindAndReplace"));
+    btnFindAndReplace->setPopupMode(QToolButton::DelayedPopup);
+    btnFindAndReplace->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(btnFindAndReplace, &QToolButton::clicked, this, [this] {
+        if (!FfrmVorelCollection)
+            return;
+        if (auto *action = FfrmVorelCollection->findChild<QAction *>(QStringLiteral("acnFindAndReplace")))
+            action->trigger();
+    });
+    btnSubImportData = tbLookupData->AddMenuButton(QString(), {});
+    btnSubImportData->setObjectName(QStringLiteral("btnSubImportData"));
+    btnSubImportData->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    btnSubExportData = tbLookupData->AddMenuButton(QString(), {});
+    btnSubExportData->setObjectName(QStringLiteral("btnSubExportData"));
+    btnSubExportData->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+
+    tbDatabase = rtData->AddGroup(QStringLiteral("tbDatabase"), QString());
+    auto *databaseBox = new QWidget;
+    auto *grid = new QGridLayout(databaseBox);
+    grid->setContentsMargins(0, 0, 0, 0);
+    FChangeDatabaseCaption = new QLabel(databaseBox);
+    FCurrentCaption = new QLabel(databaseBox);
+    cbDatabaseList = new QComboBox(databaseBox);
+    cbDatabaseList->setObjectName(QStringLiteral("cbDatabaseList"));
+    cbDatabaseList->setMinimumWidth(320);
+    cbDatabaseList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    labRibbonDatabaseID = new QLabel(databaseBox);
+    labRibbonDatabaseID->setObjectName(QStringLiteral("labRibbonDatabaseID"));
+    labRibbonDatabaseID->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(FChangeDatabaseCaption, 0, 0, 1, 2);
+    grid->addWidget(FCurrentCaption, 1, 0);
+    grid->addWidget(cbDatabaseList, 1, 1);
+    grid->addWidget(labRibbonDatabaseID, 2, 0, 1, 2);
+    tbDatabase->AddWidget(databaseBox);
+    tbDatabase->AddLargeButton(acnDatabaseManage);
+    connect(cbDatabaseList, &QComboBox::activated, this, [this] { cbDatabaseListChange(cbDatabaseList); });
+}
+
+void TfrmVorelMain::CreateClientArea()
+{
+    FClientArea = new QStackedWidget(this);
+    setCentralWidget(FClientArea);
+
+    auto *content = new QWidget(FClientArea);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    splNavBar = new QSplitter(Qt::Horizontal, content);
+    splNavBar->setObjectName(QStringLiteral("splNavBar"));
+    NavBar = new TNavigationBar(splNavBar);
+    NavBar->setObjectName(QStringLiteral("NavBar"));
+    NavBar->AddGroup(QStringLiteral("nbgHome"), QString(), acnModuleHome->icon());
+    NavBar->AddGroup(QStringLiteral("nbgCollections"), QString(), acnModuleCollection->icon());
+    NavBar->AddGroup(QStringLiteral("nbgStatistics"), QString(), acnModuleStatistics->icon());
+    connect(NavBar, &TNavigationBar::ActiveGroupChanged, this, &TfrmVorelMain::NavBarActiveGroupChanged);
+    pcForms = new QStackedWidget(splNavBar);
+    pcForms->setObjectName(QStringLiteral("pcForms"));
+    splNavBar->addWidget(NavBar);
+    splNavBar->addWidget(pcForms);
+    // The bar may be narrowed, never closed by the splitter.
+    splNavBar->setCollapsible(0, false);
+    splNavBar->setCollapsible(1, false);
+    splNavBar->setStretchFactor(1, 1);
+    splNavBar->setSizes({220, 1000});
+    layout->addWidget(splNavBar, 1);
+
+    panVAPIProgress = new QWidget(content);
+    panVAPIProgress->setObjectName(QStringLiteral("panVAPIProgress"));
+    panVAPIProgress->hide();
+    layout->addWidget(panVAPIProgress);
+    FClientArea->addWidget(content);
+}
+
+void TfrmVorelMain::CreateBackstage()
+{
+    BackstageView = new QWidget(FClientArea);
+    BackstageView->setObjectName(QStringLiteral("BackstageView"));
+    auto *layout = new QHBoxLayout(BackstageView);
+    auto *menu = new QVBoxLayout;
+    auto *back = new QToolButton(BackstageView);
+    back->setDefaultAction(acnBackstageClose);
+    back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    menu->addWidget(back);
+    FBackstageStack = new QStackedWidget(BackstageView);
+    for (int page = 0; page < 2; ++page) {
+        FBackstagePages[page] = new QPushButton(BackstageView);
+        FBackstagePages[page]->setCheckable(true);
+        FBackstagePages[page]->setAutoExclusive(true);
+        FBackstagePages[page]->setFlat(true);
+        connect(FBackstagePages[page], &QPushButton::clicked, this,
+                [this, page] { FBackstageStack->setCurrentIndex(page); });
+        menu->addWidget(FBackstagePages[page]);
+    }
+    FBackstagePages[0]->setChecked(true);
+    auto *exit = new QToolButton(BackstageView);
+    exit->setDefaultAction(acnExit);
+    exit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    menu->addWidget(exit);
+    menu->addStretch(1);
+    layout->addLayout(menu);
+    layout->addWidget(FBackstageStack, 1);
+
+    const auto caption = [this](int index, QWidget *parent) {
+        FBackstageCaptions[index] = new QLabel(parent);
+        QFont bold = FBackstageCaptions[index]->font();
+        bold.setBold(true);
+        FBackstageCaptions[index]->setFont(bold);
+        return FBackstageCaptions[index];
+    };
+    const auto button = [](QAction *action, QWidget *parent) {
+        auto *b = new QToolButton(parent);
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(32, 32));
+        return b;
+    };
+
+    auto *databasePage = new QWidget(FBackstageStack);
+    auto *database = new QVBoxLayout(databasePage);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(acnDatabaseManage, databasePage));
+    buttons->addStretch(1);
+    database->addLayout(buttons);
+    database->addWidget(caption(0, databasePage));
+    auto *change = new QHBoxLayout;
+    change->addWidget(caption(1, databasePage));
+    cbEditDatabaseList = new QComboBox(databasePage);
+    cbEditDatabaseList->setObjectName(QStringLiteral("cbEditDatabaseList"));
+    cbEditDatabaseList->setMinimumWidth(400);
+    change->addWidget(cbEditDatabaseList, 1);
+    btnEditOpen = new QPushButton(databasePage);
+    btnEditOpen->setObjectName(QStringLiteral("btnEditOpen"));
+    connect(btnEditOpen, &QPushButton::clicked, this, &TfrmVorelMain::btnEditOpenClick);
+    change->addWidget(btnEditOpen);
+    database->addLayout(change);
+    database->addWidget(caption(2, databasePage));
+    auto *about = new QFormLayout;
+    labAboutDatabaseID = new QLabel(databasePage);
+    labAboutDatabaseName = new QLabel(databasePage);
+    labAboutDatabasePath = new QLabel(databasePage);
+    for (QLabel *label : {labAboutDatabaseID, labAboutDatabaseName, labAboutDatabasePath})
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    about->addRow(caption(3, databasePage), labAboutDatabaseID);
+    about->addRow(caption(4, databasePage), labAboutDatabaseName);
+    about->addRow(caption(5, databasePage), labAboutDatabasePath);
+    database->addLayout(about);
+    database->addStretch(1);
+    FBackstageStack->addWidget(databasePage);
+
+    auto *helpPage = new QWidget(FBackstageStack);
+    auto *help = new QVBoxLayout(helpPage);
+    help->addWidget(caption(6, helpPage));
+    auto *support = new QHBoxLayout;
+    support->addWidget(button(acnHelpFile, helpPage));
+    support->addWidget(button(acnOnlineSupport, helpPage));
+    support->addWidget(button(acnHomepage, helpPage));
+    support->addStretch(1);
+    help->addLayout(support);
+    help->addWidget(caption(7, helpPage));
+    labAboutApp = new QLabel(helpPage);
+    labVersion1 = new QLabel(helpPage);
+    labVersion2 = new QLabel(helpPage);
+    help->addWidget(labAboutApp);
+    help->addWidget(labVersion1);
+    help->addSpacing(12);
+    help->addWidget(labVersion2);
+    auto *engine = new QLabel(helpPage);
+    engine->setObjectName(QStringLiteral("labEngine"));
+    auto *catalogue = new QLabel(helpPage);
+    catalogue->setObjectName(QStringLiteral("labCatalogue"));
+    help->addWidget(engine);
+    help->addWidget(catalogue);
+    help->addStretch(1);
+    FBackstageStack->addWidget(helpPage);
+
+    FClientArea->addWidget(BackstageView);
+}
+
+void TfrmVorelMain::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBarMain"));
+    for (QLabel *&panel : FStatusPanels) {
+        panel = new QLabel(bar);
+        panel->setFixedWidth(250);
+        bar->addWidget(panel);
+    }
+    labCurrentDatabase = new QLabel(bar);
+    labCurrentDatabase->setObjectName(QStringLiteral("labCurrentDatabase"));
+    cbDatabaseListBottom = new QComboBox(bar);
+    cbDatabaseListBottom->setObjectName(QStringLiteral("cbDatabaseListBottom"));
+    cbDatabaseListBottom->setMinimumWidth(300);
+    cbDatabaseListBottom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    bar->addPermanentWidget(labCurrentDatabase);
+    bar->addPermanentWidget(cbDatabaseListBottom);
+    connect(cbDatabaseListBottom, &QComboBox::activated, this,
+            [this] { cbDatabaseListChange(cbDatabaseListBottom); });
+}
+
+void TfrmVorelMain::Retranslate()
+{
+    Ribbon->ApplicationButton->setText(tr("File"));
+    Ribbon->HelpButton->setToolTip(tr("Help"));
+    Ribbon->SetTabCaption(rtModulHome, tr("Home"));
+    Ribbon->SetTabCaption(rtModulCollections, tr("Collection"));
+    Ribbon->SetTabCaption(rtModulStatistics, tr("Statistics"));
+    Ribbon->SetTabCaption(rtData, tr("Data"));
+    for (TRibbonGroup *group : FModuleGroups)
+        group->SetCaption(tr("Modules"));
+    tbHomeSupport->SetCaption(tr("Support"));
+    tbHomeAbout->SetCaption(tr("About"));
+    tsHomeExit->SetCaption(tr("Exit"));
+    tbCollSynchronization->SetCaption(tr("Cloud"));
+    tbLookupData->SetCaption(tr("Lookup Data"));
+    tbDatabase->SetCaption(tr("Database"));
+
+    acnModuleHome->setText(tr("Home"));
+    acnModuleCollection->setText(tr("Collection"));
+    acnModuleStatistics->setText(tr("Statistics"));
+    acnDatabaseManage->setText(tr("Manage Database"));
+    acnHelpFile->setText(tr("Help"));
+    acnOnlineSupport->setText(tr("Online Support"));
+    acnHomepage->setText(tr("Homepage"));
+    acnExit->setText(tr("Exit"));
+    acnBackstageClose->setText(tr("Back"));
+    if (QAction *active = FModuleActions->checkedAction()) {
+        for (QToolButton *button : btnBarSubModule)
+            button->setText(active->text());
+    }
+    if (!FSynchroAction)
+        btnCollectionSynchro->setText(tr("Synchro"));
+    btnFindAndReplace->setText(tr("Find And Replace"));
+    btnSubImportData->setText(tr("Import Data"));
+    btnSubExportData->setText(tr("Export Data"));
+    FChangeDatabaseCaption->setText(tr("Change Database:"));
+    FCurrentCaption->setText(tr("Current:"));
+
+    NavBar->SetGroupCaption(nbgHome, tr("Home"));
+    NavBar->SetGroupCaption(nbgCollections, tr("Collection"));
+    NavBar->SetGroupCaption(nbgStatistics, tr("Statistics"));
+
+    FBackstagePages[0]->setText(tr("Database"));
+    FBackstagePages[1]->setText(tr("Help"));
+    FBackstageCaptions[0]->setText(tr("Change Database"));
+    FBackstageCaptions[1]->setText(tr("Available Databases:"));
+    FBackstageCaptions[2]->setText(tr("Currently Opened Database:"));
+    FBackstageCaptions[3]->setText(tr("Database ID:"));
+    FBackstageCaptions[4]->setText(tr("Database Name:"));
+    FBackstageCaptions[5]->setText(tr("Database Path:"));
+    FBackstageCaptions[6]->setText(tr("Support"));
+    FBackstageCaptions[7]->setText(tr("About"));
+    btnEditOpen->setText(tr("Open"));
+    BackstageView->findChild<QLabel *>(QStringLiteral("labEngine"))
+        ->setText(tr("Database powered by Firebird Database Engine v3.0 Embedded."));
+    BackstageView->findChild<QLabel *>(QStringLiteral("labCatalogue"))
+        ->setText(tr("Automatic import powered by Colnect - free online database."));
+
+    labCurrentDatabase->setText(tr("Current Database:"));
+    if (!databaseOpen())
+        labRibbonDatabaseID->setText(ResString(rsDatabaseID));
+    else
+        labRibbonDatabaseID->setText(ResString(rsDatabaseID) + QLatin1Char(' ') + DMVorelon->FDatabaseID);
+    setWindowTitle(ApplicationTitle());
+}
+
+void TfrmVorelMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QMainWindow::changeEvent(event);
+}
+
+// ---- creation, show, close -------------------------------------------------
+
+void TfrmVorelMain::ShowStartupSequence()
+{
+    auto splash = std::make_unique<TfrmVorelDlgStartApplication>();
+    FSplash = splash.get();
+    Finally clearSplash{[this] { FSplash = nullptr; }};
+    splash->show();
+    splash->Repaint();
+
+    ::LoadApplicationSettings(Settings);
+    MngUserSettings(gaLoad);
+    FShowModalActive = false;
+
+    splash->Repaint();
+    splash->Repaint();
+    if (FHooks.SetDataSetApplicationStart)
+        FHooks.SetDataSetApplicationStart();
+    splash->Repaint();
+
+    if (FHooks.CreateRecordEditor)
+        FfrmVorelCollectionAddSingle = FHooks.CreateRecordEditor();
+    if (FHooks.CreateSearchResults)
+        FfrmVorelImportDataFromWeb = FHooks.CreateSearchResults();
+
+    splash->Repaint();
+    PlaceMainWindow();
+    InitMainFlags();
+    ApplySkin();
+    ApplyScrollbarMode();
+}
+
+void TfrmVorelMain::PlaceMainWindow()
+{
+    NavBar->SetCollapsed(false);
+    FillDatabaseLists();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1280, 800);
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect(QPoint(0, 0), screenSize);
+    const TMainWindowPlacement placement = ::PlaceMainWindow(Settings, screenSize, desktop);
+    setWindowState(Qt::WindowNoState);
+    resize(placement.ClientSize);
+    if (placement.Centred) {
+        const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize);
+        move(available.center() - QPoint(placement.ClientSize.width() / 2, placement.ClientSize.height() / 2));
+    } else {
+        move(placement.Position);
+    }
+    if (placement.Maximized)
+        setWindowState(Qt::WindowMaximized);
+}
+
+void TfrmVorelMain::InitMainFlags()
+{
+    FForceClose = false;
+    FRibbonChange = true;
+    FbDatabaseManage = false;
+    bCollectionAdvancedSearch = false;
+    bCollectionAddSingel = false;
+    bCollectionAddAutomatic = false;
+    FSynchroNeeded = false;
+    FSetDropboxHTTPServer = true;
+}
+
+void TfrmVorelMain::ApplySkin()
+{
+    if (!DMTarnel)
+        return;
+    DMTarnel->SkinController.SetSkinName(Settings.SkinName);
+    QPalette palette = labCurrentDatabase->palette();
+    palette.setColor(QPalette::WindowText,
+                     IsDarkSkin(DMTarnel->SkinController.SkinName()) ? Qt::white : Qt::black);
+    labCurrentDatabase->setPalette(palette);
+}
+
+void TfrmVorelMain::ApplyScrollbarMode()
+{
+    const TScrollbarMode mode = GetScrollbarMode(-1);
+    applyScrollbarMode(cbEditDatabaseList, mode);
+    applyScrollbarMode(cbDatabaseListBottom, mode);
+}
+
+void TfrmVorelMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TfrmVorelMain::FormShow()
+{
+    if (!Settings.StartHomeModule) {
+        const QSignalBlocker blocker(NavBar);
+        NavBar->SetActiveGroup(qBound(0, Settings.StartModule, NavBar->GroupCount() - 1));
+    }
+    NavBarActiveGroupChanged();
+    tmrOnShow.stop();
+    tmrOnShow.start();
+}
+
+void TfrmVorelMain::tmrOnShowTimer()
+{
+    tmrOnShow.stop();
+    if (FHooks.CheckIfUpdateAvailable)
+        FHooks.CheckIfUpdateAvailable();
+    SetAboutPanel();
+    cbDatabaseList->setToolTip(cbDatabaseList->currentText().trimmed());
+    OfferStartingTips();
+    try {
+        SetSynchroButton(GetSynchroStatus());
+    } catch (const EError &e) {
+        UserPrompt::current().showError(e.message());
+    }
+}
+
+void TfrmVorelMain::OfferStartingTips()
+{
+    if (!Settings.ShowStartingTips || !FHooks.ShowStartingTips)
+        return;
+    if (FHooks.ShowStartingTips(this)) {
+        Settings.ShowStartingTips = false;
+        MngUserSettings(gaSave);
+    }
+}
+
+void TfrmVorelMain::closeEvent(QCloseEvent *event)
+{
+    if (FfrmVorelCollection && FSynchroNeeded && synchroNotificationsOn()) {
+        if (UserPrompt::current().askYesNo(ResString(rsSomeDataNeedSynchronizedCloudStart))) {
+            event->ignore();
+            if (FSynchroAction)
+                FSynchroAction->trigger();
+            return;
+        }
+    }
+    // The grids leave their data alone while the window goes; they come back
+    // when the user decides to stay.
+    ModuleForm::CallWithBool(FfrmVorelCollection, "MngGridEvents", false);
+    ModuleForm::CallWithBool(FfrmVorelCollection, "AttachStatusViews", false);
+    ModuleForm::CallWithBool(FfrmVorelStatistics, "AttachStatusViews", false);
+    if (FForceClose || !Settings.ConformationCloseApplication
+        || UserPrompt::current().askYesNo(ResString(rsAreYouSureThatYouWantToClose) + QLatin1Char(' ')
+                                          + ResString(rsProductName) + QLatin1Char(' ')
+                                          + ResString(rsProductYear) + QLatin1Char('?'))) {
+        event->accept();
+        return;
+    }
+    ModuleForm::CallWithBool(FfrmVorelStatistics, "AttachStatusViews", true);
+    ModuleForm::CallWithBool(FfrmVorelCollection, "AttachStatusViews", true);
+    ModuleForm::CallWithBool(FfrmVorelCollection, "MngGridEvents", true);
+    event->ignore();
+}
+
+void TfrmVorelMain::FormDestroy()
+{
+    if (FDestroyed)
+        return;
+    FDestroyed = true;
+    try {
+        MngUserSettings(gaSave);
+    } catch (const EError &e) {
+        UserPrompt::current().showError(e.message());
+    }
+    if (FfrmVorelDlgDownload && FVAPISearchThread) {
+        FVAPISearchThread->setProperty("FForcedStop", true);
+        delete FVAPISearchThread; // waits for the thread to end
+        FVAPISearchThread = nullptr;
+    }
+}
+
+void TfrmVorelMain::MngUserSettings(TUserSettingsAction action)
+{
+    UserSettingsContext context;
+    if (DMVorelon)
+        context.DatabasePath = DMVorelon->FDatabasePath;
+    context.ActiveNavigationGroup = NavBar->ActiveGroup();
+    context.WindowMaximized = isMaximized();
+    // Saved as restored: the frame's position, the client area's size.
+    context.WindowGeometry = QRect(pos(), size());
+    context.SetLanguage = [](int language) {
+        if (DMTarnel)
+            DMTarnel->siLangDispatcher.setActiveLanguage(language);
+    };
+    context.ApplySkin = [this] { ApplySkin(); };
+    ::MngUserSettings(action, context);
+}
+
+// ---- modules -----------------------------------------------------------------
+
+void TfrmVorelMain::NavBarActiveGroupChanged()
+{
+    const int group = NavBar->ActiveGroup();
+    if (group < 0)
+        return;
+    QWidget *form = OpenFormInTab(group);
+    QAction *moduleAction = nullptr;
+    switch (group) {
+    case nbgHome:
+        FfrmVorelHome = form;
+        moduleAction = acnModuleHome;
+        break;
+    case nbgCollections:
+        FfrmVorelCollection = form;
+        ModuleForm::SetRibbon(form, Ribbon);
+        moduleAction = acnModuleCollection;
+        break;
+    default:
+        FfrmVorelStatistics = form;
+        moduleAction = acnModuleStatistics;
+        break;
+    }
+    ModuleForm::SetNavBar(form, NavBar);
+    ModuleForm::FormActivate(form, false);
+    moduleAction->setChecked(true);
+    for (QToolButton *button : btnBarSubModule) {
+        button->setText(moduleAction->text());
+        button->setIcon(moduleAction->icon());
+    }
+    const bool collections = group == nbgCollections;
+    btnFindAndReplace->setEnabled(collections);
+    btnSubImportData->setEnabled(collections);
+    btnSubExportData->setEnabled(collections);
+    pcFormsChange();
+}
+
+int TfrmVorelMain::FindTabOfModule(int group) const
+{
+    for (int page = 0; page < pcForms->count(); ++page) {
+        const QVariant module = pcForms->widget(page)->property(ModuleProperty);
+        if (module.isValid() && module.toInt() == group && GetTabForm(pcForms->widget(page)))
+            return page;
+    }
+    return -1;
+}
+
+QWidget *TfrmVorelMain::GetTabForm(QWidget *sheet) const
+{
+    if (!sheet)
+        return nullptr;
+    const QList<QWidget *> children = sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return children.isEmpty() ? nullptr : children.first();
+}
+
+QWidget *TfrmVorelMain::OpenFormInTab(int group)
+{
+    WaitCursor wait;
+    const int found = FindTabOfModule(group);
+    if (found >= 0) {
+        pcForms->setCurrentIndex(found);
+        return GetTabForm(pcForms->widget(found));
+    }
+    QWidget *form = FHooks.CreateModuleForm ? FHooks.CreateModuleForm(group) : nullptr;
+    if (!form) {
+        static const char *const captions[] = {QT_TR_NOOP("Home"), QT_TR_NOOP("Collection"),
+                                               QT_TR_NOOP("Statistics")};
+        form = new TfrmModulePlaceholder(QString::fromLatin1(captions[qBound(0, group, 2)]));
+    }
+    auto *sheet = new QWidget(pcForms);
+    sheet->setProperty(ModuleProperty, group);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (auto *child = qobject_cast<TTarnTDIChildForm *>(form))
+        child->SetTabParent(sheet);
+    form->hide();
+    sheet->setWindowTitle(form->windowTitle());
+    form->setWindowTitle(QString());
+    form->setParent(sheet, Qt::Widget);
+    layout->addWidget(form);
+    pcForms->addWidget(sheet);
+    form->show();
+    pcForms->setCurrentWidget(sheet);
+    return form;
+}
+
+void TfrmVorelMain::pcFormsChange()
+{
+    if (QWidget *form = GetTabForm(pcForms->currentWidget()))
+        SetActiveGroup(form);
+}
+
+void TfrmVorelMain::SetActiveGroup(QWidget *form)
+{
+    if (!form)
+        return;
+    if (FRibbonChange) {
+        Ribbon->SetTabVisible(rtModulHome, false);
+        Ribbon->SetTabVisible(rtModulCollections, false);
+        Ribbon->SetTabVisible(rtModulStatistics, false);
+    }
+    const QVariant module = form->parentWidget() ? form->parentWidget()->property(ModuleProperty) : QVariant();
+    const int group = module.isValid() ? module.toInt() : nbgHome;
+    TRibbonTab *tab = rtModulHome;
+    if (group == nbgHome || group == nbgCollections || group == nbgStatistics) {
+        HideActiveGroupControls(NavBar->ActiveGroup());
+        ShowActiveGroupControl(group, ModuleForm::NavBarControl(form));
+        NavBar->SetActiveGroup(group);
+        if (group == nbgCollections) {
+            ModuleForm::FormActivate(form, false);
+            tab = rtModulCollections;
+        } else if (group == nbgStatistics) {
+            tab = rtModulStatistics;
+        }
+    } else {
+        NavBar->SetActiveGroup(nbgHome);
+    }
+    if (FRibbonChange) {
+        Ribbon->SetTabVisible(tab, true);
+        Ribbon->SetActiveTab(tab);
+    }
+}
+
+void TfrmVorelMain::HideActiveGroupControls(int group)
+{
+    QWidget *control = NavBar->GroupControl(group);
+    if (!control)
+        return;
+    for (QWidget *child : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("Tag").toInt() != 0) {
+            child->hide();
+            if (control->layout())
+                control->layout()->removeWidget(child);
+        }
+    }
+}
+
+void TfrmVorelMain::ShowActiveGroupControl(int group, QWidget *control)
+{
+    QWidget *groupControl = NavBar->GroupControl(group);
+    if (!groupControl || !control || !control->parentWidget())
+        return;
+    if (control->parentWidget() != groupControl)
+        control->setParent(groupControl);
+    if (groupControl->layout()->indexOf(control) < 0)
+        groupControl->layout()->addWidget(control);
+    if (groupControl->minimumHeight() < control->minimumHeight())
+        groupControl->setMinimumHeight(control->minimumHeight());
+    control->show();
+}
+
+void TfrmVorelMain::RefreshActiveForm()
+{
+    if (QWidget *form = GetTabForm(pcForms->currentWidget()))
+        ModuleForm::FormActivate(form, true);
+}
+
+// ---- databases -----------------------------------------------------------------
+
+void TfrmVorelMain::FillDatabaseLists()
+{
+    const QList<TDatabaseListItem> items = KnownDatabaseItems();
+    fillDatabaseList(cbDatabaseList, items);
+    fillDatabaseList(cbDatabaseListBottom, items);
+    fillDatabaseList(cbEditDatabaseList, items);
+    if (databaseOpen()) {
+        labRibbonDatabaseID->setText(ResString(rsDatabaseID) + QLatin1Char(' ') + DMVorelon->FDatabaseID);
+        labAboutDatabaseName->setText(DMVorelon->FDatabaseName);
+        labAboutDatabasePath->setText(DMVorelon->FDatabasePath);
+        labAboutDatabaseID->setText(DMVorelon->FDatabaseID);
+    } else {
+        labRibbonDatabaseID->setText(ResString(rsDatabaseID));
+        labAboutDatabaseName->clear();
+        labAboutDatabasePath->clear();
+        labAboutDatabaseID->clear();
+    }
+}
+
+void TfrmVorelMain::SwitchDatabase(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return;
+    SetSynchroButton(false);
+    FRibbonChange = false;
+    Finally restore{[this] {
+        FRibbonChange = true;
+        try {
+            SetSynchroButton(GetSynchroStatus());
+        } catch (const EError &e) {
+            UserPrompt::current().showError(e.message());
+        }
+    }};
+    Finally refill{[this] { FillDatabaseLists(); }};
+    bool opened = false;
+    if (FHooks.OpenDatabase) {
+        opened = FHooks.OpenDatabase(path.trimmed());
+    } else if (DMVorelon) {
+        opened = DMVorelon->SetConnection(path.trimmed())
+                 && DMVorelon->LastConnectOutcome() == TConnectOutcome::Connected;
+    }
+    if (!opened)
+        return;
+    const QString lookupLanguage =
+        DMVorelon ? DMVorelon->tabDatabaseInfo.Value(QStringLiteral("COLNECT_LOOKUP_LANGUAGE")).toString() : QString();
+    if (lookupLanguage != GetApiLanguageCode(Settings.ApplicationLanguage) && FHooks.UpdateLookupLanguage)
+        FHooks.UpdateLookupLanguage();
+    DatabaseChanged();
+}
+
+bool TfrmVorelMain::Downloading(bool showMessage)
+{
+    const bool downloading = FfrmVorelDlgDownload || !panVAPIProgress->isHidden();
+    if (downloading && showMessage)
+        UserPrompt::current().showWarning(ResString(rsCannotManageDatabaseWhile));
+    return downloading;
+}
+
+void TfrmVorelMain::cbDatabaseListChange(QComboBox *list)
+{
+    if (Downloading(true)) {
+        const QSignalBlocker blocker(list);
+        const int accepted = list->findText(cbDatabaseList->toolTip());
+        list->setCurrentIndex(accepted >= 0 ? accepted : 0);
+        return;
+    }
+    SwitchDatabase(list->currentData().toString());
+    list->setToolTip(list->currentText().trimmed());
+}
+
+void TfrmVorelMain::btnEditOpenClick()
+{
+    if (!Downloading(true))
+        SwitchDatabase(cbEditDatabaseList->currentData().toString());
+}
+
+void TfrmVorelMain::acnDatabaseManageExecute()
+{
+    if (!FHooks.ManageDatabase || Downloading(true))
+        return;
+    FShowModalActive = true;
+    FbDatabaseManage = true;
+    THooks::TDatabaseManageResult result;
+    {
+        Finally clear{[this] {
+            FShowModalActive = false;
+            FbDatabaseManage = false;
+        }};
+        result = FHooks.ManageDatabase(this);
+    }
+    if (result.DatabaseChanged)
+        DatabaseChanged();
+    else if (result.Backup)
+        DatabaseAfterBackup();
+    else if (result.ListChanged)
+        FillDatabaseLists();
+}
+
+void TfrmVorelMain::DatabaseChanged()
+{
+    RefreshActiveForm();
+    FillDatabaseLists();
+}
+
+void TfrmVorelMain::DatabaseAfterBackup()
+{
+    if (NavBar->ActiveGroup() == nbgHome)
+        RefreshActiveForm();
+}
+
+// ---- synchronisation indicator ---------------------------------------------
+
+bool TfrmVorelMain::GetSynchroStatus()
+{
+    if (!synchroNotificationsOn() || !databaseOpen())
+        return false;
+    if (HasPendingLookupChanges(DMVorelon->FDConnection1))
+        return true;
+    return HasPendingRecordChanges(DMVorelon->FDConnection1, DMVorelon->FSynchroParExportAddImages);
+}
+
+void TfrmVorelMain::SetSynchroButton(bool active)
+{
+    const bool on = active && synchroNotificationsOn();
+    btnCollectionSynchro->setCheckable(on);
+    btnCollectionSynchro->setChecked(on);
+    FSynchroNeeded = on;
+}
+
+void TfrmVorelMain::BindSynchroAction(QAction *action, const QList<QAction *> &menuActions)
+{
+    FSynchroAction = action;
+    auto *menu = new QMenu(btnCollectionSynchro);
+    menu->addActions(menuActions);
+    delete btnCollectionSynchro->menu();
+    btnCollectionSynchro->setMenu(menu);
+    if (action)
+        connect(action, &QAction::changed, this, &TfrmVorelMain::UpdateSynchroButtonFromAction);
+    UpdateSynchroButtonFromAction();
+}
+
+void TfrmVorelMain::UpdateSynchroButtonFromAction()
+{
+    btnCollectionSynchro->setEnabled(FSynchroAction && FSynchroAction->isEnabled());
+    if (FSynchroAction) {
+        btnCollectionSynchro->setText(FSynchroAction->text());
+        if (!FSynchroAction->icon().isNull())
+            btnCollectionSynchro->setIcon(FSynchroAction->icon());
+    }
+}
+
+// ---- backstage, help and web pages ---------------------------------------------
+
+void TfrmVorelMain::ShowBackstage(bool show)
+{
+    FClientArea->setCurrentWidget(show ? BackstageView : FClientArea->widget(0));
+}
+
+void TfrmVorelMain::SetAboutPanel()
+{
+    labAboutApp->setText(ApplicationTitle());
+    labVersion1->setText(Settings.AppVersionShow);
+    labVersion2->setText(ResString(rsProductName) + QLatin1Char(' ') + Settings.AppVersionShow);
+}
+
+void TfrmVorelMain::OpenHelpFile()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + ".chm"));
+}
+
+void TfrmVorelMain::OpenWebPage(const QString &path)
+{
+    const QUrl url(Settings.WebServiceBaseUrl + path);
+    if (url.scheme() == u"https" || url.scheme() == u"http")
+        QDesktopServices::openUrl(url);
+}

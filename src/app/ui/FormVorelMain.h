@@ -1,0 +1,211 @@
+#pragma once
+
+#include "framework/TarnTypes.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TNavigationBar;
+class TRibbonBar;
+class TRibbonGroup;
+class TRibbonTab;
+class TfrmVorelDlgStartApplication;
+
+// The main window: ribbon, navigation bar, the module forms in hidden-tab
+// pages, the three lists of known databases and the pending-synchronisation
+// indicator. Other forms reach it through its public fields and methods.
+class TfrmVorelMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Navigation groups, in the order of their indexes.
+    enum { nbgHome = 0, nbgCollections = 1, nbgStatistics = 2 };
+
+    // Calls into work of other parts of the program, set before the window
+    // is made (see main.cpp); each has a sound default when left unset.
+    struct THooks {
+        // Opens a database file and makes it the current one; true on success.
+        std::function<bool(const QString &path)> OpenDatabase;
+        // Opens the start-up lookup lists / translates them again after the
+        // database's catalogue language turned out different.
+        std::function<void()> SetDataSetApplicationStart;
+        std::function<void()> UpdateLookupLanguage;
+        // Creates the module form of a navigation group; the default shows
+        // a placeholder.
+        std::function<QWidget *(int group)> CreateModuleForm;
+        // Creates the record editor and the search results form kept for the run.
+        std::function<QWidget *()> CreateRecordEditor;
+        std::function<QWidget *()> CreateSearchResults;
+        // The deferred start-up work.
+        std::function<void()> CheckIfUpdateAvailable;
+        // Shows the starting tips; true when "don't show again" was ticked.
+        std::function<bool(QWidget *parent)> ShowStartingTips;
+        // The database management dialog; reports what it changed.
+        struct TDatabaseManageResult {
+            bool DatabaseChanged = false; // a change, restore or check
+            bool Backup = false;
+            bool ListChanged = false;
+        };
+        std::function<TDatabaseManageResult(QWidget *parent)> ManageDatabase;
+    };
+
+    explicit TfrmVorelMain(const THooks &hooks = {}, QWidget *parent = nullptr);
+    ~TfrmVorelMain() override;
+
+    // Loads, saves or resets the user settings (General.ini) with the live
+    // window's state.
+    void MngUserSettings(TUserSettingsAction action);
+    void ApplySkin();
+    void ApplyScrollbarMode();
+
+    // Modules and tabs.
+    void NavBarActiveGroupChanged();
+    void pcFormsChange();
+    void SetActiveGroup(QWidget *form);
+    void HideActiveGroupControls(int group);
+    void ShowActiveGroupControl(int group, QWidget *control);
+    void RefreshActiveForm();
+    // The module form of a group, opened in its own page on first use.
+    QWidget *OpenFormInTab(int group);
+    int FindTabOfModule(int group) const;
+    QWidget *GetTabForm(QWidget *sheet) const;
+
+    // Databases.
+    void FillDatabaseLists();
+    void SwitchDatabase(const QString &path);
+    bool Downloading(bool showMessage);
+    void DatabaseChanged();
+    void DatabaseAfterBackup();
+
+    // The pending-synchronisation indicator.
+    bool GetSynchroStatus();
+    void SetSynchroButton(bool active);
+    // The browser hands over its synchronisation action for the ribbon button.
+    void BindSynchroAction(QAction *action, const QList<QAction *> &menuActions = {});
+
+    void SetAboutPanel();
+
+    // The last steps of the window's life: saves the settings and stops a
+    // running catalogue download. Runs once, before the program gives up
+    // its single-instance lock (the destructor runs it when nobody did).
+    void FormDestroy();
+
+    // Public fields read and set by other forms.
+    QWidget *FfrmVorelHome = nullptr;
+    QWidget *FfrmVorelCollection = nullptr;
+    QWidget *FfrmVorelStatistics = nullptr;
+    QWidget *FfrmVorelCollectionAddSingle = nullptr;
+    QWidget *FfrmVorelImportDataFromWeb = nullptr;
+    QWidget *FfrmVorelDlgDownload = nullptr;
+    QObject *FVAPISearchThread = nullptr;
+    bool FRibbonChange = true;
+    bool FSynchroNeeded = false;
+    bool FShowModalActive = false;
+    bool FbDatabaseManage = false;
+    bool FForceClose = false;
+    bool FSetDropboxHTTPServer = true;
+    bool bCollectionAdvancedSearch = false;
+    bool bCollectionAddSingel = false;
+    bool bCollectionAddAutomatic = false;
+    bool FbHomeLatestAddedRefresh = false;
+
+    // Controls other forms and the tests reach.
+    TRibbonBar *Ribbon;
+    TRibbonTab *rtModulHome;
+    TRibbonTab *rtModulCollections;
+    TRibbonTab *rtModulStatistics;
+    TRibbonTab *rtData;
+    TNavigationBar *NavBar;
+    QSplitter *splNavBar;
+    QStackedWidget *pcForms;
+    QStackedWidget *FClientArea;
+    QWidget *BackstageView;
+    QComboBox *cbDatabaseList;
+    QComboBox *cbDatabaseListBottom;
+    QComboBox *cbEditDatabaseList;
+    QPushButton *btnEditOpen;
+    QLabel *labCurrentDatabase;
+    QLabel *labRibbonDatabaseID;
+    QLabel *labAboutDatabaseID;
+    QLabel *labAboutDatabaseName;
+    QLabel *labAboutDatabasePath;
+    QLabel *labAboutApp;
+    QLabel *labVersion1;
+    QLabel *labVersion2;
+    // The module menu, one on each module tab.
+    QToolButton *btnBarSubModule[3] = {};
+    QToolButton *btnCollectionSynchro;
+    QToolButton *btnFindAndReplace;
+    QToolButton *btnSubImportData;
+    QToolButton *btnSubExportData;
+    QWidget *panVAPIProgress;
+    QTimer tmrOnShow;
+
+    QAction *acnModuleHome;
+    QAction *acnModuleCollection;
+    QAction *acnModuleStatistics;
+    QAction *acnDatabaseManage;
+    QAction *acnHelpFile;
+    QAction *acnOnlineSupport;
+    QAction *acnHomepage;
+    QAction *acnExit;
+    QAction *acnBackstageClose;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreateBackstage();
+    void CreateClientArea();
+    void CreateStatusBar();
+    void Retranslate();
+
+    void ShowStartupSequence();
+    void PlaceMainWindow();
+    void InitMainFlags();
+    void FormShow();
+    void tmrOnShowTimer();
+    void OfferStartingTips();
+
+    void ShowBackstage(bool show);
+    void cbDatabaseListChange(QComboBox *list);
+    void btnEditOpenClick();
+    void acnDatabaseManageExecute();
+    void OpenHelpFile();
+    void OpenWebPage(const QString &path);
+    void UpdateSynchroButtonFromAction();
+
+    THooks FHooks;
+    QAction *FSynchroAction = nullptr;
+    QActionGroup *FModuleActions;
+    TRibbonGroup *FModuleGroups[3] = {};
+    TRibbonGroup *tbHomeSupport;
+    TRibbonGroup *tbHomeAbout;
+    TRibbonGroup *tsHomeExit;
+    TRibbonGroup *tbCollSynchronization;
+    TRibbonGroup *tbLookupData;
+    TRibbonGroup *tbDatabase;
+    QLabel *FChangeDatabaseCaption;
+    QLabel *FCurrentCaption;
+    QLabel *FBackstageCaptions[8] = {};
+    QPushButton *FBackstagePages[2] = {};
+    QPushButton *FBackstageSettings = nullptr;
+    QStackedWidget *FBackstageStack;
+    QLabel *FStatusPanels[2] = {};
+    TfrmVorelDlgStartApplication *FSplash = nullptr;
+    bool FShown = false;
+    bool FDestroyed = false;
+};
