@@ -12,12 +12,14 @@ namespace {
 const QByteArray RaiseRequest = QByteArrayLiteral("raise\n");
 constexpr int ConnectTimeoutMs = 2000;
 
+// The user's runtime folder; the temporary folder when there is none, so
+// that a missing runtime folder never looks like a running copy.
 QString lockFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && QDir().mkpath(runtime))
+        return runtime;
+    return QDir::tempPath();
 }
 
 }
@@ -31,7 +33,8 @@ TSingleInstance::~TSingleInstance()
 
 QString TSingleInstance::LockFileName() const
 {
-    return lockFolder() + QStringLiteral("/vorelia-") + FName + QStringLiteral(".lock");
+    return lockFolder() + QStringLiteral("/vorelia-") + FName + QLatin1Char('-') + QString::number(::getuid())
+           + QStringLiteral(".lock");
 }
 
 QString TSingleInstance::ServerName() const

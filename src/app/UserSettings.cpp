@@ -4,6 +4,9 @@
 #include "framework/IniFile.h"
 #include "framework/SecretStore.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 namespace {
 
 const QString Main = QStringLiteral("Main");
@@ -18,6 +21,19 @@ constexpr int DefaultRedirectPort = 8881;
 QString displayFormatFor(const QString &currency)
 {
     return QStringLiteral(",0.00## ") + currency + QStringLiteral(";-,0.00## ") + currency;
+}
+
+// The sign-in's redirect listener takes the authorization code: it may only
+// ever listen on this computer.
+bool isLoopbackHost(const QString &host)
+{
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+bool isLoopbackRedirect(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == u"http" && isLoopbackHost(url.host()) && url.userInfo().isEmpty();
 }
 
 SecretStore &secretsOf(const UserSettingsContext &context)
@@ -116,10 +132,16 @@ void load(IniFile &ini, const UserSettingsContext &context, TSettings &s)
     s.AlwaysShowHighQualityImages = ini.ReadBool(Main, QStringLiteral("ALWAYS_SHOW_HQ_IMAGES"), true);
     s.ShowHintsCustomStatuses = ini.ReadBool(Main, QStringLiteral("SHOW_HINTS_CUSTOM_STATUSES"), true);
     s.DropBoxSynchroRedirect = ini.ReadString(Main, QStringLiteral("SYNCHRO_DROPBOX_REDIRECT"), DefaultRedirect);
+    if (!isLoopbackRedirect(s.DropBoxSynchroRedirect))
+        s.DropBoxSynchroRedirect = DefaultRedirect;
     s.DropBoxSynchroRedirectIP =
         ini.ReadString(Main, QStringLiteral("SYNCHRO_DROPBOX_REDIRECT_IP"), DefaultRedirectIP);
+    if (!isLoopbackHost(s.DropBoxSynchroRedirectIP))
+        s.DropBoxSynchroRedirectIP = DefaultRedirectIP;
     s.DropBoxSynchroRedirectPort =
         ini.ReadInteger(Main, QStringLiteral("SYNCHRO_DROPBOX_REDIRECT_PORT"), DefaultRedirectPort);
+    if (s.DropBoxSynchroRedirectPort < 1 || s.DropBoxSynchroRedirectPort > 65535)
+        s.DropBoxSynchroRedirectPort = DefaultRedirectPort;
 }
 
 void save(IniFile &ini, const UserSettingsContext &context, const TSettings &s)

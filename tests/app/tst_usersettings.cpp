@@ -185,6 +185,18 @@ private slots:
                                                              << ",0.00## EUR;-,0.00## EUR";
         QTest::newRow("omit words split at blanks too") << QByteArray("SORT_OMIT_WORDS=the ;der ;los")
                                                         << "omit" << "the|der|los";
+        // The sign-in listener never listens beyond this computer.
+        QTest::newRow("redirect to another host refused")
+            << QByteArray("SYNCHRO_DROPBOX_REDIRECT=http://evil.example:8881/") << "redirect"
+            << "http://127.0.0.1:8881/";
+        QTest::newRow("redirect on localhost kept") << QByteArray("SYNCHRO_DROPBOX_REDIRECT=http://localhost:9000/")
+                                                    << "redirect" << "http://localhost:9000/";
+        QTest::newRow("listen address on every interface refused")
+            << QByteArray("SYNCHRO_DROPBOX_REDIRECT_IP=0.0.0.0") << "redirectip" << "127.0.0.1";
+        QTest::newRow("listen address ::1 kept") << QByteArray("SYNCHRO_DROPBOX_REDIRECT_IP=::1") << "redirectip"
+                                                 << "::1";
+        QTest::newRow("port out of range gives default") << QByteArray("SYNCHRO_DROPBOX_REDIRECT_PORT=70000")
+                                                         << "port" << "8881";
         QTest::newRow("language kept when chosen") << QByteArray("APPLICATION_LANGUAGE=10") << "language"
                                                    << "-1>10";
     }
@@ -200,6 +212,10 @@ private slots:
             QCOMPARE(s.MainDataSetDblClickTableEdit ? QStringLiteral("true") : QStringLiteral("false"), value);
         else if (property == QLatin1String("port"))
             QCOMPARE(QString::number(s.DropBoxSynchroRedirectPort), value);
+        else if (property == QLatin1String("redirect"))
+            QCOMPARE(s.DropBoxSynchroRedirect, value);
+        else if (property == QLatin1String("redirectip"))
+            QCOMPARE(s.DropBoxSynchroRedirectIP, value);
         else if (property == QLatin1String("format"))
             QCOMPARE(s.DisplayFormatShow, value);
         else if (property == QLatin1String("omit"))
