@@ -1,4 +1,5 @@
 #include "app/ProgramIdentity.h"
+#include "app/ProgramStart.h"
 #include "app/SingleInstance.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/WindowRaise.h"
@@ -48,8 +49,8 @@ int main(int argc, char *argv[])
 
     SetupFirebirdLock();
     TDMVorelon dmVorelon;
-    if (!dmVorelon.SetConnection(QString())
-        && dmVorelon.LastConnectOutcome() != TConnectOutcome::OpenFailed) {
+    const bool connected = dmVorelon.SetConnection(QString());
+    if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
         const std::optional<int> language = RunFirstRunDialog();
         if (!language)
             return 0;

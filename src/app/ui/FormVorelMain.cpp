@@ -11,6 +11,7 @@
 #include "app/ui/NavigationBar.h"
 #include "app/ui/RibbonBar.h"
 #include "database/DataModuleVorelon.h"
+#include "database/KnownDatabases.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
@@ -876,6 +877,8 @@ void TfrmVorelMain::SwitchDatabase(const QString &path)
     } else if (DMVorelon) {
         opened = DMVorelon->SetConnection(path.trimmed())
                  && DMVorelon->LastConnectOutcome() == TConnectOutcome::Connected;
+        if (opened)
+            AddDatabaseToList(path.trimmed(), true);
     }
     if (!opened)
         return;
