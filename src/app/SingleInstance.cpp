@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -39,9 +40,15 @@ QString TSingleInstance::LockFileName() const
 
 QString TSingleInstance::ServerName() const
 {
-    // Local sockets without a path live in one folder for all users: the
-    // user id keeps two users' programs apart.
-    return QStringLiteral("vorelia-") + FName + QLatin1Char('-') + QString::number(::getuid());
+    // The socket lies beside the lock, so each user's session has its own.
+    // Socket paths are short: a name too long for one takes a plain name in
+    // the shared socket folder, kept apart by the user id.
+    const QString tag = QString::fromLatin1(
+        QCryptographicHash::hash(FName.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString beside = lockFolder() + QStringLiteral("/vorelia-") + tag + QStringLiteral(".sock");
+    if (beside.toLocal8Bit().size() < 100)
+        return beside;
+    return QStringLiteral("vorelia-") + tag + QLatin1Char('-') + QString::number(::getuid());
 }
 
 bool TSingleInstance::Acquire()
