@@ -119,6 +119,24 @@ private slots:
                  QStringList{"zt|12|鳥類"});
     }
 
+    void chosenSectionsOnly()
+    {
+        const QString path = createTempDatabase(QStringLiteral("languages"), schemaScript());
+        QVERIFY(!path.isEmpty());
+        const QString seed = writeDatabaseInfo(TestPaths::freshFolder(QStringLiteral("languageseed")),
+                                               {"COUNTRY", "531|Curacao", "COUNTRY_LANGUAGE", "de|531|Curacao",
+                                                "KEYWORDS", "12|Birds", "KEYWORDS_LANGUAGE", "nl|12|Vogels"});
+        connection.SetDatabase(path);
+        connection.Open();
+        QCOMPARE(LoadDatabaseInfo(connection, seed, {3, 4}), 2);
+        connection.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral(
+                     "SELECT (SELECT COUNT(*) FROM VRL_COUNTRY), (SELECT COUNT(*) FROM VRL_KEYWORDS), "
+                     "(SELECT LANGUAGE FROM VRL_COUNTRY_LANGUAGE), (SELECT \"NAME\" FROM VRL_KEYWORDS_LANGUAGE) "
+                     "FROM RDB$DATABASE;")),
+                 QStringList{"0|0|de|Vogels"});
+    }
+
     void malformedRowWritesNothing_data()
     {
         QTest::addColumn<QString>("row");
