@@ -123,6 +123,13 @@ void TestUpgrade::upgradedSchemaEqualsNewSchema()
         QVERIFY(CreateDatabaseFile(fresh, false, creating, nullptr, {writeSeedFile(QStringLiteral("seedfresh")), {}}));
         QCOMPARE(prompt.shown, QStringList());
     }
+    {
+        // A new file is current: no step, no transfer, no progress.
+        Session session(fresh);
+        session.connect();
+        QCOMPARE(session.Busy.Begun, 0);
+        QCOMPARE(session.Prompt.shown, QStringList());
+    }
     const QStringList upgraded = schemaOf(path);
     const QStringList created = schemaOf(fresh);
     QVERIFY(created.size() > 300);
