@@ -4,12 +4,15 @@
 #include "database/KnownDatabases.h"
 #include "framework/BusyIndicator.h"
 #include "framework/TarnResourceString.h"
+#include "framework/TarnSettings.h"
+#include "framework/VapiCatalogCodes.h"
 #include "framework/UserPrompt.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 std::function<void()> AfterDatabaseOpened;
+std::function<void()> UpdateLookupLanguage;
 
 QString DefaultDatabaseFolder()
 {
@@ -88,4 +91,13 @@ bool OpenDatabase(const QString &path, OpenDatabaseDialogs &dialogs)
     if (DMVorelon->StampDatabaseLastRun)
         DMVorelon->StampDatabaseLastRun();
     return opened;
+}
+
+void FollowInterfaceLanguage()
+{
+    if (!DMVorelon || !DMVorelon->FDConnection1.Connected() || !UpdateLookupLanguage)
+        return;
+    const QString lookupLanguage = DMVorelon->tabDatabaseInfo.Value(QStringLiteral("COLNECT_LOOKUP_LANGUAGE")).toString();
+    if (lookupLanguage.trimmed() != GetApiLanguageCode(Settings.ApplicationLanguage))
+        UpdateLookupLanguage();
 }

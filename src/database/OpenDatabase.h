@@ -30,6 +30,12 @@ public:
 // layer; unset it does nothing.
 extern std::function<void()> AfterDatabaseOpened;
 
+// Makes the built-in lookup rows follow the interface language (set by the
+// lookup layer); FollowInterfaceLanguage calls it when the open database's
+// catalogue language is another than the interface language's.
+extern std::function<void()> UpdateLookupLanguage;
+void FollowInterfaceLanguage();
+
 // Opens the database file at path (empty: the user picks one) on DMVorelon,
 // after asking about a missing file, and lists it as the current database.
 // A file that cannot be opened leaves the open database and Database.ini as
