@@ -167,6 +167,9 @@ public:
     void EnableControls();
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
+    // Free for the owner's use, as the data modules mark lists they opened.
+    int Tag = 0;
+
     // Called for each row that fails to apply, with the engine's message.
     std::function<TReconcileAction(CachedDataSet &, const QString &message, TRowState kind)> OnReconcileError;
     std::function<void(CachedDataSet &)> AfterOpen;
