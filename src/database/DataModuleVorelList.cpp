@@ -1,6 +1,7 @@
 #include "DataModuleVorelList.h"
 
 #include "database/DataModuleVorelon.h"
+#include "database/OpenDatabase.h"
 #include "framework/GuidFunctions.h"
 #include "framework/SqlQuote.h"
 #include "framework/TarnResourceString.h"
@@ -59,12 +60,18 @@ TDMVorelList::TDMVorelList(TDMVorelon &vorelon, QObject *parent) : QObject(paren
     for (const TListSetUp &list : DataDependentLists())
         list.DataSet->AfterOpen = &TDMVorelList::tabLookUpAfterOpen;
     DMVorelList = this;
+    AfterDatabaseOpened = [] {
+        if (DMVorelList)
+            DMVorelList->AfterDatabaseOpen();
+    };
 }
 
 TDMVorelList::~TDMVorelList()
 {
-    if (DMVorelList == this)
+    if (DMVorelList == this) {
         DMVorelList = nullptr;
+        AfterDatabaseOpened = nullptr;
+    }
 }
 
 // ---- row events -----------------------------------------------------

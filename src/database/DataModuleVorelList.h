@@ -81,7 +81,8 @@ public:
     // distinct-value list, condition and gum-condition list.
     void SetDataSetTagsDoDefault();
     // What the program runs after another database was opened: the start-up
-    // lists, then the daily lookup refresh.
+    // lists, then the daily lookup refresh. The instance that is DMVorelList
+    // sets OpenDatabase's AfterDatabaseOpened to it.
     void AfterDatabaseOpen();
 
     // True when at least one row refers to the item.

@@ -1,5 +1,6 @@
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
+#include "database/OpenDatabase.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/SilTranslator.h"
 #include "framework/TarnSettings.h"
@@ -143,6 +144,24 @@ private slots:
         QVERIFY(!list.tabColor.Active());
         QVERIFY(!list.tabPeopleInColl.Active());
         QVERIFY(!list.tabPeople.Locate(QStringLiteral("ID"), {9399})); // not touched
+    }
+
+    void openingADatabaseRunsTheStartListsAndTheDailyRefresh()
+    {
+        RecordingPrompt prompt;
+        TDMVorelon dm;
+        QVERIFY(dm.SetConnection(database()));
+        {
+            TDMVorelList list(dm);
+            QList<bool> refreshes;
+            list.VAPIUpdateLookupData = [&refreshes](bool forced) { refreshes << forced; };
+            QVERIFY(AfterDatabaseOpened);
+            AfterDatabaseOpened();
+            QVERIFY(list.tabCountry.Active());
+            QVERIFY(list.tabGumCondition.Active());
+            QCOMPARE(refreshes, QList<bool>{false});
+        }
+        QVERIFY(!AfterDatabaseOpened);
     }
 
     void distinctListsDropEmptyAndMergeCase()
