@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QSize>
+#include <QStyledItemDelegate>
+
+class ThumbnailCache;
+
+// Draws a record picture, fitted into the cell, from the model's raw blob
+// (edit role). Decoding goes through the shared thumbnail cache.
+class PictureCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    PictureCellDelegate(ThumbnailCache &cache, QObject *parent = nullptr);
+    // The column of the record key the cache files pictures under.
+    void SetKeyColumn(int column) { FKeyColumn = column; }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    ThumbnailCache &FCache;
+    int FKeyColumn = 0;
+};
+
+// A record as a card in the list views: a picture row of the configured
+// width and line count above the record's text lines (details cards), or
+// above its name and year only (picture cards).
+class RecordCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    RecordCardDelegate(ThumbnailCache &cache, bool details, QObject *parent = nullptr);
+
+    // The picture row: its width, and height in text lines.
+    void SetPictureRow(int width, int lines);
+    int PictureLines() const { return FLines; }
+    int PictureWidth() const { return FPictureWidth; }
+    // The model columns shown under the picture, with their captions.
+    void SetColumns(const QList<QPair<int, QString>> &columns) { FColumns = columns; }
+    void SetPictureColumn(int column) { FPictureColumn = column; }
+    void SetCaptionColumn(int column) { FCaptionColumn = column; }
+    void SetKeyColumn(int column) { FKeyColumn = column; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int lineHeight(const QStyleOptionViewItem &option) const;
+    int cardWidth() const;
+
+    ThumbnailCache &FCache;
+    bool FDetails;
+    int FPictureWidth = 100;
+    int FLines = 8;
+    int FPictureColumn = -1;
+    int FCaptionColumn = -1;
+    int FKeyColumn = 0;
+    QList<QPair<int, QString>> FColumns;
+};

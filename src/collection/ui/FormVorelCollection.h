@@ -1,0 +1,186 @@
+#pragma once
+
+#include "collection/CollectionFilterState.h"
+#include "collection/CollectionPaging.h"
+#include "collection/CollectionSettings.h"
+#include "collection/StatusTree.h"
+#include "collection/ThumbnailCache.h"
+#include "database/CachedDataSet.h"
+#include "framework/ui/TarnTDI.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class DataSetTableModel;
+class PictureCellDelegate;
+class QAbstractItemView;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTreeView;
+class QComboBox;
+class QGroupBox;
+class QSplitter;
+class RecordCardDelegate;
+class StatusTreeModel;
+class TfrmVorelDlgLoading;
+
+// The Collections tab: the records of the open database, one page at a time,
+// in four views over the main query, with the quick filter's status tree in
+// the navigation panel. The main window creates it once and docks it.
+class TfrmVorelCollection : public TTarnTDIChildForm {
+    Q_OBJECT
+    Q_PROPERTY(QWidget *FNavBarControl MEMBER FNavBarControl)
+    Q_PROPERTY(QObject *FNavBar MEMBER FNavBar)
+    Q_PROPERTY(QObject *FRibbon MEMBER FRibbon)
+public:
+    explicit TfrmVorelCollection(QWidget *parent = nullptr);
+    ~TfrmVorelCollection() override;
+
+    // Called by the main window when the tab is chosen (False) or its active
+    // tab is refreshed (True). Does nothing before the first load finished.
+    Q_INVOKABLE void FormActivate(bool AForceRefresh);
+    Q_INVOKABLE void SetScrollbarMode();
+    Q_INVOKABLE void SetCurrencyFormat();
+    Q_INVOKABLE void SetCustomFieldName();
+    // Detaches (False) or attaches (True) the handlers of the record views.
+    Q_INVOKABLE void MngGridEvents(bool AEnable);
+    // Detaches the status tree from its model around the main window's close.
+    Q_INVOKABLE void AttachStatusViews(bool AAttach);
+
+    // The active record view: 0 table, 1 table with pictures, 2 cards with
+    // a picture row, 3 picture cards.
+    void SetView(int view);
+    int View() const;
+    // The picture size (0 small, 1 medium, 2 large) of the active view.
+    void SetPictureSize(int code);
+
+    // Rebuilds and opens the main query; with recCountRefresh the matching
+    // records are counted anew, else recCount is taken unless it is -1.
+    void SetDataSetMain(bool recCountRefresh, qint64 recCount);
+    // Rebuilds the status tree; with ALocate the ticks survive by ID. False
+    // when statuses were ticked and none of them exists any more.
+    bool SetViewByStatusGrid(bool ALocate);
+    // Posts and applies an in-place edit of the current record.
+    void ApplyInlineEdits();
+
+    // Hooks into the main window.
+    std::function<void(bool)> SetSynchroButton;
+    // Runs the request the Home page left (advanced search, add records).
+    std::function<void()> ExecuteExternalCall;
+    // The count texts for the main window's status bar.
+    std::function<void(const RecordCountCaptions &)> ShowRecordCountCaptions;
+
+    // Public fields read by the dialogs and actions the browser opens.
+    QWidget *FNavBarControl = nullptr;
+    QObject *FNavBar = nullptr;
+    QObject *FRibbon = nullptr;
+    qint64 FRecCount = 0;
+    qint64 FRecCountView = 0;
+    bool FMultiInsert = false;
+    QStringList FSortFields;
+    QStringList FSortAscFields;
+    QStringList FSortDescFields;
+
+    // Private state that tests and the other browser parts look at.
+    bool FFormShow = false;
+    bool FInProgress = false;
+    bool FManageSums = false;
+    bool FStatusChange = false;
+    bool FKeywordsChange = false;
+    bool FDetailsEdit = false;
+    bool FMainGridEdit = false;
+    bool FDeleted = false;
+    TDataSetState FDataSetState = dsInactive;
+    QString FDatabaseName;
+    CollectionFilterState FFilterState;
+
+    CachedDataSet tabCollectionList{QStringLiteral("tabCollectionList")};
+
+    // Components.
+    QWidget *pnlNavBar;
+    QGroupBox *gbViewByList;
+    QComboBox *cbViewBy;
+    QListWidget *dbgViewByList;
+    QGroupBox *gbViewByStatus;
+    QTreeView *dbgViewByStatus;
+    QWidget *panFilter;
+    QLineEdit *dbeParItemsFrom;
+    QLineEdit *dbeParItemsTo;
+    QPushButton *btnItemsPrior;
+    QPushButton *btnItemsNext;
+    QLabel *labItemsCount;
+    QStackedWidget *dbgList;
+    QTableView *tvListDetails;
+    QTableView *tvListDetailsPicture;
+    QListView *tvListCardDetails;
+    QListView *tvListCardPicture;
+    QWidget *panRightDetail;
+    QWidget *panBottomDetail;
+    QTimer tmrFormShow;
+    QTimer tmrExecuteExternalCall;
+    QTimer tmrViewByList;
+    QTimer tmrViewByListStatus;
+    QTimer tmrDetails;
+    QTimer tmrPaging;
+
+    DataSetTableModel *Model() const { return FModel; }
+    StatusTreeModel *StatusModel() const { return FStatusModel; }
+    ThumbnailCache &Thumbnails() { return FThumbnails; }
+    // The view of the given number.
+    QAbstractItemView *ViewWidget(int view) const;
+
+protected:
+    void FormShow() override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void createControls();
+    void createViews();
+    void attachDataSetEvents();
+    void retranslate();
+    void configureColumns();
+    void applyPictureSizes();
+    void firstLoad();
+    void executeExternalCall();
+    void statusTickTimer();
+    void viewByTickTimer();
+    void pagingTimer();
+    void changePage(bool next);
+    void headerClicked(int section);
+    void setSortColumnStyles();
+    void currentRowChanged(const QModelIndex &current);
+    void writeRecordCountCaption(bool open);
+    void afterApplyUpdates();
+    PagingWindow windowFromEdits() const;
+    void showWindow(const PagingWindow &window);
+    int pageSize() const;
+    void loadSettings();
+    void saveSettings();
+
+    // Shows the loading dialog with the controls disabled for one long step,
+    // and undoes both in every case.
+    class LongStep;
+
+    DataSetTableModel *FModel;
+    StatusTreeModel *FStatusModel;
+    ThumbnailCache FThumbnails;
+    PictureCellDelegate *FPictureDelegate;
+    RecordCardDelegate *FCardDetailsDelegate;
+    RecordCardDelegate *FCardPictureDelegate;
+    CollectionSettings FSettings;
+    qint64 FLastTickedStatus = 0;
+    QString FLastTickedViewBy;
+    bool FGridEvents = false;
+    bool FInInlineApply = false;
+    QList<QMetaObject::Connection> FGridConnections;
+    QPointer<TfrmVorelDlgLoading> FfrmVorelDlgLoading;
+};
