@@ -4,7 +4,7 @@
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
 #include "collection/CollectionWhere.h"
-#include "collection/ParameterLookup.h"
+#include "collection/SqlParameterLookup.h"
 #include "collection/SortByColumn.h"
 #include "collection/StatusCheckRules.h"
 #include "collection/StatusTreeModel.h"
@@ -38,14 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The parameter filters of the filter panel come with a later step; until
-// then no ticked list item has to be looked up.
-class NoListLookup : public ParameterLookup {
-public:
-    std::optional<qint64> findId(const QString &, const QString &) const override { return std::nullopt; }
-    std::optional<QString> findValue(const QString &, const QString &) const override { return std::nullopt; }
-};
 
 // Columns computed by the main query; they never take part in writes.
 const QStringList &ComputedColumns()
@@ -138,8 +130,21 @@ private:
     TfrmVorelCollection *FForm;
 };
 
-TfrmVorelCollection::TfrmVorelCollection(QWidget *parent) : TTarnTDIChildForm(parent)
+TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *parent)
+    : TTarnTDIChildForm(parent),
+      FConnection(connection),
+      FMain(std::make_unique<CollectionMainDataSet>(connection)),
+      FRecCount(FMain->FRecCount),
+      FRecCountView(FMain->FRecCountView),
+      FSortFields(FMain->FSortFields),
+      FSortAscFields(FMain->FSortAscFields),
+      FSortDescFields(FMain->FSortDescFields),
+      tabCollectionList(FMain->tabCollectionList())
 {
+    tabCollectionList.SetReadOnlyFields(ComputedColumns());
+    tabCollectionList.OnReconcileError = [](CachedDataSet &dataSet, const QString &message, TRowState kind) {
+        return DMVorelon ? DMVorelon->ReconcileErrorHandler(dataSet, message, kind) : TReconcileAction::Skip;
+    };
     setObjectName(QStringLiteral("frmVorelCollection"));
     FModel = new DataSetTableModel(&tabCollectionList, this);
     FStatusModel = new StatusTreeModel(this);
@@ -164,7 +169,9 @@ TfrmVorelCollection::TfrmVorelCollection(QWidget *parent) : TTarnTDIChildForm(pa
     createViews();
     attachDataSetEvents();
     MngGridEvents(false);
+    // The main window shows the panel in its navigation bar.
     FNavBarControl = pnlNavBar;
+    pnlNavBar->hide();
     showWindow(PagingWindow{0, pageSize()});
     retranslate();
     SetCurrencyFormat();
@@ -561,44 +568,21 @@ void TfrmVorelCollection::showWindow(const PagingWindow &window)
 
 void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
 {
-    if (!DMVorelon || !DMVorelon->FDConnection1.Connected())
+    if (!FConnection.Connected())
         return;
-    FInProgress = true;
     MngGridEvents(false);
     struct Finally {
         TfrmVorelCollection *form;
-        ~Finally()
-        {
-            form->MngGridEvents(true);
-            form->FInProgress = false;
-        }
+        ~Finally() { form->MngGridEvents(true); }
     } finally{this};
 
     FFilterState.statusTree = FStatusModel->Tree().statuses.isEmpty() ? QList<qint64>{StatusTreeAll}
                                                                        : TickedStatusIds(FStatusModel->Tree());
     FFilterState.panel.window = windowFromEdits();
-    const QString where = BuildCollectionWhere(FFilterState, NoListLookup());
-    const QString orderBy = BuildCollectionOrderBy(FSortFields, FSortDescFields);
-    TFDConnection &connection = DMVorelon->FDConnection1;
-    if (recCountRefresh) {
-        const QVariant count = connection.ExecSQLScalar(where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
-                                                                                   : CollectionCountStatement(where));
-        FRecCount = count.toLongLong();
-    } else if (recCount != -1) {
-        FRecCount = recCount;
-    }
-    const PagingWindow window = CheckedPagingWindow(FFilterState.panel.window, FRecCount, pageSize());
-    FFilterState.panel.window = window;
-    showWindow(window);
-
-    tabCollectionList.Close();
-    tabCollectionList.SetReadOnlyFields(ComputedColumns());
-    DMVorelon->PrepareDataSet(tabCollectionList, QStringLiteral("VRL_COLLECTION"), QStringLiteral("VRL_COLLECTION_ID_GEN"),
-                              CollectionMainStatement(window, where, orderBy), &connection, false);
     FThumbnails.Clear();
-    tabCollectionList.Open();
-    FRecCountView = tabCollectionList.RecordCount();
-    FDatabaseName = DMVorelon->FDatabaseName;
+    FMain->SetDataSetMain(FFilterState, SqlParameterLookup(FConnection), pageSize(), recCountRefresh, recCount);
+    showWindow(FFilterState.panel.window);
+    FDatabaseName = FMain->FDatabaseName;
     configureColumns();
     writeRecordCountCaption(true);
     if (!tabCollectionList.IsEmpty())
@@ -609,14 +593,14 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
 
 bool TfrmVorelCollection::SetViewByStatusGrid(bool ALocate)
 {
-    if (!DMVorelon || !DMVorelon->FDConnection1.Connected())
+    if (!FConnection.Connected())
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Cursor {
         ~Cursor() { QApplication::restoreOverrideCursor(); }
     } cursor;
     const QList<qint64> remembered = ALocate ? RememberStatusTicks(FStatusModel->Tree()) : QList<qint64>();
-    StatusTreeData tree = LoadStatusTree(DMVorelon->FDConnection1, Settings.ApplicationLanguage);
+    StatusTreeData tree = LoadStatusTree(FConnection, Settings.ApplicationLanguage);
     const bool result = RestoreStatusTicks(tree, remembered);
     FStatusModel->SetTree(tree);
     dbgViewByStatus->expandAll();
@@ -648,7 +632,7 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
 {
     if (!FFormShow)
         return;
-    const bool connected = DMVorelon && DMVorelon->FDConnection1.Connected();
+    const bool connected = FConnection.Connected();
     const bool otherDatabase = DMVorelon && FDatabaseName != DMVorelon->FDatabaseName;
     if ((!tabCollectionList.Active() && connected) || otherDatabase || AForceRefresh) {
         try {
@@ -738,7 +722,7 @@ void TfrmVorelCollection::changePage(bool next)
 void TfrmVorelCollection::pagingTimer()
 {
     tmrPaging.stop();
-    if (FInProgress)
+    if (FMain->FInProgress)
         return;
     try {
         LongStep step(this);
@@ -767,7 +751,10 @@ void TfrmVorelCollection::headerClicked(int section)
     if (sortedInMemory) {
         // Every matching record is loaded: sort the rows in place.
         const TBookmark current = tabCollectionList.GetBookmark();
-        tabCollectionList.AddIndex(QStringLiteral("SortIndex"), FSortFields, FSortDescFields, true);
+        QStringList fields = FSortFields;
+        if (!fields.contains(QLatin1String("ID")))
+            fields << QStringLiteral("ID");
+        tabCollectionList.AddIndex(QStringLiteral("SortIndex"), fields, FSortDescFields, true);
         tabCollectionList.GotoBookmark(current);
         setSortColumnStyles();
         return;
@@ -843,7 +830,7 @@ void TfrmVorelCollection::ApplyInlineEdits()
             const QVariant id = data.Value(QStringLiteral("COU_ID"));
             data.SetValue(QStringLiteral("COU_NAME"),
                           id.isNull() ? QVariant()
-                                      : DMVorelon->FDConnection1.ExecSQLScalar(
+                                      : FConnection.ExecSQLScalar(
                                             QStringLiteral("SELECT NAME FROM VRL_COUNTRY WHERE ID = ?"), {id}));
         }
         CollectionInlineEditRules(data);
@@ -855,7 +842,7 @@ void TfrmVorelCollection::ApplyInlineEdits()
         data.CancelUpdates();
         return;
     }
-    if (DMVorelon->ApplyUpdates(objectName(), {&data}))
+    if (DMVorelon && DMVorelon->ApplyUpdates(objectName(), {&data}, &FConnection))
         afterApplyUpdates();
 }
 

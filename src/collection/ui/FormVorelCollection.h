@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/CollectionFilterState.h"
+#include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionSettings.h"
 #include "collection/StatusTree.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class DataSetTableModel;
 class PictureCellDelegate;
@@ -42,7 +44,8 @@ class TfrmVorelCollection : public TTarnTDIChildForm {
     Q_PROPERTY(QObject *FNavBar MEMBER FNavBar)
     Q_PROPERTY(QObject *FRibbon MEMBER FRibbon)
 public:
-    explicit TfrmVorelCollection(QWidget *parent = nullptr);
+    // The main query and the status tree read through `connection`.
+    explicit TfrmVorelCollection(TFDConnection &connection, QWidget *parent = nullptr);
     ~TfrmVorelCollection() override;
 
     // Called by the main window when the tab is chosen (False) or its active
@@ -79,20 +82,25 @@ public:
     // The count texts for the main window's status bar.
     std::function<void(const RecordCountCaptions &)> ShowRecordCountCaptions;
 
-    // Public fields read by the dialogs and actions the browser opens.
+private:
+    TFDConnection &FConnection;
+    std::unique_ptr<CollectionMainDataSet> FMain;
+
+public:
+    // Public fields read by the dialogs and actions the browser opens; the
+    // counts and sort lists are those of the main query.
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;
     QObject *FRibbon = nullptr;
-    qint64 FRecCount = 0;
-    qint64 FRecCountView = 0;
+    qint64 &FRecCount;
+    qint64 &FRecCountView;
     bool FMultiInsert = false;
-    QStringList FSortFields;
-    QStringList FSortAscFields;
-    QStringList FSortDescFields;
+    QStringList &FSortFields;
+    QStringList &FSortAscFields;
+    QStringList &FSortDescFields;
 
     // Private state that tests and the other browser parts look at.
     bool FFormShow = false;
-    bool FInProgress = false;
     bool FManageSums = false;
     bool FStatusChange = false;
     bool FKeywordsChange = false;
@@ -103,7 +111,7 @@ public:
     QString FDatabaseName;
     CollectionFilterState FFilterState;
 
-    CachedDataSet tabCollectionList{QStringLiteral("tabCollectionList")};
+    CachedDataSet &tabCollectionList;
 
     // Components.
     QWidget *pnlNavBar;
