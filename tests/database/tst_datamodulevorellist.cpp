@@ -406,6 +406,48 @@ private slots:
         QVERIFY(statuses.filter(QStringLiteral("Statusgruppe")).size() >= 1);
         QVERIFY(prompt.shown.isEmpty());
     }
+
+    void failedLanguageStepRaisesAndRollsBack_data()
+    {
+        QTest::addColumn<QString>("constraint");
+        QTest::addColumn<QString>("unchanged"); // a query whose answer stays as it was
+        QTest::addColumn<QString>("before");
+        QTest::newRow("rejected status row")
+            << "ALTER TABLE VRL_STATUS ADD CONSTRAINT CHK_TEST_STATUS CHECK (NAME <> 'Statusgruppe');"
+            << "SELECT COUNT(*) FROM VRL_STATUS WHERE NAME = 'Bestand';" << "0";
+        QTest::newRow("rejected lookup language")
+            << "ALTER TABLE COM_DATABASE ADD CONSTRAINT CHK_TEST_LANGUAGE CHECK (COLNECT_LOOKUP_LANGUAGE <> 'de');"
+            << "SELECT COU_NAME FROM VRL_COLLECTION WHERE ID = 9002;" << "Old Land";
+    }
+
+    void failedLanguageStepRaisesAndRollsBack()
+    {
+        QFETCH(QString, constraint);
+        QFETCH(QString, unchanged);
+        QFETCH(QString, before);
+        const QString path = database();
+        QVERIFY(runIsql(path, constraint).ok());
+        RecordingPrompt prompt;
+        SilTranslator translator;
+        QString loadError;
+        QVERIFY(translator.loadData("[10 German]\nIDS_RES_58639=Bestand\nIDS_RES_58637=Statusgruppe\n", &loadError));
+        translator.setActiveLanguage(10);
+        Settings.ApplicationLanguage = 10;
+        TDMVorelon dm;
+        QVERIFY(dm.SetConnection(path));
+        TDMVorelList list(dm);
+        list.SetDataSetApplicationStart();
+        bool refreshed = false;
+        list.VAPIUpdateLookupData = [&refreshed](bool) { refreshed = true; };
+        QVERIFY_THROWS_EXCEPTION(EError, list.UpdateLanguage());
+        QVERIFY(!refreshed);
+        QVERIFY(!dm.FDConnection1.InTransaction());
+        QVERIFY(list.tabStatusSys.Active());
+        QVERIFY(dm.tabDatabaseInfo.Active());
+        translator.setActiveLanguage(1);
+        closeAll(dm);
+        QCOMPARE(isqlRows(path, unchanged), QStringList{before});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataModuleVorelList)
