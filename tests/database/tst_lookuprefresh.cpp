@@ -1,0 +1,247 @@
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelon.h"
+#include "database/LookupRefresh.h"
+#include "database/OpenDatabase.h"
+#include "database/VorelDataBaseManagment.h"
+#include "framework/TarnSettings.h"
+#include "support/FakeWebApi.h"
+#include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestPaths.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace FirebirdTestDb;
+
+namespace {
+
+const QString lookupPath = QStringLiteral("/VAPI/VAPIStampLookupList.php");
+
+// A record whose country copy follows Germany's name, and one German
+// translation already stored with another text.
+const char *const Fixture = R"SQL(
+INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SYNC)
+  SELECT 9001, 'A', ID, NAME, 0 FROM VRL_COUNTRY WHERE UNIQUE_NUMBER = 2100000276;
+DELETE FROM VRL_COUNTRY_LANGUAGE WHERE UNIQUE_NUMBER = 2100000040 AND LANGUAGE = 'de';
+INSERT INTO VRL_COUNTRY_LANGUAGE (ID, NAME, LANGUAGE, UNIQUE_NUMBER) VALUES (9101, 'Austria old', 'de', 2100000040);
+)SQL";
+
+const QString builtInRows = QStringLiteral(
+    "SELECT 'C', UNIQUE_NUMBER, NAME, NAME_EN, SYS, SYNC, CHAR_LENGTH(UNIQUE_GUID) FROM VRL_COUNTRY"
+    " UNION ALL SELECT 'K', UNIQUE_NUMBER, NAME, NAME_EN, SYS, SYNC, CHAR_LENGTH(UNIQUE_GUID) FROM VRL_KEYWORDS"
+    " ORDER BY 1, 2");
+
+} // namespace
+
+class TestLookupRefresh : public QObject {
+    Q_OBJECT
+
+    QString FTemplate;
+    int FCopies = 0;
+    std::unique_ptr<FakeWebApi> FFake;
+
+    QString database(const QString &language = QStringLiteral("en"))
+    {
+        const int copy = ++FCopies;
+        const QString path = QDir(TestPaths::freshFolder(QStringLiteral("db%1").arg(copy)))
+                                 .filePath(QStringLiteral("Refresh %1.fdb").arg(copy));
+        if (!QFile::copy(FTemplate, path))
+            return {};
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!runIsql(path, QStringLiteral("UPDATE COM_DATABASE SET COLNECT_LOOKUP_LANGUAGE = '%1';").arg(language)).ok())
+            return {};
+        return path;
+    }
+
+    static void closeAll(TDMVorelon &dm)
+    {
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+    }
+
+    static QStringList lookupLanguages(const QList<FakeRequest> &requests)
+    {
+        QStringList languages;
+        for (const FakeRequest &request : requests)
+            languages << request.query;
+        return languages;
+    }
+
+    static QString value(const QString &path, const QString &select)
+    {
+        return isqlRows(path, select).value(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("user")) + QLatin1Char('/');
+        RecordingPrompt prompt;
+        TFDConnection creating(QStringLiteral("creating"));
+        FTemplate = QDir(TestPaths::freshFolder(QStringLiteral("template"))).filePath(QStringLiteral("template.fdb"));
+        QVERIFY2(CreateDatabaseFile(FTemplate, false, creating, nullptr), qPrintable(prompt.shown.join('\n')));
+        creating.Close();
+        const IsqlResult fixture = runIsql(FTemplate, QString::fromUtf8(Fixture));
+        QVERIFY2(fixture.ok(), qPrintable(fixture.Errors));
+
+        FFake = std::make_unique<FakeWebApi>(TestPaths::freshFolder(QStringLiteral("fake")));
+        QVERIFY(FFake->start());
+        Settings.WebServiceBaseUrl = FFake->baseUrl();
+    }
+
+    void init()
+    {
+        FFake->setTextReply(QStringLiteral("/Common/IsInternetConnection.php"), QStringLiteral("1"));
+        FFake->setReply(lookupPath + QStringLiteral("?p1=en"), {{"lookup_list", "lookup_en.json"}});
+        FFake->setReply(lookupPath + QStringLiteral("?p1=de"), {{"lookup_list", "lookup_de.json"}});
+        FFake->clearLog();
+    }
+
+    void englishDatabaseOncePerDayUnlessForced()
+    {
+        RecordingPrompt prompt;
+        const QString path = database();
+        QVERIFY(!path.isEmpty());
+        TDMVorelon dm;
+        QVERIFY(dm.SetConnection(path));
+        TDMVorelList list(dm);
+        list.SetDataSetApplicationStart();
+        QString error;
+        QVERIFY2(VAPIUpdateLookupData(list, dm, false, &error), qPrintable(error));
+        QCOMPARE(lookupLanguages(FFake->requestsTo(lookupPath)), QStringList{"?p1=en"});
+        // The lists the forms show are read again.
+        QVERIFY(list.tabKeywords.Locate(QStringLiteral("NAME"), {QStringLiteral("Birds of Prey")}));
+        QVERIFY(list.tabCountry.Locate(QStringLiteral("NAME"), {QStringLiteral("Bohemia and Moravia")}));
+
+        QVERIFY2(VAPIUpdateLookupData(list, dm, false, &error), qPrintable(error));
+        QCOMPARE(FFake->requestsTo(lookupPath).size(), 1);
+        QVERIFY2(VAPIUpdateLookupData(list, dm, true, &error), qPrintable(error));
+        QCOMPARE(FFake->requestsTo(lookupPath).size(), 2);
+        closeAll(dm);
+
+        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        const QStringList rows = isqlRows(path, builtInRows);
+        // Changed and new items take the English name as shown name; new
+        // rows are built-in, without SYNC, with a GUID in braces.
+        QVERIFY2(rows.contains(QStringLiteral("K|2100100002|Birds of Prey|Birds of Prey|1|<null>|38")), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains(QStringLiteral("C|1001|Bohemia and Moravia|Bohemia and Moravia|1|<null>|38")),
+                 qPrintable(rows.join('\n')));
+        QVERIFY(rows.contains(QStringLiteral("K|2001|Space Travel|Space Travel|1|<null>|38")));
+        QCOMPARE(rows.filter(QStringLiteral("|1001|")).size(), 1); // the forced run adds nothing twice
+        QCOMPARE(value(path, QStringLiteral("SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'en'")),
+                 QStringLiteral("0"));
+    }
+
+    void germanDatabaseTakesTranslatedNames()
+    {
+        RecordingPrompt prompt;
+        const QString path = database(QStringLiteral("de"));
+        QVERIFY(!path.isEmpty());
+        TDMVorelon dm;
+        QVERIFY(dm.SetConnection(path));
+        TDMVorelList list(dm);
+        list.SetDataSetApplicationStart();
+        QString error;
+        QVERIFY2(VAPIUpdateLookupData(list, dm, false, &error), qPrintable(error));
+        QCOMPARE(lookupLanguages(FFake->requestsTo(lookupPath)), (QStringList{"?p1=en", "?p1=de"}));
+        closeAll(dm);
+
+        const QStringList rows = isqlRows(path, builtInRows);
+        QVERIFY2(rows.contains(QStringLiteral("C|1001|Böhmen und Mähren|Bohemia and Moravia|1|<null>|38")),
+                 qPrintable(rows.join('\n')));
+        QVERIFY(rows.contains(QStringLiteral("C|2100000276|Deutschland|Germany|1|<null>|38")));
+        QVERIFY(rows.contains(QStringLiteral("K|2100100002|Greifvögel|Birds of Prey|1|<null>|38")));
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT UNIQUE_NUMBER, NAME FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'de'"
+                                               " AND UNIQUE_NUMBER IN (1001, 2100000040, 2100000276) ORDER BY 1")),
+                 (QStringList{"1001|Böhmen und Mähren", "2100000040|Österreich", "2100000276|Deutschland"}));
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT UNIQUE_NUMBER, NAME FROM VRL_KEYWORDS_LANGUAGE WHERE LANGUAGE = 'de'"
+                                               " AND UNIQUE_NUMBER IN (2001, 2100100002) ORDER BY 1")),
+                 (QStringList{"2001|Raumfahrt", "2100100002|Greifvögel"}));
+        // The record's copy follows, and the record is not marked for synchronisation.
+        QCOMPARE(value(path, QStringLiteral("SELECT COU_NAME, SYNC FROM VRL_COLLECTION WHERE ID = 9001")),
+                 QStringLiteral("Deutschland|0"));
+    }
+
+    void repliesThatAreNotTheListWriteNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::newRow("html page") << QJsonObject{{"body", "<!DOCTYPE html><html><body>Down for maintenance</body></html>"}};
+        QTest::newRow("404 page") << QJsonObject{{"status", 404}, {"body", "<html><body>Not Found</body></html>"}};
+        QTest::newRow("keywords without bar") << QJsonObject{{"body", "[[MjAwMQ==,Qm9ndXM=]]"}};
+        QTest::newRow("number not a number") << QJsonObject{{"body", "[[QUJD,QXVzdHJpYQ==]]|[[]]"}};
+        QTest::newRow("field not base64") << QJsonObject{{"body", "[[MTAwMQ==,<b>x</b>]]|[[]]"}};
+        QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", "error"}};
+        QTest::newRow("dropped") << QJsonObject{{"action", "drop"}};
+    }
+
+    void repliesThatAreNotTheListWriteNothing()
+    {
+        QFETCH(QJsonObject, reply);
+        RecordingPrompt prompt;
+        const QString path = database(QStringLiteral("de"));
+        QVERIFY(!path.isEmpty());
+        const QStringList before = isqlRows(path, builtInRows);
+        // A good English list with a bad translation: the English pass is not saved either.
+        FFake->setReply(lookupPath + QStringLiteral("?p1=de"), reply);
+        {
+            TDMVorelon dm;
+            QVERIFY(dm.SetConnection(path));
+            TDMVorelList list(dm);
+            list.SetDataSetApplicationStart();
+            QString error;
+            QVERIFY(!VAPIUpdateLookupData(list, dm, false, &error));
+            QVERIFY(!error.isEmpty());
+            closeAll(dm);
+        }
+        QCOMPARE(isqlRows(path, builtInRows), before);
+        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")), QStringLiteral("<null>"));
+
+        // The next open tries again, through the hook opening a database runs.
+        FFake->setReply(lookupPath + QStringLiteral("?p1=de"), {{"lookup_list", "lookup_de.json"}});
+        FFake->clearLog();
+        {
+            TDMVorelon dm;
+            QVERIFY(dm.SetConnection(path));
+            TDMVorelList list(dm);
+            InstallLookupRefresh(list, dm);
+            QVERIFY(AfterDatabaseOpened);
+            AfterDatabaseOpened();
+            QCOMPARE(FFake->requestsTo(lookupPath).size(), 2);
+            closeAll(dm);
+        }
+        QVERIFY(isqlRows(path, builtInRows).contains(QStringLiteral("C|1001|Böhmen und Mähren|Bohemia and Moravia|1|<null>|38")));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void unreachableServiceFailsQuietlyInTheHook()
+    {
+        RecordingPrompt prompt;
+        const QString path = database();
+        QVERIFY(!path.isEmpty());
+        const QString base = Settings.WebServiceBaseUrl;
+        Settings.WebServiceBaseUrl = QStringLiteral("http://127.0.0.1:1");
+        TDMVorelon dm;
+        QVERIFY(dm.SetConnection(path));
+        TDMVorelList list(dm);
+        list.SetDataSetApplicationStart();
+        QString error;
+        QVERIFY(!VAPIUpdateLookupData(list, dm, true, &error));
+        QVERIFY(!error.isEmpty());
+        InstallLookupRefresh(list, dm);
+        list.VAPIUpdateLookupData(true);
+        Settings.WebServiceBaseUrl = base;
+        closeAll(dm);
+        QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")), QStringLiteral("<null>"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLookupRefresh)
+#include "tst_lookuprefresh.moc"
