@@ -47,6 +47,9 @@ int main(int argc, char *argv[])
     SwitchOffNativeStyle();
     SeedIdentityValues(Settings);
 
+    // The user folder (and Database.ini in it) exists before the first
+    // connect, also on a machine without a documents folder yet.
+    SetUserFilePaths(Settings);
     SetupFirebirdLock();
     TDMVorelon dmVorelon;
     const bool connected = dmVorelon.SetConnection(QString());
