@@ -5,6 +5,8 @@
 #include "app/ui/WindowRaise.h"
 #include "database/DataModuleVorelon.h"
 #include "database/FirebirdLock.h"
+#include "database/ui/DatabaseDialogs.h"
+#include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
 #include "framework/ui/SkinStyle.h"
@@ -21,7 +23,11 @@ namespace {
 // nothing when the user cancels.
 std::optional<int> RunFirstRunDialog()
 {
-    return Settings.ApplicationLanguage;
+    TfrmVorelDlgStartSelectDatabase dialog;
+    dialog.exec();
+    if (!dialog.FbOK)
+        return std::nullopt;
+    return dialog.SelectedLanguage();
 }
 
 }
@@ -51,6 +57,7 @@ int main(int argc, char *argv[])
     // connect, also on a machine without a documents folder yet.
     SetUserFilePaths(Settings);
     SetupFirebirdLock();
+    InstallDatabaseDialogs();
     TDMVorelon dmVorelon;
     const bool connected = dmVorelon.SetConnection(QString());
     if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
@@ -62,7 +69,11 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        TfrmVorelMain frmVorelMain;
+        TfrmVorelMain::THooks hooks;
+        hooks.OpenDatabase = [](const QString &path) {
+            return OpenDatabaseWithDialogs(path, QApplication::activeWindow());
+        };
+        TfrmVorelMain frmVorelMain(hooks);
         frmVorelMain.show();
         QApplication::setQuitOnLastWindowClosed(true);
         result = app.exec();
