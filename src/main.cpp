@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/WindowRaise.h"
+#include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelon.h"
 #include "database/FirebirdLock.h"
 #include "database/ui/DatabaseDialogs.h"
@@ -72,6 +73,11 @@ int main(int argc, char *argv[])
         TfrmVorelMain::THooks hooks;
         hooks.OpenDatabase = [](const QString &path) {
             return OpenDatabaseWithDialogs(path, QApplication::activeWindow());
+        };
+        hooks.CreateModuleForm = [&dmVorelon](int group) -> QWidget * {
+            if (group == TfrmVorelMain::nbgCollections)
+                return new TfrmVorelCollection(dmVorelon.FDConnection1);
+            return nullptr; // Home and Statistics come later
         };
         TfrmVorelMain frmVorelMain(hooks);
         frmVorelMain.show();
