@@ -4,13 +4,17 @@
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/WindowRaise.h"
 #include "collection/ui/FormVorelCollection.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DatabaseUpgradeHooks.h"
 #include "database/FirebirdLock.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
 #include "framework/ui/SkinStyle.h"
+#include "framework/ui/WidgetBusyIndicator.h"
 #include "framework/ui/TarnMessageBox.h"
 
 #include <QApplication>
@@ -60,6 +64,10 @@ int main(int argc, char *argv[])
     SetupFirebirdLock();
     InstallDatabaseDialogs();
     TDMVorelon dmVorelon;
+    // Every connect brings an older file up to the current schema version.
+    TWidgetBusyIndicator upgradeProgress;
+    InstallDatabaseUpgrade(dmVorelon, &upgradeProgress);
+    TDMVorelList dmVorelList(dmVorelon);
     const bool connected = dmVorelon.SetConnection(QString());
     if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
         const std::optional<int> language = RunFirstRunDialog();
@@ -67,6 +75,10 @@ int main(int argc, char *argv[])
             return 0;
         Settings.ApplicationLanguage = *language;
     }
+
+    if (connected)
+        dmVorelList.SetDataSetApplicationStart();
+    TDMVorelTemp dmVorelTemp;
 
     int result = 0;
     {

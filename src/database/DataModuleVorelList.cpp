@@ -64,6 +64,10 @@ TDMVorelList::TDMVorelList(TDMVorelon &vorelon, QObject *parent) : QObject(paren
         if (DMVorelList)
             DMVorelList->AfterDatabaseOpen();
     };
+    UpdateLookupLanguage = [] {
+        if (DMVorelList)
+            DMVorelList->UpdateLanguage();
+    };
 }
 
 TDMVorelList::~TDMVorelList()
@@ -71,6 +75,7 @@ TDMVorelList::~TDMVorelList()
     if (DMVorelList == this) {
         DMVorelList = nullptr;
         AfterDatabaseOpened = nullptr;
+        UpdateLookupLanguage = nullptr;
     }
 }
 
