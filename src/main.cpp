@@ -82,16 +82,20 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
+        TfrmVorelMain *mainWindow = nullptr;
         TfrmVorelMain::THooks hooks;
         hooks.OpenDatabase = [](const QString &path) {
             return OpenDatabaseWithDialogs(path, QApplication::activeWindow());
         };
-        hooks.CreateModuleForm = [&dmVorelon](int group) -> QWidget * {
-            if (group == TfrmVorelMain::nbgCollections)
-                return new TfrmVorelCollection(dmVorelon.FDConnection1);
-            return nullptr; // Home and Statistics come later
+        hooks.CreateModuleForm = [&](int group) -> QWidget * {
+            if (group != TfrmVorelMain::nbgCollections)
+                return nullptr; // Home and Statistics come later
+            auto *collection = new TfrmVorelCollection(dmVorelon.FDConnection1);
+            collection->SetSynchroButton = [&](bool active) { mainWindow->SetSynchroButton(active); };
+            return collection;
         };
         TfrmVorelMain frmVorelMain(hooks);
+        mainWindow = &frmVorelMain;
         frmVorelMain.show();
         QApplication::setQuitOnLastWindowClosed(true);
         result = app.exec();
