@@ -234,7 +234,11 @@ QList<Table> buildTables()
                           index("IDX_VRL_COLLECTION08", {"NAME_SORT", "ISSUED_YEAR"}),
                           index("IDX_VRL_COLLECTION09", {"DENOMINATION"}),
                           index("IDX_VRL_COLLECTION10", {"PRINT_RUN"}),
-                          index("IDX_VRL_COLLECTION11", {"COLOR"})};
+                          index("IDX_VRL_COLLECTION11", {"COLOR"}),
+                          // The browser's default sorts end with ID; these let the engine read a
+                          // page in index order instead of sorting every record.
+                          index("IDX_VRL_COLLECTION12", {"NAME", "ID"}),
+                          index("IDX_VRL_COLLECTION13", {"NAME_SORT", "ID"})};
     tables << collection;
 
     Table holdings = table("VRL_COLLECTION_QUANTITES", holdingColumns(), true);

@@ -347,7 +347,12 @@ QList<TStepAction> StepActions(int version, const QString &sellName)
     case 107: return step107();
     case 108: return step108();
     case 109: return step109();
-    case 110: return {script(TStepConnection::Second, {VersionStatement(110)})};
+    case 110:
+        // The indexes that let the browser read a page sorted by name without sorting every record.
+        return {script(TStepConnection::Second,
+                       {QStringLiteral("CREATE INDEX IDX_VRL_COLLECTION12 ON VRL_COLLECTION (\"NAME\", ID)"),
+                        QStringLiteral("CREATE INDEX IDX_VRL_COLLECTION13 ON VRL_COLLECTION (NAME_SORT, ID)"),
+                        VersionStatement(110)})};
     default: return {};
     }
 }
