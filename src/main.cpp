@@ -9,6 +9,7 @@
 #include "database/DataModuleVorelon.h"
 #include "database/DatabaseUpgradeHooks.h"
 #include "database/FirebirdLock.h"
+#include "database/LookupRefresh.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     TWidgetBusyIndicator upgradeProgress;
     InstallDatabaseUpgrade(dmVorelon, &upgradeProgress);
     TDMVorelList dmVorelList(dmVorelon);
+    InstallLookupRefresh(dmVorelList, dmVorelon);
     const bool connected = dmVorelon.SetConnection(QString());
     if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
         const std::optional<int> language = RunFirstRunDialog();
