@@ -110,23 +110,6 @@ void ListKnownDatabases(QStringList &list)
     }
 }
 
-QStringList KnownDatabasePaths()
-{
-    QStringList paths;
-    if (Settings.IniDatabaseUserSettings.isEmpty())
-        return paths;
-    const IniFile ini(Settings.IniDatabaseUserSettings);
-    const QString current = ini.ReadString(MainSection, NameKey, QString()).trimmed();
-    if (!current.isEmpty())
-        paths << current;
-    for (int number = 1; hasEntry(ini, number); ++number) {
-        const QString path = entryPath(ini, number);
-        if (!path.isEmpty() && !paths.contains(path))
-            paths << path;
-    }
-    return paths;
-}
-
 bool RemoveDatabaseFromList(const QString &path)
 {
     if (Settings.IniDatabaseUserSettings.isEmpty())

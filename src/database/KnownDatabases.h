@@ -32,10 +32,6 @@ QList<TKnownDatabase> KnownDatabaseList();
 // the numbered entries not shown yet. The list is not cleared first.
 void ListKnownDatabases(QStringList &list);
 
-// The paths behind those entries, in the same order, for lists that keep
-// each entry's path beside its text.
-QStringList KnownDatabasePaths();
-
 // Removes the first numbered entry of the path and moves the later ones down.
 // The current database is refused with a message. True when one was removed.
 bool RemoveDatabaseFromList(const QString &path);

@@ -1,6 +1,5 @@
 #include "FormVorelMain.h"
 
-#include "app/DatabaseLists.h"
 #include "app/MainWindowPlacement.h"
 #include "app/ProgramIdentity.h"
 #include "app/SynchroStatus.h"
@@ -72,12 +71,12 @@ bool synchroNotificationsOn()
     return DMVorelon && DMVorelon->FSynchroActive && !Settings.SynchroDisableNotifications;
 }
 
-void fillDatabaseList(QComboBox *list, const QList<TDatabaseListItem> &items)
+void fillDatabaseList(QComboBox *list, const QList<TKnownDatabase> &items)
 {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const TDatabaseListItem &item : items)
-        list->addItem(item.Text, item.Path);
+    for (const TKnownDatabase &item : items)
+        list->addItem(item.Entry, item.Path);
     list->setCurrentIndex(items.isEmpty() ? -1 : 0);
 }
 
@@ -839,7 +838,7 @@ void TfrmVorelMain::RefreshActiveForm()
 
 void TfrmVorelMain::FillDatabaseLists()
 {
-    const QList<TDatabaseListItem> items = KnownDatabaseItems();
+    const QList<TKnownDatabase> items = KnownDatabaseList();
     fillDatabaseList(cbDatabaseList, items);
     fillDatabaseList(cbDatabaseListBottom, items);
     fillDatabaseList(cbEditDatabaseList, items);
