@@ -1,8 +1,9 @@
-// Times the Collections tab from its creation to the first page shown, on a
+// Times the Collections tab from its creation to the first page painted, on a
 // collection file made by bench_make_collection:
-//   bench_collection_tab file.fdb [--page N] [--view V]
-// The first page counts as shown once the first load ran and the active
-// view has painted every visible row (pictures decoded).
+//   bench_collection_tab file.fdb [--page N] [--view V] [--runs R]
+// The first page counts as painted once the first load ran and the active
+// view has drawn every visible row (pictures decoded). Each run builds a new
+// tab on the same connection; the median of the runs is printed as well.
 #include "collection/ui/FormVorelCollection.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
@@ -10,12 +11,61 @@
 #include "framework/TarnTypes.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStackedWidget>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+struct Run {
+    qint64 created = 0;
+    qint64 loaded = 0;
+    qint64 painted = 0;
+    qint64 records = 0;
+};
+
+// One tab from creation to its first page painted; -1 figures when no row
+// showed within a minute.
+Run MeasureOnce(TFDConnection &connection, int view)
+{
+    static const char *const viewActions[] = {"acnGridViewDetail", "acnGridViewDetailPicture",
+                                              "acnGridViewCardDetailPicture", "acnGridViewCardPicture"};
+    Run run;
+    QElapsedTimer clock;
+    clock.start();
+    TfrmVorelCollection form(connection);
+    if (auto *action = form.findChild<QAction *>(QLatin1String(viewActions[std::clamp(view, 0, 3)])))
+        action->trigger();
+    form.resize(1280, 800);
+    run.created = clock.elapsed();
+    form.show();
+    auto *views = form.findChild<QStackedWidget *>(QStringLiteral("dbgList"));
+    auto *shown = qobject_cast<QAbstractItemView *>(views->currentWidget());
+    // The first load runs in one timer event: rows mean it has finished.
+    while (shown->model()->rowCount() == 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (shown->model()->rowCount() == 0)
+        return Run{-1, -1, -1, 0};
+    run.loaded = clock.elapsed();
+    shown->grab();
+    run.painted = clock.elapsed();
+    run.records = form.FRecCount;
+    return run;
+}
+
+qint64 Median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+}
 
 int main(int argc, char **argv)
 {
@@ -26,51 +76,34 @@ int main(int argc, char **argv)
     parser.addPositionalArgument("file", "Collection file made by bench_make_collection.");
     parser.addOption({"page", "Page size (default 1000).", "n", "1000"});
     parser.addOption({"view", "Record view 0..3 (default 1).", "v", "1"});
+    parser.addOption({"runs", "Tabs to build (default 5).", "r", "5"});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
         std::fprintf(stderr, "bench_collection_tab: give an existing collection file\n");
         return 2;
     }
     Settings.PageSize = std::max(1, parser.value("page").toInt());
+    const int runs = std::max(1, parser.value("runs").toInt());
     try {
         TFDConnection connection(QStringLiteral("FDConnection1"));
         connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
         connection.Open();
 
-        QElapsedTimer clock;
-        clock.start();
-        TfrmVorelCollection form(connection);
-        form.SetView(parser.value("view").toInt());
-        form.resize(1280, 800);
-        const qint64 created = clock.elapsed();
-        form.show();
-        while (!form.FFormShow)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const qint64 loaded = clock.elapsed();
-        form.ViewWidget(form.View())->grab();
-        const qint64 painted = clock.elapsed();
-
-        std::printf("records %lld, page %lld rows, view %d\n", form.FRecCount, form.FRecCountView, form.View());
-        std::printf("form created          %6lld ms\n", created);
-        std::printf("first load finished   %6lld ms\n", loaded);
-        std::printf("first page painted    %6lld ms (pictures decoded: %d)\n", painted, form.Thumbnails().Decoded());
-
-        // Scrolling the page once through: later paints reuse the thumbnails.
-        QAbstractItemView *view = form.ViewWidget(form.View());
-        QElapsedTimer scroll;
-        scroll.start();
-        for (int row = 0; row < form.FRecCountView; row += 20) {
-            view->scrollTo(view->model()->index(row, form.tabCollectionList.FieldIndex(QStringLiteral("NAME"))));
-            view->grab();
+        QList<qint64> created, loaded, painted;
+        std::printf("run  created  first load  first page painted (ms)\n");
+        for (int i = 0; i < runs; ++i) {
+            const Run run = MeasureOnce(connection, parser.value("view").toInt());
+            if (run.painted < 0) {
+                std::fprintf(stderr, "bench_collection_tab: no record showed\n");
+                return 1;
+            }
+            std::printf("%3d  %7lld  %10lld  %18lld   (%lld records)\n", i + 1, run.created, run.loaded, run.painted,
+                        run.records);
+            created << run.created;
+            loaded << run.loaded;
+            painted << run.painted;
         }
-        std::printf("page scrolled through %6lld ms (pictures decoded: %d)\n", scroll.elapsed(), form.Thumbnails().Decoded());
-        // The two parts of the first load, each once more on warm caches.
-        QElapsedTimer part;
-        part.start();
-        form.SetViewByStatusGrid(true);
-        std::printf("status tree rebuilt   %6lld ms\n", part.restart());
-        form.SetDataSetMain(true, -1);
-        std::printf("main query reloaded   %6lld ms\n", part.elapsed());
+        std::printf("med  %7lld  %10lld  %18lld\n", Median(created), Median(loaded), Median(painted));
         connection.Close();
     } catch (const EError &error) {
         std::fprintf(stderr, "bench_collection_tab: %s\n", qPrintable(error.message()));

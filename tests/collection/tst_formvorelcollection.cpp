@@ -1,23 +1,29 @@
 #include "collection/StatusTreeModel.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelon.h"
-#include "database/DataSetTableModel.h"
 #include "database/VorelDataBaseManagment.h"
+#include "framework/DataModuleTarnel.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCollator>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 // The Collections tab on a real database made with the sample records.
@@ -31,12 +37,31 @@ class TestFormVorelCollection : public QObject {
     qint64 FHave = 0;
     qint64 FHaveLinks = 0;
 
+    template <typename T>
+    static T *child(const QWidget &form, const char *name)
+    {
+        T *found = form.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    static void trigger(const QWidget &form, const char *action)
+    {
+        child<QAction>(form, action)->trigger();
+    }
+
+    static QTableView *table(const QWidget &form) { return child<QTableView>(form, "tvListDetails"); }
+
+    // Shown in the plain table view, first load done.
     std::unique_ptr<TfrmVorelCollection> loadedForm()
     {
         auto form = std::make_unique<TfrmVorelCollection>(FDm->FDConnection1);
         form->resize(1200, 760);
         form->show();
-        [&] { QTRY_VERIFY(form->FFormShow); }();
+        trigger(*form, "acnGridViewDetail");
+        // The first load runs in one timer event: rows mean it has finished.
+        [&] { QTRY_VERIFY(table(*form)->model()->rowCount() > 0); }();
         return form;
     }
 
@@ -49,10 +74,20 @@ class TestFormVorelCollection : public QObject {
         return result;
     }
 
-    QVariant stored(qint64 id, const QString &column) const
+    static void clickHeader(QTableView *view, int section)
     {
-        return FDm->FDConnection1.ExecSQLScalar(QStringLiteral("SELECT %1 FROM VRL_COLLECTION WHERE ID = ?").arg(column),
-                                               {id});
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                 header->height() / 2));
+    }
+
+    // Makes the row current with a click and toggles its tick with Space.
+    static void toggleTick(QTreeView *tree, const QModelIndex &index)
+    {
+        tree->scrollTo(index);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+        QTest::keyClick(tree, Qt::Key_Space);
     }
 
 private slots:
@@ -87,6 +122,12 @@ private slots:
         QVERIFY(FLinked.size() < FTotal);
     }
 
+    void init()
+    {
+        // The offscreen platform reports the window calls it does not have.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+    }
+
     void cleanupTestCase()
     {
         FDm.reset();
@@ -97,7 +138,7 @@ private slots:
         TfrmVorelCollection form(FDm->FDConnection1);
         form.FormActivate(true);
         QVERIFY(!form.tabCollectionList.Active());
-        QVERIFY(!form.FFormShow);
+        QCOMPARE(table(form)->model()->rowCount(), 0);
     }
 
     void recordsShowInAllFourViews()
@@ -107,9 +148,10 @@ private slots:
         QWidget host;
         auto *layout = new QHBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(form->FNavBarControl);
-        form->FNavBarControl->setFixedWidth(230);
-        form->FNavBarControl->show();
+        QWidget *navigation = child<QWidget>(*form, "pnlNavBar");
+        layout->addWidget(navigation);
+        navigation->setFixedWidth(230);
+        navigation->show();
         host.resize(1280, 800);
         host.show();
         form->setParent(&host);
@@ -117,12 +159,16 @@ private slots:
         form->show();
         QCOMPARE(form->FRecCount, FTotal);
         QCOMPARE(form->tabCollectionList.RecordCount(), 5);
-        QCOMPARE(form->View(), 1);   // the designed view without a settings section
         const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
-        for (int view = 0; view < 4; ++view) {
-            form->SetView(view);
-            QAbstractItemView *widget = form->ViewWidget(view);
+        const QList<QPair<const char *, const char *>> views{{"acnGridViewDetail", "tvListDetails"},
+                                                             {"acnGridViewDetailPicture", "tvListDetailsPicture"},
+                                                             {"acnGridViewCardDetailPicture", "tvListCardDetails"},
+                                                             {"acnGridViewCardPicture", "tvListCardPicture"}};
+        for (int view = 0; view < views.size(); ++view) {
+            trigger(*form, views.at(view).first);
+            auto *widget = child<QAbstractItemView>(*form, views.at(view).second);
             QVERIFY(widget->isVisible());
+            QVERIFY(child<QAction>(*form, views.at(view).first)->isChecked());
             QCOMPARE(widget->model()->rowCount(), 5);
             QVERIFY(widget->visualRect(widget->model()->index(4, widget->currentIndex().column())).isValid());
             const QImage shot = host.grab().toImage();
@@ -130,42 +176,56 @@ private slots:
             if (!shots.isEmpty())
                 shot.save(QDir(shots).filePath(QStringLiteral("collection-view-%1.png").arg(view)));
         }
-        // Pictures were decoded for the rows drawn, once per record and size.
-        const int decoded = form->Thumbnails().Decoded();
-        QVERIFY(decoded > 0);
-        host.grab();
-        QCOMPARE(form->Thumbnails().Decoded(), decoded);
         layout->removeWidget(form.get());
         form->setParent(nullptr);
+    }
+
+    void columnsFitTheirTexts()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        const QFontMetrics metrics(view->font());
+        const CachedDataSet &data = form->tabCollectionList;
+        for (const char *field : {"NAME", "COU_NAME", "SERIES"}) {
+            const int column = data.FieldIndex(QLatin1String(field));
+            for (int row = 0; row < data.RecordCount(); ++row) {
+                const QString text = data.ValueAt(row, column).toString();
+                QVERIFY2(view->columnWidth(column) >= metrics.horizontalAdvance(text),
+                         qPrintable(QStringLiteral("%1 cut: %2").arg(QLatin1String(field), text)));
+            }
+        }
     }
 
     void pagingMovesTheWindow()
     {
         auto form = loadedForm();
+        auto *from = child<QLineEdit>(*form, "dbeParItemsFrom");
+        auto *to = child<QLineEdit>(*form, "dbeParItemsTo");
         const QList<qint64> first = ids(*form);
-        form->btnItemsNext->click();
-        QTRY_COMPARE(form->dbeParItemsFrom->text(), QStringLiteral("5"));
+        QTest::mouseClick(child<QPushButton>(*form, "btnItemsNext"), Qt::LeftButton);
+        QTRY_COMPARE(from->text(), QStringLiteral("5"));
         QTRY_VERIFY(ids(*form) != first);
-        QCOMPARE(form->dbeParItemsTo->text(), QStringLiteral("10"));
+        QCOMPARE(to->text(), QStringLiteral("10"));
         for (qint64 id : ids(*form))
             QVERIFY(!first.contains(id));
-        form->btnItemsPrior->click();
+        QTest::mouseClick(child<QPushButton>(*form, "btnItemsPrior"), Qt::LeftButton);
         QTRY_COMPARE(ids(*form), first);
-        // Prior on the first page leaves everything as it is.
-        form->btnItemsPrior->click();
-        QVERIFY(!form->tmrPaging.isActive());
+        // Prior on the first page leaves the window as it is.
+        QTest::mouseClick(child<QPushButton>(*form, "btnItemsPrior"), Qt::LeftButton);
+        QCOMPARE(from->text(), QStringLiteral("0"));
+        QCOMPARE(to->text(), QStringLiteral("5"));
     }
 
     void headerClickSortsByTheColumn()
     {
         auto form = loadedForm();
-        QTableView *table = form->tvListDetails;
+        QTableView *view = table(*form);
         const int name = form->tabCollectionList.FieldIndex(QStringLiteral("NAME"));
         // The collection is sorted by name already: a click turns it.
-        emit table->horizontalHeader()->sectionClicked(name);
+        clickHeader(view, name);
         QCOMPARE(form->FSortFields, QStringList{QStringLiteral("NAME")});
         QCOMPARE(form->FSortDescFields, QStringList{QStringLiteral("NAME")});
-        QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         const QString top = FDm->FDConnection1
@@ -177,7 +237,7 @@ private slots:
                                      form->tabCollectionList.ValueAt(row, name).toString()) >= 0);
 
         const int year = form->tabCollectionList.FieldIndex(QStringLiteral("ISSUED_YEAR"));
-        emit table->horizontalHeader()->sectionClicked(year);
+        clickHeader(view, year);
         QCOMPARE(form->FSortAscFields, QStringList{QStringLiteral("ISSUED_YEAR")});
         const qint64 lowest = FDm->FDConnection1.ExecSQLScalar(QStringLiteral("SELECT MIN(ISSUED_YEAR) FROM VRL_COLLECTION")).toLongLong();
         QCOMPARE(form->tabCollectionList.ValueAt(0, year).toLongLong(), lowest);
@@ -186,7 +246,9 @@ private slots:
     void tickingAStatusRestrictsTheRecords()
     {
         auto form = loadedForm();
-        StatusTreeModel *tree = form->StatusModel();
+        auto *treeView = child<QTreeView>(*form, "dbgViewByStatus");
+        auto *tree = qobject_cast<StatusTreeModel *>(treeView->model());
+        QVERIFY(tree);
         QModelIndex have;
         QModelIndex all;
         for (int group = 0; group < tree->rowCount(); ++group) {
@@ -201,84 +263,117 @@ private slots:
         QVERIFY(have.isValid() && all.isValid());
         QCOMPARE(have.data().toString(), QStringLiteral("Have (%1)").arg(FHaveLinks));
 
-        tree->setData(have, Qt::Checked, Qt::CheckStateRole);
+        toggleTick(treeView, have);
+        QCOMPARE(have.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QTRY_COMPARE_WITH_TIMEOUT(form->FRecCount, qint64(FLinked.size()), 5000);
         QCOMPARE(all.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         for (qint64 id : ids(*form))
             QVERIFY(FLinked.contains(id));
 
         // Unticking the last status ticks "all" again and shows everything.
-        tree->setData(have, Qt::Unchecked, Qt::CheckStateRole);
+        toggleTick(treeView, have);
         QTRY_COMPARE_WITH_TIMEOUT(form->FRecCount, FTotal, 5000);
         QCOMPARE(all.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     }
 
-    void insertedRecordGetsItsIdentityBeforePost()
+    void pictureSizesFollowTheChosenView_data()
     {
-        auto form = loadedForm();
-        CachedDataSet &data = form->tabCollectionList;
-        data.Append();
-        QVERIFY(!data.IsNull(QStringLiteral("ID")));
-        const QString guid = data.Value(QStringLiteral("UNIQUE_GUID")).toString();
-        QCOMPARE(guid.size(), 38);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F-]{36}\\}$")).match(guid).hasMatch());
-        QCOMPARE(data.Value(QStringLiteral("RECORD_ADDED")).metaType().id(), int(QMetaType::QDate));
-        QCOMPARE(data.Value(QStringLiteral("RECORD_ADDED")).toDate(), QDate::currentDate());
-        QCOMPARE(data.Value(QStringLiteral("INDEX_AUTO_SHOW")).toString(),
-                 QStringLiteral("%1").arg(data.Value(QStringLiteral("ID")).toLongLong(), 7, 10, QLatin1Char('0')));
-
-        // Posted as an in-place edit it is applied at once with the name rules.
-        const qint64 id = data.Value(QStringLiteral("ID")).toLongLong();
-        const qint64 count = form->FRecCount;
-        form->FMainGridEdit = true;
-        data.SetValue(QStringLiteral("NAME"), QStringLiteral("zeppelin post"));
-        data.SetValue(QStringLiteral("MICHEL_NUMBER"), QStringLiteral("Bl. 12a"));
-        data.Post();
-        QVERIFY(!data.UpdatesPending());
-        QCOMPARE(form->FRecCount, count + 1);
-        QCOMPARE(stored(id, QStringLiteral("NAME")).toString(), QStringLiteral("Zeppelin post"));
-        QCOMPARE(stored(id, QStringLiteral("MICHEL_NUMBER_K")).toLongLong(), 12);
-        QCOMPARE(stored(id, QStringLiteral("SYNC")).toInt(), 1);
-        QCOMPARE(stored(id, QStringLiteral("UNIQUE_GUID")).toString(), guid);
-        QCOMPARE(stored(id, QStringLiteral("RECORD_ADDED")).toDate(), QDate::currentDate());
-        FDm->FDConnection1.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE ID = ?"), {id});
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<int>("pictureWidth");
+        QTest::newRow("small") << QStringLiteral("acnGridPictureSmall") << 80 << 100;
+        QTest::newRow("medium") << QStringLiteral("acnGridPictureMedium") << 100 << 130;
+        QTest::newRow("large") << QStringLiteral("acnGridPictureLarge") << 130 << 160;
     }
 
-    void failedApplyRollsBackAndShowsTheReconcileText()
+    void pictureSizesFollowTheChosenView()
     {
+        QFETCH(QString, size);
+        QFETCH(int, rowHeight);
+        QFETCH(int, pictureWidth);
         auto form = loadedForm();
-        CachedDataSet &data = form->tabCollectionList;
-        const qint64 id = data.Value(QStringLiteral("ID")).toLongLong();
-        const QVariant country = stored(id, QStringLiteral("COU_ID"));
-        RecordingPrompt prompt;
-        form->FMainGridEdit = true;
-        data.Edit();
-        data.SetValue(QStringLiteral("COU_ID"), 987654);   // no such country
-        data.Post();
-        QCOMPARE(prompt.shown.size(), 1);
-        QVERIFY(prompt.shown.first().startsWith(QLatin1String("error: Error at Applying Data.")));
-        QVERIFY2(prompt.shown.first().contains(QLatin1String("frmVorelCollection")), qPrintable(prompt.shown.first()));
-        QVERIFY2(prompt.shown.first().contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive), qPrintable(prompt.shown.first()));
-        QVERIFY(!data.UpdatesPending());
-        QCOMPARE(data.Value(QStringLiteral("COU_ID")), country);
-        QCOMPARE(stored(id, QStringLiteral("COU_ID")), country);
-        QVERIFY(FDm->FReconcileErrors.isEmpty());
-        QVERIFY(!form->FMainGridEdit);
+        auto *pictures = child<QTableView>(*form, "tvListDetailsPicture");
+        auto *cards = child<QListView>(*form, "tvListCardPicture");
+        const int image = form->tabCollectionList.FieldIndex(QStringLiteral("IMAGE"));
+        trigger(*form, "acnGridViewCardPicture");
+        trigger(*form, "acnGridPictureSmall");
+        const QSize smallCard = cards->visualRect(cards->model()->index(0, cards->modelColumn())).size();
+
+        trigger(*form, "acnGridViewDetailPicture");
+        child<QAction>(*form, qPrintable(size))->trigger();
+        QCOMPARE(pictures->rowHeight(0), rowHeight);
+        QCOMPARE(pictures->columnWidth(image), pictureWidth);
+        // The picture cards keep their own size; the buttons show it.
+        trigger(*form, "acnGridViewCardPicture");
+        QVERIFY(child<QAction>(*form, "acnGridPictureSmall")->isChecked());
+        QTRY_COMPARE(cards->visualRect(cards->model()->index(0, cards->modelColumn())).size(), smallCard);
+        child<QAction>(*form, qPrintable(size))->trigger();
+        // The cards lay out in batches from the event loop.
+        QTRY_COMPARE(cards->visualRect(cards->model()->index(0, cards->modelColumn())).size() == smallCard,
+                     size == QLatin1String("acnGridPictureSmall"));
+        trigger(*form, "acnGridViewDetailPicture");
+        QVERIFY(child<QAction>(*form, qPrintable(size))->isChecked());
+        trigger(*form, "acnGridPictureSmall");
+        trigger(*form, "acnGridViewCardPicture");
+        trigger(*form, "acnGridPictureSmall");
     }
 
     void viewAndPictureSizeAreKeptInGeneralIni()
     {
         {
             auto form = loadedForm();
-            form->SetView(3);
-            form->SetPictureSize(2);
+            trigger(*form, "acnGridViewCardPicture");
+            trigger(*form, "acnGridPictureLarge");
+            // "Large" in the plain table view presses the button and sizes nothing.
+            trigger(*form, "acnGridViewDetail");
+            trigger(*form, "acnGridPictureMedium");
+            QVERIFY(child<QAction>(*form, "acnGridPictureMedium")->isChecked());
+            trigger(*form, "acnGridViewCardPicture");
+            QVERIFY(child<QAction>(*form, "acnGridPictureLarge")->isChecked());
         }
         const IniFile ini(Settings.IniGeneralUserSettings);
         QCOMPARE(ini.ReadInteger(QStringLiteral("Collection"), QStringLiteral("VIEW"), -1), 3);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Collection"), QStringLiteral("PICTURE1_SIZE"), -1), 0);
+        QCOMPARE(ini.ReadInteger(QStringLiteral("Collection"), QStringLiteral("PICTURE2_SIZE"), -1), 0);
         QCOMPARE(ini.ReadInteger(QStringLiteral("Collection"), QStringLiteral("PICTURE3_SIZE"), -1), 2);
-        auto again = loadedForm();
-        QCOMPARE(again->View(), 3);
-        again->SetView(1);
+        TfrmVorelCollection again(FDm->FDConnection1);
+        QVERIFY(child<QAction>(again, "acnGridViewCardPicture")->isChecked());
+        QVERIFY(child<QAction>(again, "acnGridPictureLarge")->isChecked());
+        trigger(again, "acnGridPictureSmall");
+        trigger(again, "acnGridViewDetailPicture");
+    }
+
+    void germanReachesEveryTextOfTheTab()
+    {
+        RecordingPrompt prompt;
+        TDMTarnel module(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
+        QVERIFY(prompt.shown.isEmpty());
+        auto form = loadedForm();
+        module.siLangDispatcher.setActiveLanguage(10);
+        QCoreApplication::processEvents();
+        const auto scopeEnglish = qScopeGuard([&] {
+            module.siLangDispatcher.setActiveLanguage(1);
+            QCoreApplication::processEvents();
+        });
+
+        QStringList shown{form->windowTitle()};
+        for (const QLabel *label : form->findChildren<QLabel *>())
+            shown << label->text();
+        for (const QGroupBox *box : form->findChildren<QGroupBox *>())
+            shown << box->title();
+        for (const QAction *action : form->findChildren<QAction *>())
+            shown << action->text();
+        QTableView *view = table(*form);
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column))
+                shown << view->model()->headerData(column, Qt::Horizontal).toString();
+        // A text still in English while a German row exists for it.
+        for (const QString &text : std::as_const(shown))
+            QVERIFY2(QCoreApplication::translate("TfrmVorelCollection", qPrintable(text)) == text, qPrintable(text));
+        for (const QString &german : {QStringLiteral("Sammlungen"), QStringLiteral("Name"), QStringLiteral("Land"),
+                                      QStringLiteral("Details"), QStringLiteral("Mengen"), QStringLiteral("Karte mit Bild")})
+            QVERIFY2(shown.contains(german), qPrintable(german));
+        QVERIFY(!shown.contains(QStringLiteral("Quantities")));
     }
 };
 

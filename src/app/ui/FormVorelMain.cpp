@@ -4,6 +4,7 @@
 #include "app/ProgramIdentity.h"
 #include "app/SynchroStatus.h"
 #include "app/UserSettings.h"
+#include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/ModuleForm.h"
@@ -693,6 +694,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
     case nbgCollections:
         FfrmVorelCollection = form;
         ModuleForm::SetRibbon(form, Ribbon);
+        AddCollectionViewGroup(rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:

@@ -1,11 +1,11 @@
 #include "collection/ui/FormVorelCollection.h"
 
 #include "collection/BrowserDataSetRules.h"
+#include "collection/CollectionHeaderSort.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
 #include "collection/CollectionWhere.h"
 #include "collection/SqlParameterLookup.h"
-#include "collection/SortByColumn.h"
 #include "collection/StatusCheckRules.h"
 #include "collection/StatusTreeModel.h"
 #include "collection/ui/CollectionViewDelegates.h"
@@ -20,8 +20,11 @@
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,11 +34,14 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -115,8 +121,19 @@ public:
         FForm->FfrmVorelDlgLoading = new TfrmVorelDlgLoading(nullptr);
         DisableFormControls(FForm->window() != FForm ? FForm->window() : nullptr, FForm);
         FForm->FfrmVorelDlgLoading->ShowBusy();
+        // A new window paints only once the window system has mapped it:
+        // wait for that, so the work never starts behind a blank box.
+        QElapsedTimer waited;
+        waited.start();
+        const QWindow *handle = FForm->FfrmVorelDlgLoading->windowHandle();
+        while (handle && !handle->isExposed() && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        FForm->FfrmVorelDlgLoading->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
+    // Between the parts of a step: the window repaints and a close of the
+    // program is taken; input stays with the controls disabled meanwhile.
+    static void KeepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
     ~LongStep()
     {
         EnableFormControls(FForm->window() != FForm ? FForm->window() : nullptr, FForm);
@@ -139,7 +156,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
       FSortFields(FMain->FSortFields),
       FSortAscFields(FMain->FSortAscFields),
       FSortDescFields(FMain->FSortDescFields),
-      tabCollectionList(FMain->tabCollectionList())
+      tabCollectionList(FMain->tabCollectionList()),
+      FInlineEdit(connection)
 {
     tabCollectionList.SetReadOnlyFields(ComputedColumns());
     tabCollectionList.OnReconcileError = [](CachedDataSet &dataSet, const QString &message, TRowState kind) {
@@ -167,6 +185,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
 
     createControls();
     createViews();
+    createViewActions();
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.
@@ -280,9 +299,9 @@ void TfrmVorelCollection::createControls()
     panRightDetail = new QLabel(splRightDetail);
     panRightDetail->setObjectName(QStringLiteral("panRightDetail"));
     panRightDetail->setMinimumWidth(120);
-    for (QWidget *pane : {panBottomDetail, panRightDetail}) {
-        static_cast<QLabel *>(pane)->setAlignment(Qt::AlignCenter);
-        static_cast<QLabel *>(pane)->setFrameShape(QFrame::StyledPanel);
+    for (QLabel *pane : {panBottomDetail, panRightDetail}) {
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameShape(QFrame::StyledPanel);
     }
     splBottomDetail->setStretchFactor(0, 4);
     splBottomDetail->setStretchFactor(1, 1);
@@ -312,6 +331,9 @@ void TfrmVorelCollection::createViews()
         table->verticalHeader()->setVisible(false);
         table->setWordWrap(false);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        // Column widths from the first rows of a page keep sizing quick.
+        table->horizontalHeader()->setResizeContentsPrecision(200);
+        table->verticalHeader()->setResizeContentsPrecision(200);
     }
     tvListDetails->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     for (QListView *cards : {tvListCardDetails, tvListCardPicture}) {
@@ -347,9 +369,36 @@ void TfrmVorelCollection::createViews()
     dbgList->addWidget(tvListCardPicture);
 }
 
-QAbstractItemView *TfrmVorelCollection::ViewWidget(int view) const
+void TfrmVorelCollection::createViewActions()
 {
-    return qobject_cast<QAbstractItemView *>(dbgList->widget(view));
+    const auto makeGroup = [this](const QList<QPair<QAction **, const char *>> &actions,
+                                  const QList<QStyle::StandardPixmap> &icons) {
+        auto *group = new QActionGroup(this);
+        for (int i = 0; i < actions.size(); ++i) {
+            auto *action = new QAction(style()->standardIcon(icons.at(i)), QString(), this);
+            action->setObjectName(QLatin1String(actions.at(i).second));
+            action->setCheckable(true);
+            group->addAction(action);
+            *actions.at(i).first = action;
+        }
+    };
+    makeGroup({{&acnGridViewDetail, "acnGridViewDetail"},
+               {&acnGridViewDetailPicture, "acnGridViewDetailPicture"},
+               {&acnGridViewCardDetailPicture, "acnGridViewCardDetailPicture"},
+               {&acnGridViewCardPicture, "acnGridViewCardPicture"}},
+              {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogListView,
+               QStyle::SP_DirIcon});
+    makeGroup({{&acnGridPictureSmall, "acnGridPictureSmall"},
+               {&acnGridPictureMedium, "acnGridPictureMedium"},
+               {&acnGridPictureLarge, "acnGridPictureLarge"}},
+              {QStyle::SP_ArrowDown, QStyle::SP_ArrowRight, QStyle::SP_ArrowUp});
+    const QList<QAction *> views{acnGridViewDetail, acnGridViewDetailPicture, acnGridViewCardDetailPicture,
+                                 acnGridViewCardPicture};
+    for (int view = 0; view < views.size(); ++view)
+        connect(views.at(view), &QAction::triggered, this, [this, view] { applyView(view); });
+    const QList<QAction *> sizes{acnGridPictureSmall, acnGridPictureMedium, acnGridPictureLarge};
+    for (int code = 0; code < sizes.size(); ++code)
+        connect(sizes.at(code), &QAction::triggered, this, [this, code] { choosePictureSize(code); });
 }
 
 void TfrmVorelCollection::attachDataSetEvents()
@@ -370,7 +419,6 @@ void TfrmVorelCollection::attachDataSetEvents()
         if (!FInInlineApply && (FDetailsEdit || FMainGridEdit))
             ApplyInlineEdits();
     };
-    tabCollectionList.BeforeDelete = [this](CachedDataSet &) { FDeleted = true; };
     tabCollectionList.AfterOpen = [this](CachedDataSet &) { writeRecordCountCaption(true); };
     tabCollectionList.BeforeClose = [this](CachedDataSet &dataSet) {
         dataSet.DeleteIndex();
@@ -419,9 +467,17 @@ void TfrmVorelCollection::retranslate()
     const QSignalBlocker blocker(dbgViewByList);
     allRow->setText(ResString(rsAll));
     allRow->setData(Qt::UserRole, ResString(rsAll));
-    static_cast<QLabel *>(panRightDetail)->setText(tr("Details"));
-    static_cast<QLabel *>(panBottomDetail)->setText(tr("Quantities"));
+    panRightDetail->setText(tr("Details"));
+    panBottomDetail->setText(tr("Quantities"));
+    acnGridViewDetail->setText(tr("Detail"));
+    acnGridViewDetailPicture->setText(tr("Detail and Image"));
+    acnGridViewCardDetailPicture->setText(tr("Card Detail"));
+    acnGridViewCardPicture->setText(tr("Card Image"));
+    acnGridPictureSmall->setText(tr("Small"));
+    acnGridPictureMedium->setText(tr("Medium"));
+    acnGridPictureLarge->setText(tr("Large"));
     configureColumns();
+    SetCustomFieldName();
 }
 
 void TfrmVorelCollection::changeEvent(QEvent *event)
@@ -525,7 +581,7 @@ void TfrmVorelCollection::applyPictureSizes()
     }
 }
 
-void TfrmVorelCollection::SetView(int view)
+void TfrmVorelCollection::applyView(int view)
 {
     if (view < 0 || view > 3)
         return;
@@ -533,20 +589,46 @@ void TfrmVorelCollection::SetView(int view)
     // Table views have no bevel at the top, card views on all sides.
     dbgList->setFrameShape(view >= 2 ? QFrame::Box : QFrame::StyledPanel);
     FSettings.view = view;
+    showViewButtons();
+    sizeColumnsToContents();
 }
 
-int TfrmVorelCollection::View() const
+void TfrmVorelCollection::choosePictureSize(int code)
 {
-    return dbgList->currentIndex();
+    const int view = dbgList->currentIndex();
+    if (view == 0) {
+        FTablePictureSize = code;
+    } else {
+        FSettings.pictureSize[view - 1] = code;
+        applyPictureSizes();
+    }
+    showViewButtons();
 }
 
-void TfrmVorelCollection::SetPictureSize(int code)
+void TfrmVorelCollection::showViewButtons()
 {
-    const int view = View();
-    if (view < 1 || code < 0 || code > 2)
+    const int view = dbgList->currentIndex();
+    const QList<QAction *> views{acnGridViewDetail, acnGridViewDetailPicture, acnGridViewCardDetailPicture,
+                                 acnGridViewCardPicture};
+    views.at(view)->setChecked(true);
+    const int size = view == 0 ? FTablePictureSize : FSettings.pictureSize[view - 1];
+    const QList<QAction *> sizes{acnGridPictureSmall, acnGridPictureMedium, acnGridPictureLarge};
+    sizes.at(qBound(0, size, 2))->setChecked(true);
+}
+
+void TfrmVorelCollection::sizeColumnsToContents()
+{
+    // Until grid layouts are stored, each table view takes the widths of
+    // the first page it shows; later pages keep them.
+    const int view = dbgList->currentIndex();
+    if (view > 1 || FColumnsSized[view] || !tabCollectionList.Active() || tabCollectionList.IsEmpty())
         return;
-    FSettings.pictureSize[view - 1] = code;
-    applyPictureSizes();
+    QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
+    const int picture = tabCollectionList.FieldIndex(QStringLiteral("IMAGE"));
+    for (int column = 0; column < tabCollectionList.FieldCount(); ++column)
+        if (column != picture && !table->isColumnHidden(column))
+            table->resizeColumnToContents(column);
+    FColumnsSized[view] = true;
 }
 
 int TfrmVorelCollection::pageSize() const
@@ -571,10 +653,7 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
     if (!FConnection.Connected())
         return;
     MngGridEvents(false);
-    struct Finally {
-        TfrmVorelCollection *form;
-        ~Finally() { form->MngGridEvents(true); }
-    } finally{this};
+    const auto finally = qScopeGuard([this] { MngGridEvents(true); });
 
     FFilterState.statusTree = FStatusModel->Tree().statuses.isEmpty() ? QList<qint64>{StatusTreeAll}
                                                                        : TickedStatusIds(FStatusModel->Tree());
@@ -584,6 +663,7 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
     showWindow(FFilterState.panel.window);
     FDatabaseName = FMain->FDatabaseName;
     configureColumns();
+    sizeColumnsToContents();
     writeRecordCountCaption(true);
     if (!tabCollectionList.IsEmpty())
         tvListDetails->selectionModel()->setCurrentIndex(
@@ -596,9 +676,7 @@ bool TfrmVorelCollection::SetViewByStatusGrid(bool ALocate)
     if (!FConnection.Connected())
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor {
-        ~Cursor() { QApplication::restoreOverrideCursor(); }
-    } cursor;
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const QList<qint64> remembered = ALocate ? RememberStatusTicks(FStatusModel->Tree()) : QList<qint64>();
     StatusTreeData tree = LoadStatusTree(FConnection, Settings.ApplicationLanguage);
     const bool result = RestoreStatusTicks(tree, remembered);
@@ -620,6 +698,7 @@ void TfrmVorelCollection::firstLoad()
     try {
         LongStep step(this);
         SetViewByStatusGrid(true);
+        LongStep::KeepAlive();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
@@ -644,6 +723,7 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
                 showWindow(FFilterState.panel.window);
             }
             SetViewByStatusGrid(true);
+            LongStep::KeepAlive();
             SetDataSetMain(true, -1);
         } catch (const EError &error) {
             UserPrompt::current().showError(error.message());
@@ -739,23 +819,14 @@ void TfrmVorelCollection::headerClicked(int section)
     SortLists lists{FSortFields, FSortAscFields, FSortDescFields};
     const SortKeyOptions options{Settings.SortCatalogNoAsInteger, Settings.SortName, Settings.SortSeries};
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    if (!ChangeSortByColumn(lists, tabCollectionList.FieldDef(section).Name, shift, options))
+    const HeaderSortOutcome outcome = ApplyHeaderSort(tabCollectionList, lists, tabCollectionList.FieldDef(section).Name,
+                                                      shift, options, FRecCount, windowFromEdits());
+    if (outcome == HeaderSortOutcome::Unchanged)
         return;
     FSortFields = lists.fields;
     FSortAscFields = lists.asc;
     FSortDescFields = lists.desc;
-    const PagingWindow window = windowFromEdits();
-    bool sortedInMemory = FRecCount <= window.to - window.from;
-    for (const QString &field : std::as_const(FSortFields))
-        sortedInMemory = sortedInMemory && tabCollectionList.HasField(field);
-    if (sortedInMemory) {
-        // Every matching record is loaded: sort the rows in place.
-        const TBookmark current = tabCollectionList.GetBookmark();
-        QStringList fields = FSortFields;
-        if (!fields.contains(QLatin1String("ID")))
-            fields << QStringLiteral("ID");
-        tabCollectionList.AddIndex(QStringLiteral("SortIndex"), fields, FSortDescFields, true);
-        tabCollectionList.GotoBookmark(current);
+    if (outcome == HeaderSortOutcome::SortedInMemory) {
         setSortColumnStyles();
         return;
     }
@@ -804,40 +875,17 @@ void TfrmVorelCollection::writeRecordCountCaption(bool open)
 void TfrmVorelCollection::ApplyInlineEdits()
 {
     FInInlineApply = true;
-    struct Finally {
-        TfrmVorelCollection *form;
-        ~Finally()
-        {
-            form->FDetailsEdit = false;
-            form->FMainGridEdit = false;
-            form->FInInlineApply = false;
-        }
-    } finally{this};
+    const auto finally = qScopeGuard([this] {
+        FDetailsEdit = false;
+        FMainGridEdit = false;
+        FInInlineApply = false;
+    });
     CachedDataSet &data = tabCollectionList;
-    data.CheckBrowseMode();
-
-    bool anyChange = false;
-    for (int field = 0; field < data.FieldCount() && !anyChange; ++field)
-        anyChange = data.FieldDef(field).InUpdates
-                    && !CachedDataSet::ValuesEqual(data.Value(field), data.OldValue(data.FieldDef(field).Name));
-    if (!anyChange && data.UpdateStatus() != rsInserted) {
-        data.CancelUpdates();
-        return;
-    }
     try {
-        data.Edit();
-        if (!CachedDataSet::ValuesEqual(data.Value(QStringLiteral("COU_ID")), data.OldValue(QStringLiteral("COU_ID")))) {
-            const QVariant id = data.Value(QStringLiteral("COU_ID"));
-            data.SetValue(QStringLiteral("COU_NAME"),
-                          id.isNull() ? QVariant()
-                                      : FConnection.ExecSQLScalar(
-                                            QStringLiteral("SELECT NAME FROM VRL_COUNTRY WHERE ID = ?"), {id}));
-        }
-        CollectionInlineEditRules(data);
-        data.Post();
+        if (!FInlineEdit.Post(data))
+            return;
     } catch (const EError &error) {
-        UserPrompt::current().showError(
-            TDMVorelon::PostErrorText(objectName(), data.Name(), error.message()));
+        UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), data.Name(), error.message()));
         data.Cancel();
         data.CancelUpdates();
         return;
@@ -856,7 +904,6 @@ void TfrmVorelCollection::afterApplyUpdates()
     if (SetSynchroButton)
         SetSynchroButton(true);
     FDataSetState = dsInactive;
-    FDeleted = false;
 }
 
 void TfrmVorelCollection::loadSettings()
@@ -872,8 +919,8 @@ void TfrmVorelCollection::loadSettings()
     panBottomDetail->setVisible(FSettings.detailsBottom);
     for (int i = 0; i < 2; ++i)
         (i == 0 ? tvListDetails : tvListDetailsPicture)->setShowGrid(FSettings.gridLines[i]);
-    SetView(FSettings.view);
     applyPictureSizes();
+    applyView(FSettings.view);
 }
 
 void TfrmVorelCollection::saveSettings()
@@ -883,7 +930,7 @@ void TfrmVorelCollection::saveSettings()
     FSettings.sortFields = FSortFields;
     FSettings.sortAscFields = FSortAscFields;
     FSettings.sortDescFields = FSortDescFields;
-    FSettings.view = View();
+    FSettings.view = dbgList->currentIndex();
     FSettings.pictureSize[0] = PictureSizeCode(1, QSize(tvListDetailsPicture->verticalHeader()->defaultSectionSize(), 0));
     FSettings.pictureSize[1] = PictureSizeCode(2, QSize(0, FCardDetailsDelegate->PictureLines()));
     FSettings.pictureSize[2] = PictureSizeCode(3, QSize(0, FCardPictureDelegate->PictureLines()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/CollectionFilterState.h"
+#include "collection/CollectionInlineEdit.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionSettings.h"
@@ -18,7 +19,7 @@
 
 class DataSetTableModel;
 class PictureCellDelegate;
-class QAbstractItemView;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -59,21 +60,12 @@ public:
     // Detaches the status tree from its model around the main window's close.
     Q_INVOKABLE void AttachStatusViews(bool AAttach);
 
-    // The active record view: 0 table, 1 table with pictures, 2 cards with
-    // a picture row, 3 picture cards.
-    void SetView(int view);
-    int View() const;
-    // The picture size (0 small, 1 medium, 2 large) of the active view.
-    void SetPictureSize(int code);
-
     // Rebuilds and opens the main query; with recCountRefresh the matching
     // records are counted anew, else recCount is taken unless it is -1.
     void SetDataSetMain(bool recCountRefresh, qint64 recCount);
     // Rebuilds the status tree; with ALocate the ticks survive by ID. False
     // when statuses were ticked and none of them exists any more.
     bool SetViewByStatusGrid(bool ALocate);
-    // Posts and applies an in-place edit of the current record.
-    void ApplyInlineEdits();
 
     // Hooks into the main window.
     std::function<void(bool)> SetSynchroButton;
@@ -87,64 +79,15 @@ private:
     std::unique_ptr<CollectionMainDataSet> FMain;
 
 public:
-    // Public fields read by the dialogs and actions the browser opens; the
-    // counts and sort lists are those of the main query.
-    QWidget *FNavBarControl = nullptr;
-    QObject *FNavBar = nullptr;
-    QObject *FRibbon = nullptr;
+    // Fields read by the dialogs and actions the browser opens; the counts
+    // and sort lists are those of the main query.
     qint64 &FRecCount;
     qint64 &FRecCountView;
     bool FMultiInsert = false;
     QStringList &FSortFields;
     QStringList &FSortAscFields;
     QStringList &FSortDescFields;
-
-    // Private state that tests and the other browser parts look at.
-    bool FFormShow = false;
-    bool FManageSums = false;
-    bool FStatusChange = false;
-    bool FKeywordsChange = false;
-    bool FDetailsEdit = false;
-    bool FMainGridEdit = false;
-    bool FDeleted = false;
-    TDataSetState FDataSetState = dsInactive;
-    QString FDatabaseName;
-    CollectionFilterState FFilterState;
-
     CachedDataSet &tabCollectionList;
-
-    // Components.
-    QWidget *pnlNavBar;
-    QGroupBox *gbViewByList;
-    QComboBox *cbViewBy;
-    QListWidget *dbgViewByList;
-    QGroupBox *gbViewByStatus;
-    QTreeView *dbgViewByStatus;
-    QWidget *panFilter;
-    QLineEdit *dbeParItemsFrom;
-    QLineEdit *dbeParItemsTo;
-    QPushButton *btnItemsPrior;
-    QPushButton *btnItemsNext;
-    QLabel *labItemsCount;
-    QStackedWidget *dbgList;
-    QTableView *tvListDetails;
-    QTableView *tvListDetailsPicture;
-    QListView *tvListCardDetails;
-    QListView *tvListCardPicture;
-    QWidget *panRightDetail;
-    QWidget *panBottomDetail;
-    QTimer tmrFormShow;
-    QTimer tmrExecuteExternalCall;
-    QTimer tmrViewByList;
-    QTimer tmrViewByListStatus;
-    QTimer tmrDetails;
-    QTimer tmrPaging;
-
-    DataSetTableModel *Model() const { return FModel; }
-    StatusTreeModel *StatusModel() const { return FStatusModel; }
-    ThumbnailCache &Thumbnails() { return FThumbnails; }
-    // The view of the given number.
-    QAbstractItemView *ViewWidget(int view) const;
 
 protected:
     void FormShow() override;
@@ -152,6 +95,12 @@ protected:
 
 private:
     void createControls();
+    void createViewActions();
+    void applyView(int view);
+    void choosePictureSize(int code);
+    void showViewButtons();
+    void sizeColumnsToContents();
+    void ApplyInlineEdits();
     void createViews();
     void attachDataSetEvents();
     void retranslate();
@@ -178,6 +127,59 @@ private:
     // and undoes both in every case.
     class LongStep;
 
+    QWidget *FNavBarControl = nullptr;
+    QObject *FNavBar = nullptr;
+    QObject *FRibbon = nullptr;
+    bool FFormShow = false;
+    bool FManageSums = false;
+    bool FStatusChange = false;
+    bool FKeywordsChange = false;
+    bool FDetailsEdit = false;
+    bool FMainGridEdit = false;
+    TDataSetState FDataSetState = dsInactive;
+    QString FDatabaseName;
+    CollectionFilterState FFilterState;
+    CollectionInlineEdit FInlineEdit;
+
+    QWidget *pnlNavBar;
+    QGroupBox *gbViewByList;
+    QComboBox *cbViewBy;
+    QListWidget *dbgViewByList;
+    QGroupBox *gbViewByStatus;
+    QTreeView *dbgViewByStatus;
+    QWidget *panFilter;
+    QLineEdit *dbeParItemsFrom;
+    QLineEdit *dbeParItemsTo;
+    QPushButton *btnItemsPrior;
+    QPushButton *btnItemsNext;
+    QLabel *labItemsCount;
+    QStackedWidget *dbgList;
+    QTableView *tvListDetails;
+    QTableView *tvListDetailsPicture;
+    QListView *tvListCardDetails;
+    QListView *tvListCardPicture;
+    QLabel *panRightDetail;
+    QLabel *panBottomDetail;
+    QTimer tmrFormShow;
+    QTimer tmrExecuteExternalCall;
+    QTimer tmrViewByList;
+    QTimer tmrViewByListStatus;
+    QTimer tmrDetails;
+    QTimer tmrPaging;
+
+    // The view choice (0 table .. 3 picture cards) and the picture sizes
+    // (small, medium, large) the ribbon carries.
+    QAction *acnGridViewDetail;
+    QAction *acnGridViewDetailPicture;
+    QAction *acnGridViewCardDetailPicture;
+    QAction *acnGridViewCardPicture;
+    QAction *acnGridPictureSmall;
+    QAction *acnGridPictureMedium;
+    QAction *acnGridPictureLarge;
+    // The size pressed while the plain table view is shown: it has no
+    // pictures, so the choice sizes nothing and is not stored.
+    int FTablePictureSize = 0;
+
     DataSetTableModel *FModel;
     StatusTreeModel *FStatusModel;
     ThumbnailCache FThumbnails;
@@ -188,6 +190,7 @@ private:
     qint64 FLastTickedStatus = 0;
     QString FLastTickedViewBy;
     bool FGridEvents = false;
+    bool FColumnsSized[2] = {false, false};
     bool FInInlineApply = false;
     QList<QMetaObject::Connection> FGridConnections;
     QPointer<TfrmVorelDlgLoading> FfrmVorelDlgLoading;
