@@ -5,6 +5,7 @@
 #include "app/ui/EndOnRequest.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
+#include "app/ui/StartMeasurement.h"
 #include "app/ui/WindowRaise.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
@@ -21,6 +22,7 @@
 #include "framework/ui/TarnMessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QScopeGuard>
 
@@ -43,7 +45,11 @@ std::optional<int> RunFirstRunDialog()
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
+    // The start benchmark's switch; the program reads no other argument.
+    const bool measureStart = QCoreApplication::arguments().contains(QStringLiteral("--measure-start"));
     QApplication::setApplicationName(QStringLiteral("Vorelia"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vorelia.svg")));
     // Windows come and go before the main window shows; only its close ends the run.
@@ -78,10 +84,12 @@ int main(int argc, char *argv[])
     TDMVorelList dmVorelList(dmVorelon);
     InstallLookupRefresh(dmVorelList, dmVorelon);
     const bool connected = dmVorelon.SetConnection(QString());
+    termination.Arm();
     if (termination.Received())
         return 0;
     if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
         const std::optional<int> language = RunFirstRunDialog();
+        termination.Arm();
         if (!language || termination.Received())
             return 0;
         Settings.ApplicationLanguage = *language;
@@ -95,6 +103,8 @@ int main(int argc, char *argv[])
         mainWindow = &frmVorelMain;
         const auto forget = qScopeGuard([&mainWindow] { mainWindow = nullptr; });
         frmVorelMain.show();
+        if (measureStart)
+            MeasureFirstPagePainted(frmVorelMain, sinceStart);
         // A request that came while the window was made has closed it already.
         if (!termination.Received()) {
             QApplication::setQuitOnLastWindowClosed(true);

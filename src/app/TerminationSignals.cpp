@@ -28,6 +28,13 @@ TTerminationSignals::TTerminationSignals(QObject *parent) : QObject(parent)
     }
     FNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &TTerminationSignals::ReadPipe);
+    Arm();
+}
+
+void TTerminationSignals::Arm()
+{
+    if (!FNotifier)
+        return;
     struct sigaction action = {};
     action.sa_handler = writeToPipe;
     sigemptyset(&action.sa_mask);

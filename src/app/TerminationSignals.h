@@ -14,6 +14,11 @@ public:
     explicit TTerminationSignals(QObject *parent = nullptr);
     ~TTerminationSignals() override;
 
+    // Takes the signals (back). The database engine puts handlers of its own
+    // on SIGTERM and SIGINT when it first opens a file, which shut its
+    // connections down under the program's feet: arm again after that.
+    void Arm();
+
     // True once one of the signals arrived.
     bool Received() const { return FReceived; }
 
