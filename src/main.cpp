@@ -1,9 +1,12 @@
 #include "app/ProgramIdentity.h"
 #include "app/ProgramStart.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+#include "app/ui/EndOnRequest.h"
 #include "app/ui/FormVorelMain.h"
+#include "app/ui/MainWindowHooks.h"
+#include "app/ui/StartMeasurement.h"
 #include "app/ui/WindowRaise.h"
-#include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
@@ -19,7 +22,9 @@
 #include "framework/ui/TarnMessageBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -40,7 +45,11 @@ std::optional<int> RunFirstRunDialog()
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
+    // The start benchmark's switch; the program reads no other argument.
+    const bool measureStart = QCoreApplication::arguments().contains(QStringLiteral("--measure-start"));
     QApplication::setApplicationName(QStringLiteral("Vorelia"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vorelia.svg")));
     // Windows come and go before the main window shows; only its close ends the run.
@@ -52,6 +61,10 @@ int main(int argc, char *argv[])
         return 0;
     QObject::connect(&instance, &TSingleInstance::RaiseRequested,
                      [] { BringWindowForward(ProgramWindowToRaise()); });
+    // A logout or kill ends the run as a window close does.
+    TfrmVorelMain *mainWindow = nullptr;
+    TTerminationSignals termination;
+    QObject::connect(&termination, &TTerminationSignals::Requested, [&mainWindow] { EndOnRequest(mainWindow); });
 
     TMessageBoxPrompt messageBoxPrompt;
     UserPrompt::install(&messageBoxPrompt);
@@ -71,36 +84,32 @@ int main(int argc, char *argv[])
     TDMVorelList dmVorelList(dmVorelon);
     InstallLookupRefresh(dmVorelList, dmVorelon);
     const bool connected = dmVorelon.SetConnection(QString());
+    termination.Arm();
+    if (termination.Received())
+        return 0;
     if (AskForDatabaseAtStart(connected, dmVorelon.LastConnectOutcome())) {
         const std::optional<int> language = RunFirstRunDialog();
-        if (!language)
+        termination.Arm();
+        if (!language || termination.Received())
             return 0;
         Settings.ApplicationLanguage = *language;
     }
 
-    if (connected)
-        dmVorelList.SetDataSetApplicationStart();
     TDMVorelTemp dmVorelTemp;
 
     int result = 0;
     {
-        TfrmVorelMain *mainWindow = nullptr;
-        TfrmVorelMain::THooks hooks;
-        hooks.OpenDatabase = [](const QString &path) {
-            return OpenDatabaseWithDialogs(path, QApplication::activeWindow());
-        };
-        hooks.CreateModuleForm = [&](int group) -> QWidget * {
-            if (group != TfrmVorelMain::nbgCollections)
-                return nullptr; // Home and Statistics come later
-            auto *collection = new TfrmVorelCollection(dmVorelon.FDConnection1);
-            collection->SetSynchroButton = [&](bool active) { mainWindow->SetSynchroButton(active); };
-            return collection;
-        };
-        TfrmVorelMain frmVorelMain(hooks);
+        TfrmVorelMain frmVorelMain(ProgramMainWindowHooks(dmVorelon, dmVorelList));
         mainWindow = &frmVorelMain;
+        const auto forget = qScopeGuard([&mainWindow] { mainWindow = nullptr; });
         frmVorelMain.show();
-        QApplication::setQuitOnLastWindowClosed(true);
-        result = app.exec();
+        if (measureStart)
+            MeasureFirstPagePainted(frmVorelMain, sinceStart);
+        // A request that came while the window was made has closed it already.
+        if (!termination.Received()) {
+            QApplication::setQuitOnLastWindowClosed(true);
+            result = app.exec();
+        }
         // The settings are on disk before another copy may start.
         frmVorelMain.FormDestroy();
     }

@@ -130,7 +130,9 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
         return FDConnection1.Connected();
     }
     const QFileInfo file(path);
-    if (!file.exists() || !file.isFile()) {
+    // Only a path with nothing at it is missing; anything else there (a
+    // device, a folder) goes to the engine, which says why it is no database.
+    if (!file.exists()) {
         FLastConnectOutcome = TConnectOutcome::FileMissing;
         return FDConnection1.Connected();
     }

@@ -2,25 +2,36 @@
 #include "app/ProgramStart.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/FormVorelMain.h"
+#include "app/ui/MainWindowHooks.h"
 #include "app/ui/NavigationBar.h"
 #include "app/ui/RibbonBar.h"
 #include "app/ui/WindowRaise.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
 #include "database/FDConnection.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
+#include "framework/VapiCatalogCodes.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -58,6 +69,81 @@ QStringList readWithConfigParser(const QString &path)
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+template <typename T> T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+void clickGroup(QWidget &window, const char *group)
+{
+    QTest::mouseClick(child<QToolButton>(window, group), Qt::LeftButton);
+}
+
+// Moves a list one entry up or down with the keyboard, as a user picks.
+void stepList(QComboBox *list, Qt::Key key)
+{
+    list->setFocus();
+    QTest::keyClick(list, key);
+}
+
+// The English texts that have a German row in the translation file: "Context|Text=..."
+// rows and message texts, whose English stands in the comment above their row.
+QSet<QString> textsWithGermanRows(const QString &silFile)
+{
+    QFile file(silFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> texts;
+    bool german = false;
+    QString comment;
+    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            german = line.startsWith(QStringLiteral("[10 "));
+        } else if (line.startsWith(QLatin1Char('#'))) {
+            comment = line.mid(1).trimmed();
+        } else if (german && line.contains(QLatin1Char('='))) {
+            const QString key = line.section(QLatin1Char('='), 0, 0);
+            const QString text = line.section(QLatin1Char('='), 1);
+            const QString english = key.startsWith(QStringLiteral("IDS_RES_")) ? comment : key.section(QLatin1Char('|'), 1);
+            if (!english.isEmpty() && english != text)
+                texts << english;
+        }
+    }
+    return texts;
+}
+
+// Every text a user sees in the window: labels, buttons, tabs, column
+// headers and the entries of the visible buttons' menus.
+QList<QPair<QWidget *, QString>> visibleTexts(QWidget &window)
+{
+    QList<QPair<QWidget *, QString>> texts;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            texts << qMakePair(widget, label->text());
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            texts << qMakePair(widget, button->text());
+            if (auto *tool = qobject_cast<QToolButton *>(widget); tool && tool->menu())
+                for (const QAction *action : tool->menu()->actions())
+                    texts << qMakePair(widget, action->text());
+        }
+        if (auto *tabs = qobject_cast<QTabBar *>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    texts << qMakePair(widget, tabs->tabText(i));
+        if (auto *header = qobject_cast<QHeaderView *>(widget); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                if (!header->isSectionHidden(i))
+                    texts << qMakePair(widget, header->model()->headerData(i, header->orientation()).toString());
+    }
+    return texts;
+}
+
 }
 
 class TestMainWindow : public QObject {
@@ -65,6 +151,8 @@ class TestMainWindow : public QObject {
 private:
     std::unique_ptr<TDMTarnel> FTarnel;
     std::unique_ptr<TDMVorelon> FVorelon;
+    std::unique_ptr<TDMVorelList> FList;
+    std::unique_ptr<TDMVorelTemp> FTemp;
     QString FFirst;
     QString FSecond;
 
@@ -87,10 +175,11 @@ private:
         Settings.IniDatabaseUserSettings = Settings.UserStuffPath + QStringLiteral("Database.ini");
     }
 
+    // The hooks the program builds, with a recording form for the Collections group.
     TfrmVorelMain::THooks fakeModules(FakeModuleForm **collection)
     {
-        TfrmVorelMain::THooks hooks;
-        hooks.CreateModuleForm = [collection](int group) -> QWidget * {
+        TfrmVorelMain::THooks hooks = ProgramMainWindowHooks(*FVorelon, *FList);
+        hooks.CreateModuleForm = [collection](TfrmVorelMain &, int group) -> QWidget * {
             if (group != TfrmVorelMain::nbgCollections)
                 return nullptr;
             *collection = new FakeModuleForm;
@@ -99,11 +188,25 @@ private:
         return hooks;
     }
 
+    TfrmVorelMain::THooks programHooks() { return ProgramMainWindowHooks(*FVorelon, *FList); }
+
+    void writeKnownDatabases(const QString &main, const QStringList &listed)
+    {
+        QFile::remove(Settings.IniDatabaseUserSettings);
+        IniFile ini(Settings.IniDatabaseUserSettings);
+        ini.WriteString(QStringLiteral("DatabaseMain"), QStringLiteral("DatabaseName"), main);
+        for (int i = 0; i < listed.size(); ++i)
+            ini.WriteString(QStringLiteral("Database%1").arg(i + 1), QStringLiteral("DatabaseName"), listed[i]);
+        QVERIFY(ini.UpdateFile());
+    }
+
 private slots:
     void initTestCase()
     {
-        FTarnel = std::make_unique<TDMTarnel>(QString());
+        FTarnel = std::make_unique<TDMTarnel>(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
         FVorelon = std::make_unique<TDMVorelon>();
+        FList = std::make_unique<TDMVorelList>(*FVorelon);
+        FTemp = std::make_unique<TDMVorelTemp>();
         resetSettings();
         FFirst = createDatabase(QStringLiteral("first"), QStringLiteral("First.fdb"));
         FSecond = createDatabase(QStringLiteral("second"), QStringLiteral("O'Brien stamps.fdb"));
@@ -112,6 +215,9 @@ private slots:
 
     void init()
     {
+        // The offscreen platform's own notes are no fault of ours.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        FTarnel->siLangDispatcher.setActiveLanguage(SilTranslator::EnglishLanguage);
         resetSettings();
         QFile::remove(Settings.UserStuffPath + QStringLiteral("General.ini"));
         QFile::remove(Settings.IniDatabaseUserSettings);
@@ -128,30 +234,64 @@ private slots:
         FakeModuleForm *collection = nullptr;
         TfrmVorelMain window(fakeModules(&collection));
         window.show();
-        QCOMPARE(window.NavBar->ActiveGroup(), int(TfrmVorelMain::nbgCollections)); // START_MODULE default
-        QVERIFY(collection);
+        QVERIFY(collection); // START_MODULE's default
         QCOMPARE(window.FfrmVorelCollection, collection);
 
-        window.NavBar->SetActiveGroup(TfrmVorelMain::nbgHome);
-        window.NavBar->SetActiveGroup(TfrmVorelMain::nbgCollections);
-        window.acnModuleCollection->trigger();
-        window.NavBar->SetActiveGroup(TfrmVorelMain::nbgStatistics);
-        window.NavBar->SetActiveGroup(TfrmVorelMain::nbgCollections);
-        QCOMPARE(window.pcForms->count(), 3);
+        clickGroup(window, "nbgHome");
+        clickGroup(window, "nbgCollections");
+        clickGroup(window, "nbgStatistics");
+        QToolButton *moduleMenu = child<QToolButton>(window, "btnBarSubModule");
+        QTimer::singleShot(0, moduleMenu, [moduleMenu] {
+            QTest::keyClick(moduleMenu->menu(), Qt::Key_Down); // Home, Collection
+            QTest::keyClick(moduleMenu->menu(), Qt::Key_Down);
+            QTest::keyClick(moduleMenu->menu(), Qt::Key_Return);
+        });
+        QTest::mouseClick(moduleMenu, Qt::LeftButton);
+        auto *pages = child<QStackedWidget>(window, "pcForms");
+        QCOMPARE(pages->count(), 3);
         QCOMPARE(window.FfrmVorelCollection, collection);
         QVERIFY(window.FfrmVorelHome && window.FfrmVorelStatistics);
-        QCOMPARE(window.pcForms->currentWidget(), collection->parentWidget());
-        QCOMPARE(collection->FNavBarControl->parentWidget(), window.NavBar->GroupControl(1));
+        QCOMPARE(pages->currentWidget(), collection->parentWidget());
+        QVERIFY(collection->FNavBarControl->isVisible());
         QVERIFY(collection->calls.count(QStringLiteral("activate")) >= 3);
 
-        QVERIFY(window.Ribbon->IsTabVisible(window.rtModulCollections));
-        QVERIFY(!window.Ribbon->IsTabVisible(window.rtModulHome));
-        QVERIFY(window.Ribbon->IsTabVisible(window.rtData));
-        QVERIFY(window.btnFindAndReplace->isEnabled());
-        window.NavBar->SetActiveGroup(TfrmVorelMain::nbgStatistics);
-        QCOMPARE(window.Ribbon->ActiveTab(), window.rtModulStatistics);
-        QVERIFY(!window.btnFindAndReplace->isEnabled());
+        auto *ribbon = child<TRibbonBar>(window, "Ribbon");
+        const auto tab = [ribbon](const char *name) { return ribbon->findChild<TRibbonTab *>(QString::fromLatin1(name)); };
+        QVERIFY(ribbon->IsTabVisible(tab("rtModulCollections")));
+        QVERIFY(!ribbon->IsTabVisible(tab("rtModulHome")));
+        QVERIFY(ribbon->IsTabVisible(tab("rtData")));
+        clickGroup(window, "nbgStatistics");
+        QCOMPARE(ribbon->ActiveTab(), tab("rtModulStatistics"));
         QVERIFY(!collection->FNavBarControl->isVisible());
+    }
+
+    // Commands whose work is not built yet are disabled, so that a click on
+    // them neither does nothing nor opens an empty menu.
+    void commandsNotBuiltYetAreDisabled()
+    {
+        FakeModuleForm *collection = nullptr;
+        TfrmVorelMain window(fakeModules(&collection));
+        window.show();
+        clickGroup(window, "nbgCollections");
+        for (const char *name : {"btnFindAndReplace", "btnSubImportData", "btnSubExportData", "btnCollectionSynchro"})
+            QVERIFY2(!child<QToolButton>(window, name)->isEnabled(), name);
+        QVERIFY(!child<QToolButton>(window, "btnSubImportData")->menu()->isVisible());
+
+        // A browser that offers find and replace gets the button.
+        auto *findAndReplace = new QAction(collection);
+        findAndReplace->setObjectName(QStringLiteral("acnFindAndReplace"));
+        int runs = 0;
+        connect(findAndReplace, &QAction::triggered, [&runs] { ++runs; });
+        clickGroup(window, "nbgHome");
+        clickGroup(window, "nbgCollections");
+        QToolButton *button = child<QToolButton>(window, "btnFindAndReplace");
+        QVERIFY(button->isEnabled());
+        child<TRibbonBar>(window, "Ribbon")
+            ->SetActiveTab(window.findChild<TRibbonTab *>(QStringLiteral("rtData")));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        clickGroup(window, "nbgStatistics");
+        QVERIFY(!button->isEnabled());
     }
 
     // Switching through either list opens the other file, updates the
@@ -159,24 +299,24 @@ private slots:
     void switchingDatabasesThroughTheLists()
     {
         RecordingPrompt prompt;
-        TfrmVorelMain window;
+        TfrmVorelMain window(programHooks());
         window.show();
-        QCOMPARE(window.cbDatabaseList->count(), 2);
-        QCOMPARE(window.labAboutDatabaseName->text(), QStringLiteral("First.fdb"));
+        auto *ribbonList = child<QComboBox>(window, "cbDatabaseList");
+        auto *bottomList = child<QComboBox>(window, "cbDatabaseListBottom");
+        QCOMPARE(ribbonList->count(), 2);
+        QCOMPARE(child<QLabel>(window, "labAboutDatabaseName")->text(), QStringLiteral("First.fdb"));
         const QString firstId = FVorelon->FDatabaseID;
 
-        window.cbDatabaseList->setCurrentIndex(1);
-        emit window.cbDatabaseList->activated(1);
+        stepList(ribbonList, Qt::Key_Down);
         QCOMPARE(FVorelon->FDatabaseName, QStringLiteral("O'Brien stamps.fdb"));
-        QCOMPARE(window.labAboutDatabaseName->text(), QStringLiteral("O'Brien stamps.fdb"));
-        QCOMPARE(window.labAboutDatabasePath->text(), QFileInfo(FSecond).absolutePath() + QLatin1Char('/'));
-        QVERIFY(window.labRibbonDatabaseID->text().endsWith(FVorelon->FDatabaseID));
+        QCOMPARE(child<QLabel>(window, "labAboutDatabaseName")->text(), QStringLiteral("O'Brien stamps.fdb"));
+        QCOMPARE(child<QLabel>(window, "labAboutDatabasePath")->text(), QFileInfo(FSecond).absolutePath() + QLatin1Char('/'));
+        QVERIFY(child<QLabel>(window, "labRibbonDatabaseID")->text().endsWith(FVorelon->FDatabaseID));
         QVERIFY(FVorelon->FDatabaseID != firstId);
-        QCOMPARE(window.cbDatabaseListBottom->currentData().toString(), FSecond); // the open one comes first
-        QCOMPARE(window.cbDatabaseList->toolTip(), window.cbDatabaseList->currentText());
+        QCOMPARE(bottomList->currentData().toString(), FSecond); // the open one comes first
+        QCOMPARE(ribbonList->toolTip(), ribbonList->currentText());
 
-        window.cbDatabaseListBottom->setCurrentIndex(1);
-        emit window.cbDatabaseListBottom->activated(1);
+        stepList(bottomList, Qt::Key_Down);
         QCOMPARE(FVorelon->FDatabaseName, QStringLiteral("First.fdb"));
         QStringList sections = readWithConfigParser(Settings.IniDatabaseUserSettings);
         sections.sort();
@@ -185,19 +325,43 @@ private slots:
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
     }
 
+    // A database whose catalogue language is not the interface language's
+    // gets its lookup lists translated on the switch.
+    void switchToADatabaseOfAnotherLanguage()
+    {
+        const QString english = GetApiLanguageCode(Settings.ApplicationLanguage);
+        {
+            RecordingPrompt prompt;
+            QVERIFY(FVorelon->SetConnection(FSecond));
+            FVorelon->FDConnection1.ExecSQL(QStringLiteral("UPDATE COM_DATABASE SET COLNECT_LOOKUP_LANGUAGE = 'de'"));
+            FVorelon->FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_STATUS SET NAME = 'Habe' WHERE SYS = 1 AND SYS_INDEX = 1"));
+            QVERIFY(FVorelon->SetConnection(FFirst));
+        }
+        RecordingPrompt prompt;
+        TfrmVorelMain window(programHooks());
+        window.show();
+        stepList(child<QComboBox>(window, "cbDatabaseListBottom"), Qt::Key_Down);
+        QCOMPARE(FVorelon->FDatabaseName, QStringLiteral("O'Brien stamps.fdb"));
+        QCOMPARE(FVorelon->tabDatabaseInfo.Value(QStringLiteral("COLNECT_LOOKUP_LANGUAGE")).toString().trimmed(), english);
+        const QVariant have = FVorelon->FDConnection1.ExecSQLScalar(
+            QStringLiteral("SELECT NAME FROM VRL_STATUS WHERE SYS = 1 AND SYS_INDEX = 1"));
+        QCOMPARE(have.toString(), QStringLiteral("Have"));
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
+    }
+
     void noSwitchWhileDownloading()
     {
         RecordingPrompt prompt;
-        TfrmVorelMain window;
+        TfrmVorelMain window(programHooks());
         window.show();
         QTest::qWait(10); // the start-up timer sets the list's hint
-        window.panVAPIProgress->show();
-        window.cbDatabaseListBottom->setCurrentIndex(1);
-        emit window.cbDatabaseListBottom->activated(1);
+        child<QWidget>(window, "panVAPIProgress")->show();
+        auto *bottomList = child<QComboBox>(window, "cbDatabaseListBottom");
+        stepList(bottomList, Qt::Key_Down);
         QCOMPARE(prompt.shown,
                  QStringList(QStringLiteral("warning: You cannot manage the database while downloading stamp information.")));
         QCOMPARE(FVorelon->FDatabaseName, QStringLiteral("First.fdb"));
-        QCOMPARE(window.cbDatabaseListBottom->currentData().toString(), FFirst);
+        QCOMPARE(bottomList->currentData().toString(), FFirst);
     }
 
     void pendingSynchronisationIndicator()
@@ -205,7 +369,8 @@ private slots:
         TFDConnection &db = FVorelon->FDConnection1;
         db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME, SYNC) VALUES (900, 'Penny Black', 0)"));
         db.ExecSQL(QStringLiteral("INSERT INTO VRL_IMAGE (ID, COL_ID, POS, SYNC) VALUES (900, 900, 1, 1)"));
-        TfrmVorelMain window;
+        TfrmVorelMain window(programHooks());
+        auto *button = child<QToolButton>(window, "btnCollectionSynchro");
         FVorelon->FSynchroActive = true;
         FVorelon->FSynchroParExportAddImages = false;
         QVERIFY(!window.GetSynchroStatus()); // a changed extra picture alone, not synchronised
@@ -216,16 +381,18 @@ private slots:
         Settings.SynchroDisableNotifications = true;
         QVERIFY(!window.GetSynchroStatus());
         window.SetSynchroButton(true);
-        QVERIFY(!window.btnCollectionSynchro->isChecked());
+        QVERIFY(!button->isChecked());
         QVERIFY(!window.FSynchroNeeded);
 
         Settings.SynchroDisableNotifications = false;
         window.SetSynchroButton(window.GetSynchroStatus());
-        QVERIFY(window.btnCollectionSynchro->isChecked());
+        QVERIFY(button->isChecked());
         QVERIFY(window.FSynchroNeeded);
         FVorelon->FSynchroActive = false;
         window.SetSynchroButton(true);
-        QVERIFY(!window.btnCollectionSynchro->isChecked());
+        QVERIFY(!button->isChecked());
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_IMAGE WHERE ID = 900"));
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE ID = 900"));
     }
 
     // Saying No to the close leaves the program as it was: the grids that
@@ -233,7 +400,6 @@ private slots:
     void declinedCloseKeepsEverything()
     {
         RecordingPrompt prompt;
-        Settings.ConformationCloseApplication = true;
         FakeModuleForm *collection = nullptr;
         TfrmVorelMain window(fakeModules(&collection));
         Settings.ConformationCloseApplication = true; // the load reset it to the default
@@ -246,8 +412,11 @@ private slots:
         QCOMPARE(collection->calls, QStringList({"grids off", "views off", "views on", "grids on"}));
         QCOMPARE(prompt.shown.last(), QStringLiteral("yesno: Are you sure that you want to close Vorelia 2023?"));
 
-        prompt.yesNoAnswer = true;
-        QVERIFY(window.close());
+        // A close on request asks nothing.
+        prompt.shown.clear();
+        window.CloseOnRequest();
+        QVERIFY(!window.isVisible());
+        QVERIFY(prompt.shown.isEmpty());
     }
 
     // The settings are written with the window's frame position and client
@@ -255,12 +424,12 @@ private slots:
     void destroySavesThePlacement()
     {
         {
-            TfrmVorelMain window;
+            TfrmVorelMain window(programHooks());
             window.show();
             window.setWindowState(Qt::WindowNoState);
             window.resize(700, 450);
             window.move(30, 40);
-            window.NavBar->SetActiveGroup(TfrmVorelMain::nbgStatistics);
+            clickGroup(window, "nbgStatistics");
             window.FormDestroy();
             const IniFile ini(Settings.IniGeneralUserSettings);
             QCOMPARE(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("APP_POSITION_WIDTH"), 0),
@@ -272,44 +441,148 @@ private slots:
             QCOMPARE(ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("START_MODULE"), 0), 2);
         }
         resetSettings();
-        TfrmVorelMain again;
+        TfrmVorelMain again(programHooks());
         again.show();
-        QCOMPARE(again.NavBar->ActiveGroup(), int(TfrmVorelMain::nbgStatistics));
+        QVERIFY(child<QToolButton>(again, "nbgStatistics")->isChecked());
     }
 
-    // A listed file that exists but is no database: the error is shown and the
-    // main window starts without a database instead of asking for one.
-    void unreadableDatabaseStartsWithoutOne()
+    // A listed file that exists but is no database: the error is shown and
+    // the main window starts without a database instead of asking for one.
+    // Nothing names the failed file as current; the lists and the file
+    // chooser still lead to another file, and each failing entry says why.
+    void failedOpenLeavesTheWayToAnotherFile()
     {
-        const QString junk = TestPaths::freshFolder(QStringLiteral("junk")) + QStringLiteral("/Broken.fdb");
-        QFile file(junk);
+        const QString empty = TestPaths::freshFolder(QStringLiteral("junk")) + QStringLiteral("/Empty.fdb");
+        QFile file(empty);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(40000, '\x5a'));
         file.close();
-        IniFile ini(Settings.IniDatabaseUserSettings);
-        ini.WriteString(QStringLiteral("DatabaseMain"), QStringLiteral("DatabaseName"), junk);
-        QVERIFY(ini.UpdateFile());
+        writeKnownDatabases(empty, {empty, FFirst, QStringLiteral("/dev/null")});
 
         RecordingPrompt prompt;
         FVorelon->FDConnection1.Close();
         FVorelon->FDConnection2.Close();
         const bool connected = FVorelon->SetConnection(QString());
         QVERIFY(!AskForDatabaseAtStart(connected, FVorelon->LastConnectOutcome()));
-        QVERIFY(prompt.shown.value(0).startsWith(QStringLiteral("error: Error at Opening Database.")));
-        TfrmVorelMain window;
-        window.show();
-        QCOMPARE(window.labRibbonDatabaseID->text(), QStringLiteral("Database ID:"));
-        QVERIFY(window.labAboutDatabaseName->text().isEmpty());
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY(prompt.shown[0].startsWith(QStringLiteral("error: Error at Opening Database.")));
 
-        QVERIFY(AskForDatabaseAtStart(false, TConnectOutcome::NoDatabaseNamed));
-        QVERIFY(AskForDatabaseAtStart(false, TConnectOutcome::FileMissing));
+        TfrmVorelMain window(programHooks());
+        window.show();
+        auto *bottomList = child<QComboBox>(window, "cbDatabaseListBottom");
+        QCOMPARE(bottomList->count(), 3);
+        QCOMPARE(bottomList->currentText(), QString());
+        QCOMPARE(child<QComboBox>(window, "cbDatabaseList")->currentText(), QString());
+        QCOMPARE(child<QLabel>(window, "labRibbonDatabaseID")->text(), QStringLiteral("Database ID:"));
+        QVERIFY(child<QLabel>(window, "labAboutDatabaseName")->text().isEmpty());
+
+        prompt.shown.clear();
+        stepList(bottomList, Qt::Key_Down); // the empty file again
+        stepList(bottomList, Qt::Key_End);  // /dev/null
+        QCOMPARE(prompt.shown.size(), 2);
+        for (const QString &shown : std::as_const(prompt.shown)) {
+            QVERIFY2(shown.startsWith(QStringLiteral("error: Error at Opening Database.\nError Message: "))
+                         && shown.size() > 60,
+                     qPrintable(shown));
+        }
+        QVERIFY(!FVorelon->FDConnection1.Connected());
+        QCOMPARE(bottomList->currentText(), QString());
+
+        QTimer::singleShot(0, this, [this] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            chooser->selectFile(FFirst);
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        QTest::mouseClick(child<TRibbonBar>(window, "Ribbon")->ApplicationButton, Qt::LeftButton);
+        QToolButton *open = nullptr;
+        for (QToolButton *button : child<QWidget>(window, "BackstageView")->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->defaultAction()->objectName() == u"acnOpenDatabase")
+                open = button;
+        QVERIFY(open && open->isEnabled());
+        QTest::mouseClick(open, Qt::LeftButton);
+        QCOMPARE(FVorelon->FDatabaseName, QStringLiteral("First.fdb"));
+        QCOMPARE(bottomList->currentData().toString(), FFirst);
+        QCOMPARE(child<QLabel>(window, "labAboutDatabaseName")->text(), QStringLiteral("First.fdb"));
+    }
+
+    // The backstage takes the ribbon's place and goes when a tab is chosen;
+    // the about block names the version once.
+    void backstageCoversTheRibbon()
+    {
+        TfrmVorelMain window(programHooks());
+        window.show();
+        QTest::qWait(10); // the start-up timer fills the about block
+        auto *ribbon = child<TRibbonBar>(window, "Ribbon");
+        auto *pages = child<QWidget>(*ribbon, "RibbonPages");
+        auto *backstage = child<QWidget>(window, "BackstageView");
+        QTest::mouseClick(ribbon->ApplicationButton, Qt::LeftButton);
+        QVERIFY(backstage->isVisible());
+        QVERIFY(!pages->isVisible());
+
+        int versions = 0;
+        for (const QLabel *label : backstage->findChildren<QLabel *>())
+            versions += label->text().count(Settings.AppVersionShow);
+        QCOMPARE(versions, 1);
+
+        auto *tabs = child<QTabBar>(*ribbon, "RibbonTabs");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+        QVERIFY(!backstage->isVisible());
+        QVERIFY(pages->isVisible());
+    }
+
+    // Collapsed, the navigation bar gives its width to the module pages.
+    void collapsedNavigationBarLeavesNoGap()
+    {
+        TfrmVorelMain window(programHooks());
+        window.resize(1200, 800);
+        window.show();
+        auto *bar = child<TNavigationBar>(window, "NavBar");
+        auto *pages = child<QWidget>(window, "pcForms");
+        const int expandedWidth = bar->width();
+        QTest::mouseClick(child<QToolButton>(window, "btnNavBarCollapse"), Qt::LeftButton);
+        QVERIFY(bar->IsCollapsed());
+        const int gap = pages->mapTo(&window, QPoint(0, 0)).x() - bar->mapTo(&window, QPoint(bar->width(), 0)).x();
+        QVERIFY2(gap <= child<QSplitter>(window, "splNavBar")->handleWidth() + 1, qPrintable(QString::number(gap)));
+        QTest::mouseClick(child<QToolButton>(window, "btnNavBarCollapse"), Qt::LeftButton);
+        QCOMPARE(bar->width(), expandedWidth);
+    }
+
+    // In German, no visible text of the main window with the Collections
+    // tab open stays English when the translation file has a row for it.
+    void germanReachesEveryText()
+    {
+        const QSet<QString> translated =
+            textsWithGermanRows(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        QVERIFY(translated.contains(QStringLiteral("Current Database:")));
+        TfrmVorelMain window(programHooks());
+        window.show();
+        QTest::qWait(10);
+        QVERIFY(window.FfrmVorelCollection);
+        FTarnel->siLangDispatcher.setActiveLanguage(10);
+        QCoreApplication::processEvents(); // the windows re-translate on the posted change
+        QWidget *tab = window.FfrmVorelCollection;
+        auto *tabPanel = tab->property("FNavBarControl").value<QWidget *>();
+        QStringList shell;
+        QStringList ofTheTab;
+        for (const auto &[widget, text] : visibleTexts(window)) {
+            const QString plain = QString(text).remove(QLatin1Char('&'));
+            if (!translated.contains(text) && !translated.contains(plain))
+                continue;
+            const bool inTab = tab->isAncestorOf(widget) || (tabPanel && tabPanel->isAncestorOf(widget));
+            (inTab ? ofTheTab : shell) << widget->objectName() + QStringLiteral(": ") + text;
+        }
+        QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
+        // The Collections tab's own texts get their German rows with the tab's
+        // own translation work; this mark goes when they have.
+        QEXPECT_FAIL("", "the Collections tab's texts are not all translated yet", Continue);
+        QVERIFY2(ofTheTab.isEmpty(), qPrintable(ofTheTab.join(QLatin1Char('\n'))));
     }
 
     // A second start brings forward the splash window while it shows, else the
     // main window, restored from the task bar.
     void windowToRaise()
     {
-        TfrmVorelMain window;
+        TfrmVorelMain window(programHooks());
         window.showMinimized();
         QCOMPARE(ProgramWindowToRaise(), &window);
         BringWindowForward(&window);

@@ -22,6 +22,8 @@ QString uniqueName()
 class TestProgramStart : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void identityValuesAreSeeded()
     {
         TSettings s;

@@ -75,6 +75,7 @@ private:
 private slots:
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QFile::remove(generalIni());
         FSecrets = MemorySecretStore();
     }

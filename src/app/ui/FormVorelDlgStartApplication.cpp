@@ -2,6 +2,7 @@
 
 #include "app/ProgramIdentity.h"
 #include "framework/TarnSettings.h"
+#include "framework/ui/ShowPainted.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -72,6 +73,11 @@ TfrmVorelDlgStartApplication::TfrmVorelDlgStartApplication(QWidget *parent)
     setFixedSize(SplashWidth, SplashHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmVorelDlgStartApplication::ShowAndPaint()
+{
+    ShowPainted(this);
 }
 
 void TfrmVorelDlgStartApplication::Repaint()

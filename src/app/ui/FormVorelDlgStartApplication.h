@@ -9,6 +9,8 @@ class TfrmVorelDlgStartApplication : public QWidget {
 public:
     explicit TfrmVorelDlgStartApplication(QWidget *parent = nullptr);
 
+    // Shows the window painted before the start-up steps run.
+    void ShowAndPaint();
     // Paints the window now (the start-up steps run without an event loop).
     void Repaint();
 

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -54,12 +55,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-template <typename F> struct Finally {
-    F Step;
-    ~Finally() { Step(); }
-};
-template <typename F> Finally(F) -> Finally<F>;
-
 const char *const ModuleProperty = "VoreliaModule";
 
 bool databaseOpen()
@@ -78,7 +73,25 @@ void fillDatabaseList(QComboBox *list, const QList<TKnownDatabase> &items)
     list->clear();
     for (const TKnownDatabase &item : items)
         list->addItem(item.Entry, item.Path);
-    list->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    // The open database comes first; with none open no entry is current, so
+    // a file that failed to open is not named as if it were.
+    list->setCurrentIndex(items.isEmpty() || !databaseOpen() ? -1 : 0);
+}
+
+// A menu button is worth pressing only when its menu has something to run.
+bool hasEnabledAction(const QToolButton *button)
+{
+    if (!button->menu())
+        return false;
+    for (const QAction *action : button->menu()->actions())
+        if (action->isEnabled() && !action->isSeparator())
+            return true;
+    return false;
+}
+
+QAction *offeredAction(QWidget *form, const char *name)
+{
+    return form ? form->findChild<QAction *>(QString::fromLatin1(name)) : nullptr;
 }
 
 void applyScrollbarMode(QComboBox *list, TScrollbarMode mode)
@@ -141,6 +154,10 @@ void TfrmVorelMain::CreateActions()
     acnModuleCollection = moduleAction("acnModuleCollection", QStyle::SP_FileDialogDetailedView, nbgCollections);
     acnModuleStatistics = moduleAction("acnModuleStatistics", QStyle::SP_FileDialogInfoView, nbgStatistics);
 
+    acnOpenDatabase = new QAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
+    acnOpenDatabase->setObjectName(QStringLiteral("acnOpenDatabase"));
+    connect(acnOpenDatabase, &QAction::triggered, this, &TfrmVorelMain::acnOpenDatabaseExecute);
+
     acnDatabaseManage = new QAction(style()->standardIcon(QStyle::SP_DriveHDIcon), QString(), this);
     acnDatabaseManage->setObjectName(QStringLiteral("acnDatabaseManage"));
     acnDatabaseManage->setEnabled(bool(FHooks.ManageDatabase));
@@ -178,7 +195,9 @@ void TfrmVorelMain::CreateRibbon()
     Ribbon = new TRibbonBar(this);
     Ribbon->setObjectName(QStringLiteral("Ribbon"));
     setMenuWidget(Ribbon);
-    connect(Ribbon, &TRibbonBar::ApplicationButtonClicked, this, [this] { ShowBackstage(true); });
+    connect(Ribbon, &TRibbonBar::ApplicationButtonClicked, this,
+            [this] { ShowBackstage(FClientArea->currentWidget() != BackstageView); });
+    connect(Ribbon, &TRibbonBar::TabClicked, this, [this] { ShowBackstage(false); });
     connect(Ribbon, &TRibbonBar::HelpButtonClicked, acnHelpFile, &QAction::trigger);
     Ribbon->AddQuickAccess(acnDatabaseManage);
 
@@ -208,21 +227,14 @@ void TfrmVorelMain::CreateRibbon()
     btnCollectionSynchro->setObjectName(QStringLiteral("btnCollectionSynchro"));
     btnCollectionSynchro->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     btnCollectionSynchro->setPopupMode(QToolButton::MenuButtonPopup);
-    btnCollectionSynchro->setEnabled(false);
-    connect(btnCollectionSynchro, &QToolButton::clicked, this, [this] {
-        if (FSynchroAction)
-            FSynchroAction->trigger();
-    });
+    btnCollectionSynchro->setEnabled(false); // until the browser offers its synchronisation
 
     tbLookupData = rtData->AddGroup(QStringLiteral("tbLookupData"), QString());
-    btnFindAndReplace = tbLookupData->AddMenuButton(QString(), {});
+    auto *findAndReplace = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this);
+    btnFindAndReplace = tbLookupData->AddLargeButton(findAndReplace);
     btnFindAndReplace->setObjectName(QStringLiteral("btnFindAndReplace"));
-    btnFindAndReplace->setPopupMode(QToolButton::DelayedPopup);
-    btnFindAndReplace->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     connect(btnFindAndReplace, &QToolButton::clicked, this, [this] {
-        if (!FfrmVorelCollection)
-            return;
-        if (auto *action = FfrmVorelCollection->findChild<QAction *>(QStringLiteral("acnFindAndReplace")))
+        if (QAction *action = offeredAction(FfrmVorelCollection, "acnFindAndReplace"))
             action->trigger();
     });
     btnSubImportData = tbLookupData->AddMenuButton(QString(), {});
@@ -250,6 +262,7 @@ void TfrmVorelMain::CreateRibbon()
     grid->addWidget(cbDatabaseList, 1, 1);
     grid->addWidget(labRibbonDatabaseID, 2, 0, 1, 2);
     tbDatabase->AddWidget(databaseBox);
+    tbDatabase->AddLargeButton(acnOpenDatabase);
     tbDatabase->AddLargeButton(acnDatabaseManage);
     connect(cbDatabaseList, &QComboBox::activated, this, [this] { cbDatabaseListChange(cbDatabaseList); });
 }
@@ -280,6 +293,15 @@ void TfrmVorelMain::CreateClientArea()
     splNavBar->setCollapsible(1, false);
     splNavBar->setStretchFactor(1, 1);
     splNavBar->setSizes({220, 1000});
+    connect(NavBar, &TNavigationBar::CollapsedChanged, this, [this](bool collapsed) {
+        // The splitter keeps the bar's old width unless told otherwise.
+        QList<int> sizes = splNavBar->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (collapsed)
+            FExpandedNavBarWidth = sizes.value(0);
+        const int bar = collapsed ? NavBar->maximumWidth() : qMax(FExpandedNavBarWidth, 220);
+        splNavBar->setSizes({bar, qMax(total - bar, 0)});
+    });
     layout->addWidget(splNavBar, 1);
 
     panVAPIProgress = new QWidget(content);
@@ -336,6 +358,7 @@ void TfrmVorelMain::CreateBackstage()
     auto *databasePage = new QWidget(FBackstageStack);
     auto *database = new QVBoxLayout(databasePage);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(acnOpenDatabase, databasePage));
     buttons->addWidget(button(acnDatabaseManage, databasePage));
     buttons->addStretch(1);
     database->addLayout(buttons);
@@ -356,6 +379,9 @@ void TfrmVorelMain::CreateBackstage()
     labAboutDatabaseID = new QLabel(databasePage);
     labAboutDatabaseName = new QLabel(databasePage);
     labAboutDatabasePath = new QLabel(databasePage);
+    labAboutDatabaseID->setObjectName(QStringLiteral("labAboutDatabaseID"));
+    labAboutDatabaseName->setObjectName(QStringLiteral("labAboutDatabaseName"));
+    labAboutDatabasePath->setObjectName(QStringLiteral("labAboutDatabasePath"));
     for (QLabel *label : {labAboutDatabaseID, labAboutDatabaseName, labAboutDatabasePath})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     about->addRow(caption(3, databasePage), labAboutDatabaseID);
@@ -376,18 +402,18 @@ void TfrmVorelMain::CreateBackstage()
     help->addLayout(support);
     help->addWidget(caption(7, helpPage));
     labAboutApp = new QLabel(helpPage);
+    labAboutApp->setObjectName(QStringLiteral("labAboutApp"));
     labVersion1 = new QLabel(helpPage);
-    labVersion2 = new QLabel(helpPage);
+    labVersion1->setObjectName(QStringLiteral("labVersion1"));
     help->addWidget(labAboutApp);
     help->addWidget(labVersion1);
     help->addSpacing(12);
-    help->addWidget(labVersion2);
-    auto *engine = new QLabel(helpPage);
-    engine->setObjectName(QStringLiteral("labEngine"));
-    auto *catalogue = new QLabel(helpPage);
-    catalogue->setObjectName(QStringLiteral("labCatalogue"));
-    help->addWidget(engine);
-    help->addWidget(catalogue);
+    // The second block names what the program is built on; the version is
+    // said once, above.
+    FEngineCredit = new QLabel(helpPage);
+    FCatalogueCredit = new QLabel(helpPage);
+    help->addWidget(FEngineCredit);
+    help->addWidget(FCatalogueCredit);
     help->addStretch(1);
     FBackstageStack->addWidget(helpPage);
 
@@ -435,6 +461,7 @@ void TfrmVorelMain::Retranslate()
     acnModuleHome->setText(tr("Home"));
     acnModuleCollection->setText(tr("Collection"));
     acnModuleStatistics->setText(tr("Statistics"));
+    acnOpenDatabase->setText(tr("Open Database..."));
     acnDatabaseManage->setText(tr("Manage Database"));
     acnHelpFile->setText(tr("Help"));
     acnOnlineSupport->setText(tr("Online Support"));
@@ -445,9 +472,8 @@ void TfrmVorelMain::Retranslate()
         for (QToolButton *button : btnBarSubModule)
             button->setText(active->text());
     }
-    if (!FSynchroAction)
-        btnCollectionSynchro->setText(tr("Synchro"));
-    btnFindAndReplace->setText(tr("Find And Replace"));
+    btnCollectionSynchro->setText(tr("Synchro"));
+    btnFindAndReplace->defaultAction()->setText(tr("Find And Replace"));
     btnSubImportData->setText(tr("Import Data"));
     btnSubExportData->setText(tr("Export Data"));
     FChangeDatabaseCaption->setText(tr("Change Database:"));
@@ -468,10 +494,8 @@ void TfrmVorelMain::Retranslate()
     FBackstageCaptions[6]->setText(tr("Support"));
     FBackstageCaptions[7]->setText(tr("About"));
     btnEditOpen->setText(tr("Open"));
-    BackstageView->findChild<QLabel *>(QStringLiteral("labEngine"))
-        ->setText(tr("Database powered by Firebird Database Engine v3.0 Embedded."));
-    BackstageView->findChild<QLabel *>(QStringLiteral("labCatalogue"))
-        ->setText(tr("Automatic import powered by Colnect - free online database."));
+    FEngineCredit->setText(tr("Database powered by Firebird Database Engine v3.0 Embedded."));
+    FCatalogueCredit->setText(tr("Automatic import powered by Colnect - free online database."));
 
     labCurrentDatabase->setText(tr("Current Database:"));
     if (!databaseOpen())
@@ -493,14 +517,10 @@ void TfrmVorelMain::changeEvent(QEvent *event)
 void TfrmVorelMain::ShowStartupSequence()
 {
     auto splash = std::make_unique<TfrmVorelDlgStartApplication>();
-    FSplash = splash.get();
-    Finally clearSplash{[this] { FSplash = nullptr; }};
-    splash->show();
-    splash->Repaint();
+    splash->ShowAndPaint();
 
     ::LoadApplicationSettings(Settings);
     MngUserSettings(gaLoad);
-    FShowModalActive = false;
 
     splash->Repaint();
     splash->Repaint();
@@ -544,12 +564,7 @@ void TfrmVorelMain::InitMainFlags()
 {
     FForceClose = false;
     FRibbonChange = true;
-    FbDatabaseManage = false;
-    bCollectionAdvancedSearch = false;
-    bCollectionAddSingel = false;
-    bCollectionAddAutomatic = false;
     FSynchroNeeded = false;
-    FSetDropboxHTTPServer = true;
 }
 
 void TfrmVorelMain::ApplySkin()
@@ -617,11 +632,11 @@ void TfrmVorelMain::OfferStartingTips()
 
 void TfrmVorelMain::closeEvent(QCloseEvent *event)
 {
-    if (FfrmVorelCollection && FSynchroNeeded && synchroNotificationsOn()) {
+    if (!FCloseWithoutQuestions && FfrmVorelCollection && FSynchroNeeded && synchroNotificationsOn()) {
         if (UserPrompt::current().askYesNo(ResString(rsSomeDataNeedSynchronizedCloudStart))) {
             event->ignore();
-            if (FSynchroAction)
-                FSynchroAction->trigger();
+            if (QAction *synchro = offeredAction(FfrmVorelCollection, "acnSynchro"))
+                synchro->trigger();
             return;
         }
     }
@@ -630,7 +645,7 @@ void TfrmVorelMain::closeEvent(QCloseEvent *event)
     ModuleForm::CallWithBool(FfrmVorelCollection, "MngGridEvents", false);
     ModuleForm::CallWithBool(FfrmVorelCollection, "AttachStatusViews", false);
     ModuleForm::CallWithBool(FfrmVorelStatistics, "AttachStatusViews", false);
-    if (FForceClose || !Settings.ConformationCloseApplication
+    if (FCloseWithoutQuestions || FForceClose || !Settings.ConformationCloseApplication
         || UserPrompt::current().askYesNo(ResString(rsAreYouSureThatYouWantToClose) + QLatin1Char(' ')
                                           + ResString(rsProductName) + QLatin1Char(' ')
                                           + ResString(rsProductYear) + QLatin1Char('?'))) {
@@ -641,6 +656,12 @@ void TfrmVorelMain::closeEvent(QCloseEvent *event)
     ModuleForm::CallWithBool(FfrmVorelCollection, "AttachStatusViews", true);
     ModuleForm::CallWithBool(FfrmVorelCollection, "MngGridEvents", true);
     event->ignore();
+}
+
+void TfrmVorelMain::CloseOnRequest()
+{
+    FCloseWithoutQuestions = true;
+    close();
 }
 
 void TfrmVorelMain::FormDestroy()
@@ -709,11 +730,19 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         button->setText(moduleAction->text());
         button->setIcon(moduleAction->icon());
     }
-    const bool collections = group == nbgCollections;
-    btnFindAndReplace->setEnabled(collections);
-    btnSubImportData->setEnabled(collections);
-    btnSubExportData->setEnabled(collections);
+    UpdateModuleCommands();
     pcFormsChange();
+}
+
+void TfrmVorelMain::UpdateModuleCommands()
+{
+    // Only with the Collections group active, and only what the browser
+    // offers: a command not built yet stays disabled rather than do nothing.
+    const bool collections = NavBar->ActiveGroup() == nbgCollections;
+    const QAction *findAndReplace = offeredAction(FfrmVorelCollection, "acnFindAndReplace");
+    btnFindAndReplace->setEnabled(collections && findAndReplace && findAndReplace->isEnabled());
+    btnSubImportData->setEnabled(collections && hasEnabledAction(btnSubImportData));
+    btnSubExportData->setEnabled(collections && hasEnabledAction(btnSubExportData));
 }
 
 int TfrmVorelMain::FindTabOfModule(int group) const
@@ -742,7 +771,7 @@ QWidget *TfrmVorelMain::OpenFormInTab(int group)
         pcForms->setCurrentIndex(found);
         return GetTabForm(pcForms->widget(found));
     }
-    QWidget *form = FHooks.CreateModuleForm ? FHooks.CreateModuleForm(group) : nullptr;
+    QWidget *form = FHooks.CreateModuleForm ? FHooks.CreateModuleForm(*this, group) : nullptr;
     if (!form) {
         static const char *const captions[] = {QT_TR_NOOP("Home"), QT_TR_NOOP("Collection"),
                                                QT_TR_NOOP("Statistics")};
@@ -861,27 +890,30 @@ void TfrmVorelMain::SwitchDatabase(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return;
+    OpenDatabaseAndFollow(path.trimmed());
+}
+
+void TfrmVorelMain::acnOpenDatabaseExecute()
+{
+    if (!Downloading(true))
+        OpenDatabaseAndFollow(QString());
+}
+
+// Opens a file (empty: the user picks one) and brings the window after it.
+void TfrmVorelMain::OpenDatabaseAndFollow(const QString &path)
+{
     SetSynchroButton(false);
     FRibbonChange = false;
-    Finally restore{[this] {
+    const auto restore = qScopeGuard([this] {
         FRibbonChange = true;
         try {
             SetSynchroButton(GetSynchroStatus());
         } catch (const EError &e) {
             UserPrompt::current().showError(e.message());
         }
-    }};
-    Finally refill{[this] { FillDatabaseLists(); }};
-    bool opened = false;
-    if (FHooks.OpenDatabase) {
-        opened = FHooks.OpenDatabase(path.trimmed());
-    } else if (DMVorelon) {
-        opened = DMVorelon->SetConnection(path.trimmed())
-                 && DMVorelon->LastConnectOutcome() == TConnectOutcome::Connected;
-        if (opened)
-            AddDatabaseToList(path.trimmed(), true);
-    }
-    if (!opened)
+    });
+    const auto refill = qScopeGuard([this] { FillDatabaseLists(); });
+    if (!FHooks.OpenDatabase || !FHooks.OpenDatabase(path))
         return;
     const QString lookupLanguage =
         DMVorelon ? DMVorelon->tabDatabaseInfo.Value(QStringLiteral("COLNECT_LOOKUP_LANGUAGE")).toString() : QString();
@@ -920,16 +952,7 @@ void TfrmVorelMain::acnDatabaseManageExecute()
 {
     if (!FHooks.ManageDatabase || Downloading(true))
         return;
-    FShowModalActive = true;
-    FbDatabaseManage = true;
-    THooks::TDatabaseManageResult result;
-    {
-        Finally clear{[this] {
-            FShowModalActive = false;
-            FbDatabaseManage = false;
-        }};
-        result = FHooks.ManageDatabase(this);
-    }
+    const THooks::TDatabaseManageResult result = FHooks.ManageDatabase(this);
     if (result.DatabaseChanged)
         DatabaseChanged();
     else if (result.Backup)
@@ -969,32 +992,12 @@ void TfrmVorelMain::SetSynchroButton(bool active)
     FSynchroNeeded = on;
 }
 
-void TfrmVorelMain::BindSynchroAction(QAction *action, const QList<QAction *> &menuActions)
-{
-    FSynchroAction = action;
-    auto *menu = new QMenu(btnCollectionSynchro);
-    menu->addActions(menuActions);
-    delete btnCollectionSynchro->menu();
-    btnCollectionSynchro->setMenu(menu);
-    if (action)
-        connect(action, &QAction::changed, this, &TfrmVorelMain::UpdateSynchroButtonFromAction);
-    UpdateSynchroButtonFromAction();
-}
-
-void TfrmVorelMain::UpdateSynchroButtonFromAction()
-{
-    btnCollectionSynchro->setEnabled(FSynchroAction && FSynchroAction->isEnabled());
-    if (FSynchroAction) {
-        btnCollectionSynchro->setText(FSynchroAction->text());
-        if (!FSynchroAction->icon().isNull())
-            btnCollectionSynchro->setIcon(FSynchroAction->icon());
-    }
-}
-
 // ---- backstage, help and web pages ---------------------------------------------
 
 void TfrmVorelMain::ShowBackstage(bool show)
 {
+    // Open, the backstage takes the place of the ribbon's groups as well.
+    Ribbon->SetPagesVisible(!show);
     FClientArea->setCurrentWidget(show ? BackstageView : FClientArea->widget(0));
 }
 
@@ -1002,7 +1005,6 @@ void TfrmVorelMain::SetAboutPanel()
 {
     labAboutApp->setText(ApplicationTitle());
     labVersion1->setText(Settings.AppVersionShow);
-    labVersion2->setText(ResString(rsProductName) + QLatin1Char(' ') + Settings.AppVersionShow);
 }
 
 void TfrmVorelMain::OpenHelpFile()

@@ -19,7 +19,6 @@ class TNavigationBar;
 class TRibbonBar;
 class TRibbonGroup;
 class TRibbonTab;
-class TfrmVorelDlgStartApplication;
 
 // The main window: ribbon, navigation bar, the module forms in hidden-tab
 // pages, the three lists of known databases and the pending-synchronisation
@@ -31,7 +30,7 @@ public:
     enum { nbgHome = 0, nbgCollections = 1, nbgStatistics = 2 };
 
     // Calls into work of other parts of the program, set before the window
-    // is made (see main.cpp); each has a sound default when left unset.
+    // is made (ProgramMainWindowHooks); an unset hook does nothing.
     struct THooks {
         // Opens a database file and makes it the current one; true on success.
         std::function<bool(const QString &path)> OpenDatabase;
@@ -39,9 +38,9 @@ public:
         // database's catalogue language turned out different.
         std::function<void()> SetDataSetApplicationStart;
         std::function<void()> UpdateLookupLanguage;
-        // Creates the module form of a navigation group; the default shows
-        // a placeholder.
-        std::function<QWidget *(int group)> CreateModuleForm;
+        // Creates the module form of a navigation group for the window; unset
+        // or null, the group shows a placeholder.
+        std::function<QWidget *(TfrmVorelMain &window, int group)> CreateModuleForm;
         // Creates the record editor and the search results form kept for the run.
         std::function<QWidget *()> CreateRecordEditor;
         std::function<QWidget *()> CreateSearchResults;
@@ -89,8 +88,6 @@ public:
     // The pending-synchronisation indicator.
     bool GetSynchroStatus();
     void SetSynchroButton(bool active);
-    // The browser hands over its synchronisation action for the ribbon button.
-    void BindSynchroAction(QAction *action, const QList<QAction *> &menuActions = {});
 
     void SetAboutPanel();
 
@@ -98,6 +95,10 @@ public:
     // running catalogue download. Runs once, before the program gives up
     // its single-instance lock (the destructor runs it when nobody did).
     void FormDestroy();
+
+    // Closes the window as its close button does, asking nothing: the end of
+    // the session or a termination signal cannot wait for an answer.
+    void CloseOnRequest();
 
     // Public fields read and set by other forms.
     QWidget *FfrmVorelHome = nullptr;
@@ -109,56 +110,7 @@ public:
     QObject *FVAPISearchThread = nullptr;
     bool FRibbonChange = true;
     bool FSynchroNeeded = false;
-    bool FShowModalActive = false;
-    bool FbDatabaseManage = false;
     bool FForceClose = false;
-    bool FSetDropboxHTTPServer = true;
-    bool bCollectionAdvancedSearch = false;
-    bool bCollectionAddSingel = false;
-    bool bCollectionAddAutomatic = false;
-    bool FbHomeLatestAddedRefresh = false;
-
-    // Controls other forms and the tests reach.
-    TRibbonBar *Ribbon;
-    TRibbonTab *rtModulHome;
-    TRibbonTab *rtModulCollections;
-    TRibbonTab *rtModulStatistics;
-    TRibbonTab *rtData;
-    TNavigationBar *NavBar;
-    QSplitter *splNavBar;
-    QStackedWidget *pcForms;
-    QStackedWidget *FClientArea;
-    QWidget *BackstageView;
-    QComboBox *cbDatabaseList;
-    QComboBox *cbDatabaseListBottom;
-    QComboBox *cbEditDatabaseList;
-    QPushButton *btnEditOpen;
-    QLabel *labCurrentDatabase;
-    QLabel *labRibbonDatabaseID;
-    QLabel *labAboutDatabaseID;
-    QLabel *labAboutDatabaseName;
-    QLabel *labAboutDatabasePath;
-    QLabel *labAboutApp;
-    QLabel *labVersion1;
-    QLabel *labVersion2;
-    // The module menu, one on each module tab.
-    QToolButton *btnBarSubModule[3] = {};
-    QToolButton *btnCollectionSynchro;
-    QToolButton *btnFindAndReplace;
-    QToolButton *btnSubImportData;
-    QToolButton *btnSubExportData;
-    QWidget *panVAPIProgress;
-    QTimer tmrOnShow;
-
-    QAction *acnModuleHome;
-    QAction *acnModuleCollection;
-    QAction *acnModuleStatistics;
-    QAction *acnDatabaseManage;
-    QAction *acnHelpFile;
-    QAction *acnOnlineSupport;
-    QAction *acnHomepage;
-    QAction *acnExit;
-    QAction *acnBackstageClose;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -183,13 +135,56 @@ private:
     void ShowBackstage(bool show);
     void cbDatabaseListChange(QComboBox *list);
     void btnEditOpenClick();
+    void acnOpenDatabaseExecute();
+    void OpenDatabaseAndFollow(const QString &path);
     void acnDatabaseManageExecute();
+    void UpdateModuleCommands();
     void OpenHelpFile();
     void OpenWebPage(const QString &path);
-    void UpdateSynchroButtonFromAction();
 
     THooks FHooks;
-    QAction *FSynchroAction = nullptr;
+    TRibbonBar *Ribbon;
+    TRibbonTab *rtModulHome;
+    TRibbonTab *rtModulCollections;
+    TRibbonTab *rtModulStatistics;
+    TRibbonTab *rtData;
+    TNavigationBar *NavBar;
+    QSplitter *splNavBar;
+    QStackedWidget *pcForms;
+    QStackedWidget *FClientArea;
+    QWidget *BackstageView;
+    QComboBox *cbDatabaseList;
+    QComboBox *cbDatabaseListBottom;
+    QComboBox *cbEditDatabaseList;
+    QPushButton *btnEditOpen;
+    QLabel *labCurrentDatabase;
+    QLabel *labRibbonDatabaseID;
+    QLabel *labAboutDatabaseID;
+    QLabel *labAboutDatabaseName;
+    QLabel *labAboutDatabasePath;
+    QLabel *labAboutApp;
+    QLabel *labVersion1;
+    QLabel *FEngineCredit;
+    QLabel *FCatalogueCredit;
+    // The module menu, one on each module tab.
+    QToolButton *btnBarSubModule[3] = {};
+    QToolButton *btnCollectionSynchro;
+    QToolButton *btnFindAndReplace;
+    QToolButton *btnSubImportData;
+    QToolButton *btnSubExportData;
+    QWidget *panVAPIProgress;
+    QTimer tmrOnShow;
+
+    QAction *acnModuleHome;
+    QAction *acnModuleCollection;
+    QAction *acnModuleStatistics;
+    QAction *acnOpenDatabase;
+    QAction *acnDatabaseManage;
+    QAction *acnHelpFile;
+    QAction *acnOnlineSupport;
+    QAction *acnHomepage;
+    QAction *acnExit;
+    QAction *acnBackstageClose;
     QActionGroup *FModuleActions;
     TRibbonGroup *FModuleGroups[3] = {};
     TRibbonGroup *tbHomeSupport;
@@ -205,7 +200,8 @@ private:
     QPushButton *FBackstageSettings = nullptr;
     QStackedWidget *FBackstageStack;
     QLabel *FStatusPanels[2] = {};
-    TfrmVorelDlgStartApplication *FSplash = nullptr;
+    int FExpandedNavBarWidth = 0;
     bool FShown = false;
+    bool FCloseWithoutQuestions = false;
     bool FDestroyed = false;
 };

@@ -85,6 +85,7 @@ void TNavigationBar::SetActiveGroup(int group)
 
 void TNavigationBar::SetCollapsed(bool collapsed)
 {
+    const bool changed = collapsed != FCollapsed;
     FCollapsed = collapsed;
     FControls->setVisible(!collapsed);
     setMaximumWidth(collapsed ? 60 : QWIDGETSIZE_MAX);
@@ -92,6 +93,8 @@ void TNavigationBar::SetCollapsed(bool collapsed)
     for (QToolButton *button : std::as_const(FButtons))
         button->setToolButtonStyle(collapsed ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     updateGeometry();
+    if (changed)
+        emit CollapsedChanged(collapsed);
 }
 
 QSize TNavigationBar::minimumSizeHint() const

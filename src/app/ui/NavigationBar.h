@@ -34,6 +34,7 @@ public:
 
 signals:
     void ActiveGroupChanged();
+    void CollapsedChanged(bool collapsed);
 
 private:
     QStackedWidget *FControls;

@@ -131,6 +131,7 @@ TRibbonBar::TRibbonBar(QWidget *parent) : QWidget(parent)
     connect(ApplicationButton, &QToolButton::clicked, this, &TRibbonBar::ApplicationButtonClicked);
     tabRow->addWidget(ApplicationButton);
     FTabBar = new QTabBar(this);
+    FTabBar->setObjectName(QStringLiteral("RibbonTabs"));
     FTabBar->setDrawBase(false);
     FTabBar->setExpanding(false);
     tabRow->addWidget(FTabBar);
@@ -144,8 +145,13 @@ TRibbonBar::TRibbonBar(QWidget *parent) : QWidget(parent)
     layout->addLayout(tabRow);
 
     FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("RibbonPages"));
     layout->addWidget(FPages);
     connect(FTabBar, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
+    connect(FTabBar, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0)
+            emit TabClicked();
+    });
 }
 
 TRibbonTab *TRibbonBar::AddTab(const QString &objectName, const QString &caption)
@@ -194,6 +200,11 @@ TRibbonTab *TRibbonBar::ActiveTab() const
 {
     const int index = FTabBar->currentIndex();
     return index >= 0 ? FTabs.value(index) : nullptr;
+}
+
+void TRibbonBar::SetPagesVisible(bool visible)
+{
+    FPages->setVisible(visible);
 }
 
 QToolButton *TRibbonBar::AddQuickAccess(QAction *action)

@@ -64,6 +64,9 @@ public:
     bool IsTabVisible(TRibbonTab *tab) const;
     void SetActiveTab(TRibbonTab *tab);
     TRibbonTab *ActiveTab() const;
+    // Hides the groups of every tab (the tab row stays), for a page that
+    // takes the ribbon's place.
+    void SetPagesVisible(bool visible);
     QList<TRibbonTab *> Tabs() const { return FTabs; }
 
     QToolButton *AddQuickAccess(QAction *action);
@@ -74,6 +77,8 @@ public:
 signals:
     void ApplicationButtonClicked();
     void HelpButtonClicked();
+    // A tab was clicked, also the one already active.
+    void TabClicked();
 
 private:
     int IndexOf(TRibbonTab *tab) const;

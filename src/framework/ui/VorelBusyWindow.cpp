@@ -1,5 +1,7 @@
 #include "VorelBusyWindow.h"
 
+#include "ShowPainted.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLinearGradient>
@@ -71,9 +73,7 @@ void TVorelBusyWindow::ShowBusy()
     const QRect area = centre ? centre->frameGeometry()
                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
     move(area.center() - rect().center());
-    show();
-    repaint();
-    QCoreApplication::processEvents();
+    ShowPainted(this);
 }
 
 void TVorelBusyWindow::paintEvent(QPaintEvent *)

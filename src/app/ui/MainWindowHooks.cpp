@@ -1,0 +1,26 @@
+#include "MainWindowHooks.h"
+
+#include "collection/ui/FormVorelCollection.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelon.h"
+#include "database/ui/DatabaseDialogs.h"
+
+#include <QApplication>
+
+TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &lists)
+{
+    TfrmVorelMain::THooks hooks;
+    hooks.OpenDatabase = [](const QString &path) {
+        return OpenDatabaseWithDialogs(path, QApplication::activeWindow());
+    };
+    hooks.SetDataSetApplicationStart = [&lists] { lists.SetDataSetApplicationStart(); };
+    hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
+    hooks.CreateModuleForm = [&vorelon](TfrmVorelMain &window, int group) -> QWidget * {
+        if (group != TfrmVorelMain::nbgCollections)
+            return nullptr; // Home and Statistics come later
+        auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
+        collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        return collection;
+    };
+    return hooks;
+}
