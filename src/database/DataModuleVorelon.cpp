@@ -1,5 +1,7 @@
 #include "DataModuleVorelon.h"
 
+#include "database/FirebirdApi.h"
+
 #include "framework/IniFile.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -131,6 +133,9 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
                                         + ResString(rsErrorMessage) + message);
     };
 
+    // Held until the file is open: the engine then sets up the file's page
+    // cache once, not again for each connection that follows the probe.
+    const FbCacheAttachment cache(path, DefaultDbCachePages);
     // Try the new file on a connection of its own first, so that a file the
     // engine refuses leaves the open database alone.
     {
