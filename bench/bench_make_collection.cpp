@@ -1,13 +1,12 @@
-// Makes a realistic collection file for the browse benchmark:
+// Makes a realistic collection file for the browse benchmark, starting from
+// a new database as the program creates it:
 //   bench_make_collection [--records N] [--out file.fdb]
 // 100,000 records by default. Records carry countries, years, series,
 // catalogue numbers and texts; holdings, purchases, sales, statuses and
 // keywords hang below them, and a fifth carry a small picture.
-#include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
-#include "database/FDScript.h"
-#include "database/FirebirdApi.h"
 #include "database/FirebirdLock.h"
+#include "database/VorelDataBaseManagment.h"
 #include "framework/TarnTypes.h"
 
 #include <QBuffer>
@@ -117,45 +116,49 @@ QVariant OrNull(bool present, const QVariant &value)
     return present ? value : QVariant();
 }
 
+QList<int> Ids(TFDConnection &connection, const QString &select, int count)
+{
+    QSqlQuery query(connection.Db());
+    if (!query.exec(select))
+        throw EError(SqlErrorText(query.lastError()));
+    QList<int> ids;
+    while (ids.size() < count && query.next())
+        ids << query.value(0).toInt();
+    if (ids.isEmpty())
+        throw EError("The new database holds no rows for: " + select);
+    return ids;
+}
+
 void Generate(const QString &path, int records)
 {
     QRandomGenerator random(20261215);
     QFile::remove(path);
-    const FbResult created = FbCreateDatabase(path);
-    if (!created.Ok)
-        throw EError(created.Message);
-
+    // Made as the program makes a new database (without its sample records),
+    // so that the program opens it like any other.
     TFDConnection connection(QStringLiteral("generator"));
+    if (!CreateDatabaseFile(path, false, connection, nullptr))
+        throw EError("The database could not be created.");
     connection.SetDatabase(path);
     connection.Open();
-    TFDScript script;
-    script.SetConnection(&connection);
-    script.Add(DatabaseSchema::ScriptText(DatabaseSchema::SchemaStatements()));
-    if (!script.ExecuteAll())
-        throw EError(script.Failures().first().Message);
 
     connection.StartTransaction();
-    connection.ExecSQL("INSERT INTO VRL_STATISTICS (ID, REC_COUNT, COUNTRY_COUNT) VALUES (1, 0, 0)");
-    const QStringList statuses = {"1|Status||1|-1|1|0", "2|Have|1|0|-1|1|1", "3|Wish|1|0|-1|1|2",
-                                  "4|Trade|1|0|-1|1|3", "5|Sell|1|0|-1|1|4",  "6|Custom Tags||1|-1|0|",
-                                  "7|For replace|6|0|-1|0|", "8|Rare|6|0|2|0|", "9|Gift|6|0|5|0|"};
-    for (const QString &line : statuses) {
-        const QStringList f = line.split('|');
-        connection.ExecSQL("INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS, SYS_INDEX) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                           {f[0].toInt(), Guid(), f[1], OrNull(!f[2].isEmpty(), f[2].toInt()), f[3].toInt(),
-                            f[4].toInt(), f[0].toInt(), f[5].toInt(), OrNull(!f[6].isEmpty(), f[6].toInt())});
+    // Two statuses of the user's own, with colours, beside the built-in ones.
+    const int customTags = connection.ExecSQLScalar("SELECT ID FROM VRL_STATUS WHERE NAME = 'Custom Tags'").toInt();
+    QList<int> ownStatuses;
+    for (const auto &[name, colour] : {std::pair{"Rare", 2}, std::pair{"Gift", 5}}) {
+        ownStatuses << int(connection.NextGeneratorValue("VRL_STATUS_ID_GEN"));
+        connection.ExecSQL("INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) "
+                           "VALUES (?, ?, ?, ?, 0, ?, ?, 0)",
+                           {ownStatuses.last(), Guid(), QString::fromLatin1(name), customTags, colour, ownStatuses.size() + 1});
     }
-    const int countries = 250, keywords = 300, people = 60;
+    const QList<int> systemStatuses =
+        Ids(connection, "SELECT ID FROM VRL_STATUS WHERE SYS_INDEX BETWEEN 1 AND 4 ORDER BY SYS_INDEX", 4);
+    const QList<int> countryIds = Ids(connection, "SELECT ID FROM VRL_COUNTRY ORDER BY ID", 250);
+    const QList<int> keywordIds = Ids(connection, "SELECT ID FROM VRL_KEYWORDS ORDER BY ID", 300);
     QStringList countryNames;
-    for (int i = 1; i <= countries; ++i) {
-        countryNames << QStringLiteral("Country %1").arg(i, 3, 10, QLatin1Char('0'));
-        connection.ExecSQL("INSERT INTO VRL_COUNTRY (ID, UNIQUE_GUID, NAME, NAME_EN, SYS) VALUES (?, ?, ?, ?, 1)",
-                           {i, Guid(), countryNames.last(), countryNames.last()});
-    }
-    for (int i = 1; i <= keywords; ++i)
-        connection.ExecSQL("INSERT INTO VRL_KEYWORDS (ID, UNIQUE_GUID, NAME, NAME_EN, SYS) VALUES (?, ?, ?, ?, 1)",
-                           {i, Guid(), QStringLiteral("Topic %1").arg(i), QStringLiteral("Topic %1").arg(i)});
+    for (int id : countryIds)
+        countryNames << connection.ExecSQLScalar("SELECT NAME FROM VRL_COUNTRY WHERE ID = ?", {id}).toString();
+    const int countries = int(countryIds.size()), keywords = int(keywordIds.size()), people = 60;
     for (int i = 1; i <= people; ++i)
         connection.ExecSQL("INSERT INTO VRL_PEOPLE (ID, UNIQUE_GUID, NAME) VALUES (?, ?, ?)",
                            {i, Guid(), QStringLiteral("Dealer %1").arg(i)});
@@ -170,11 +173,12 @@ void Generate(const QString &path, int records)
     for (int id = 1; id <= records; ++id) {
         const QString name = Pick(random, kWords) + QLatin1Char(' ') + Pick(random, kWords);
         const int country = 1 + int(std::pow(random.generateDouble(), 2.0) * countries) % countries;
+        const int countryId = countryIds.at(country - 1);
         const int year = 1840 + random.bounded(185);
         const QString series = QStringLiteral("%1 %2").arg(Pick(random, kWords)).arg(year);
         const int michel = random.bounded(1, 6000);
         const bool hasPicture = random.bounded(5) == 0;
-        statements->record.Run({id, name, name.toUpper(), country, countryNames.at(country - 1), series, series.toUpper(), year,
+        statements->record.Run({id, name, name.toUpper(), countryId, countryNames.at(country - 1), series, series.toUpper(), year,
                     QStringLiteral("%1 c").arg(random.bounded(1, 500)), random.bounded(10000, 5000000),
                     Pick(random, kColours), QStringLiteral("Issue %1").arg(year), Pick(random, kFormats),
                     QString::number(michel) + (random.bounded(4) == 0 ? "a" : ""), michel,
@@ -203,11 +207,11 @@ void Generate(const QString &path, int records)
                       1 + random.bounded(people)});
         }
         if (random.bounded(10) < 7)
-            statements->status.Run({++statusLinks, Guid(), id, 2 + random.bounded(4)});
+            statements->status.Run({++statusLinks, Guid(), id, systemStatuses.at(random.bounded(4))});
         if (random.bounded(10) < 2)
-            statements->status.Run({++statusLinks, Guid(), id, 8 + random.bounded(2)});
+            statements->status.Run({++statusLinks, Guid(), id, ownStatuses.at(random.bounded(2))});
         for (int k = random.bounded(3); k > 0; --k)
-            statements->keyword.Run({++keywordLinks, Guid(), 1 + random.bounded(keywords), id});
+            statements->keyword.Run({++keywordLinks, Guid(), keywordIds.at(random.bounded(keywords)), id});
         if (id % 10000 == 0) {
             statements.reset();
             connection.Commit();
@@ -218,10 +222,13 @@ void Generate(const QString &path, int records)
     }
     statements.reset();
     connection.Commit();
-    TFDScript keys;
-    keys.SetConnection(&connection);
-    keys.Add(DatabaseSchema::ScriptText(DatabaseSchema::ForeignKeyStatements()));
-    keys.ExecuteAll();
+    // The rows above carry their IDs: the generators continue after them.
+    for (const auto &[generator, last] :
+         {std::pair{"VRL_COLLECTION_ID_GEN", records}, std::pair{"VRL_COLLECTION_QUANTITES_ID_GEN", holdings},
+          std::pair{"VRL_COLLECTION_PURCHASES_ID_GEN", purchases}, std::pair{"VRL_COLLECTION_SALES_ID_GEN", sales},
+          std::pair{"VRL_COL_STA_LINK_ID_GEN", statusLinks}, std::pair{"VRL_COL_KEY_LINK_ID_GEN", keywordLinks},
+          std::pair{"VRL_PEOPLE_ID_GEN", people}})
+        connection.ExecSQL(QStringLiteral("SET GENERATOR %1 TO %2").arg(QLatin1String(generator)).arg(last));
     connection.Close();
     std::printf("%s: %d records, %d holdings, %d purchases, %d sales, %d status links, %d keyword links\n",
                 qPrintable(path), records, holdings, purchases, sales, statusLinks, keywordLinks);

@@ -10,38 +10,15 @@
 #include "framework/VapiCatalogCodes.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHash>
+#include <QScopeGuard>
 
 TDMVorelList *DMVorelList = nullptr;
 
 namespace {
 
 const QString moduleName = QStringLiteral("DMVorelList");
-
-// Re-enables a dataset's controls however the set-up ends.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(CachedDataSet &dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~ControlsDisabled() { FDataSet.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled &) = delete;
-    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
-
-private:
-    CachedDataSet &FDataSet;
-};
-
-// Runs a step when the scope ends, also by an exception.
-template <typename F>
-class Finally {
-public:
-    explicit Finally(F f) : FF(std::move(f)) {}
-    ~Finally() { FF(); }
-    Finally(const Finally &) = delete;
-    Finally &operator=(const Finally &) = delete;
-
-private:
-    F FF;
-};
 
 QString currentLanguageCode()
 {
@@ -100,7 +77,8 @@ void TDMVorelList::tabLookUpAfterOpen(CachedDataSet &dataSet)
 
 void TDMVorelList::setUp(CachedDataSet &dataSet, const TSetUp &how, bool open)
 {
-    ControlsDisabled disabled(dataSet);
+    dataSet.DisableControls();
+    const auto enable = qScopeGuard([&dataSet] { dataSet.EnableControls(); });
     dataSet.Close();
     dataSet.SetUpdateTable(how.UpdateTable);
     dataSet.SetKeyField(how.KeyField);
@@ -380,7 +358,8 @@ void TDMVorelList::SetDataSetTagsDoDefault()
 void TDMVorelList::AfterDatabaseOpen()
 {
     SetDataSetApplicationStart();
-    QCoreApplication::processEvents();
+    // Paints, but takes no clicks or keys that could start other work meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (VAPIUpdateLookupData)
         VAPIUpdateLookupData(false);
 }
@@ -514,7 +493,7 @@ void TDMVorelList::applyScratch(CachedDataSet &dataSet)
 
 void TDMVorelList::UpdateStatusLanguage()
 {
-    Finally reopen([this] { SetDataSetStatusSys(true); });
+    const auto reopen = qScopeGuard([this] { SetDataSetStatusSys(true); });
     setUp(tabTemp, {QStringLiteral("VRL_STATUS"), QStringLiteral("ID"), QString(),
                     QStringLiteral("SELECT * FROM VRL_STATUS WHERE (SYS = 1)"), {}, TSetUp::Reconciled},
           true);
@@ -579,7 +558,7 @@ void TDMVorelList::updateLookupLanguage(const QString &table, const QString &lan
 
 void TDMVorelList::UpdateCountryLanguage()
 {
-    Finally reopen([this] {
+    const auto reopen = qScopeGuard([this] {
         SetDataSetCountry(true);
         SetDataSetCountrySys(true);
         SetDataSetCountryInColl(false);
@@ -589,7 +568,7 @@ void TDMVorelList::UpdateCountryLanguage()
 
 void TDMVorelList::UpdateKeywordsLanguage()
 {
-    Finally reopen([this] {
+    const auto reopen = qScopeGuard([this] {
         SetDataSetKeywords(true);
         SetDataSetKeywordsSys(true);
         SetDataSetKeywordsInColl(false);
@@ -599,7 +578,7 @@ void TDMVorelList::UpdateKeywordsLanguage()
 
 void TDMVorelList::UpdateMainTableLanguage()
 {
-    Finally reread([this] { FVorelon.SetDataSetDatabaseInfo(); });
+    const auto reread = qScopeGuard([this] { FVorelon.SetDataSetDatabaseInfo(); });
     TFDConnection &connection = FVorelon.FDConnection1;
     TFDScript &script = FVorelon.FDScript1;
     script.SetConnection(&connection);

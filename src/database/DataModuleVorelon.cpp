@@ -1,5 +1,7 @@
 #include "DataModuleVorelon.h"
 
+#include "database/FirebirdApi.h"
+
 #include "framework/IniFile.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -38,10 +40,6 @@ TDMVorelon::TDMVorelon(QObject *parent) : QObject(parent)
     SetValuesDefault();
     FDConnection1.AfterConnect = [this] { FDConnection1AfterConnect(); };
     FDScript1.SetConnection(&FDConnection1);
-    for (CachedDataSet *query : ScratchQueries()) {
-        query->SetConnection(&FDConnection1);
-        query->SetFilterCaseInsensitive(true);
-    }
     DMVorelon = this;
 }
 
@@ -65,12 +63,6 @@ void TDMVorelon::SetValuesDefault()
     FDatabasePath.clear();
     FDatabaseID.clear();
     msPicFromDevice.clear();
-}
-
-QList<CachedDataSet *> TDMVorelon::ScratchQueries()
-{
-    return {&tabTemp,  &tabTemp2,  &tabTemp3,  &tabTemp4,  &tabTemp5,  &tabTemp6, &tabTemp7,
-            &tabTemp8, &tabTemp9, &tabTemp10, &tabTemp11, &tabTemp12, &tabTemp13};
 }
 
 // ---- opening a database ---------------------------------------------------
@@ -143,6 +135,9 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
                                         + ResString(rsErrorMessage) + message);
     };
 
+    // Held until the file is open: the engine then sets up the file's page
+    // cache once, not again for each connection that follows the probe.
+    const FbCacheAttachment cache(path, DefaultDbCachePages);
     // Try the new file on a connection of its own first, so that a file the
     // engine refuses leaves the open database alone.
     {
@@ -192,7 +187,15 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
 
 void TDMVorelon::FDConnection1AfterConnect()
 {
-    SetDataSetDatabaseInfo();
+    try {
+        SetDataSetDatabaseInfo();
+    } catch (const EError &) {
+        // A file without the table is some other program's database.
+        if (FDConnection1.ExecSQLScalar(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'COM_DATABASE'"))
+                .isNull())
+            throw EError(ResString(rsNotAVoreliaDatabase));
+        throw;
+    }
     if (UpgradeDatabase)
         UpgradeDatabase();
     if (StampDatabaseLastRun)

@@ -24,8 +24,8 @@ enum class TConnectOutcome {
 };
 
 // The database data module: the two connections to the open database file,
-// the one-row datasets that describe it, the script runner and scratch
-// queries lent to the rest of the database layer, and the reconcile errors
+// the one-row datasets that describe it, the script runner lent to the rest
+// of the database layer, and the reconcile errors
 // of cached-update applies. One instance, DMVorelon, for the whole run.
 class TDMVorelon : public QObject {
     Q_OBJECT
@@ -107,19 +107,6 @@ public:
     CachedDataSet tabStatistics{QStringLiteral("tabStatistics")};
     CachedDataSet tabDefaultValues{QStringLiteral("tabDefaultValues")};
     CachedDataSet tabSynchroParameters{QStringLiteral("tabSynchroParameters")};
-    CachedDataSet tabTemp{QStringLiteral("tabTemp")};
-    CachedDataSet tabTemp2{QStringLiteral("tabTemp2")};
-    CachedDataSet tabTemp3{QStringLiteral("tabTemp3")};
-    CachedDataSet tabTemp4{QStringLiteral("tabTemp4")};
-    CachedDataSet tabTemp5{QStringLiteral("tabTemp5")};
-    CachedDataSet tabTemp6{QStringLiteral("tabTemp6")};
-    CachedDataSet tabTemp7{QStringLiteral("tabTemp7")};
-    CachedDataSet tabTemp8{QStringLiteral("tabTemp8")};
-    CachedDataSet tabTemp9{QStringLiteral("tabTemp9")};
-    CachedDataSet tabTemp10{QStringLiteral("tabTemp10")};
-    CachedDataSet tabTemp11{QStringLiteral("tabTemp11")};
-    CachedDataSet tabTemp12{QStringLiteral("tabTemp12")};
-    CachedDataSet tabTemp13{QStringLiteral("tabTemp13")};
     // The list source of the first-run dialog's hidden catalogue-language box.
     TMemTable cdsLanguages{QStringLiteral("cdsLanguages")};
 
@@ -138,9 +125,6 @@ public:
     QObject *frmVorelMain = nullptr;
     // JPEG bytes of the picture last acquired in the device-picture dialog.
     QByteArray msPicFromDevice;
-
-    // The thirteen scratch queries in order, tabTemp first.
-    QList<CachedDataSet *> ScratchQueries();
 
 private:
     void SetValuesDefault();

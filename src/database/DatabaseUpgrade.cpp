@@ -44,11 +44,16 @@ void TDatabaseUpgrade::UpgradeDatabase()
     if (!FContext.Main || !FContext.Main->Connected())
         return;
     TFDConnection &main = *FContext.Main;
+    // Without its information row a file has no version to start from: it
+    // was not made by this program, and no step may touch it.
+    if (main.ExecSQLScalar(QStringLiteral("SELECT FIRST 1 ID FROM COM_DATABASE")).isNull())
+        throw EError(ResString(rsNotAVoreliaDatabase));
     int version = StoredVersion();
     const bool recordsPending = version >= 102 && DatabaseUpgradeTransfers::NeedsRecordTransfer(main);
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
-        MergeQuantityConditionIds();
+        if (!lastRunByThisVersion())
+            MergeQuantityConditionIds();
         return;
     }
 
@@ -84,6 +89,13 @@ void TDatabaseUpgrade::UpgradeDatabase()
             FContext.StatisticsChanged();
     }
     MergeQuantityConditionIds();
+}
+
+bool TDatabaseUpgrade::lastRunByThisVersion()
+{
+    const QVariant stamped = FContext.Main->ExecSQLScalar(
+        QStringLiteral("SELECT FIRST 1 DATABASE_LAST_RUN_VERSION FROM COM_DATABASE ORDER BY ID"));
+    return !stamped.isNull() && stamped.toInt() == Settings.DatabaseVersion;
 }
 
 void TDatabaseUpgrade::runStep(int version)

@@ -16,10 +16,13 @@ public:
     explicit TDatabaseUpgrade(TDatabaseUpgradeContext context);
 
     // Nothing without a connected main connection. A file at version 110
-    // whose transfers are done only gets MergeQuantityConditionIds. Raises
-    // EError when the file has to stay below version 110 (a missing seed
-    // file, a version that could not be stored): the caller must not work
-    // on that file.
+    // whose transfers are done gets MergeQuantityConditionIds only when this
+    // version of the program has not opened it before (the last-run stamp
+    // records that the merge was done), so an ordinary open scans no table.
+    // Raises EError when the file has no information row (not a database of
+    // this program; nothing is changed) or has to stay below version 110 (a
+    // missing seed file, a version that could not be stored): the caller
+    // must not work on that file.
     void UpgradeDatabase();
 
     // Links holdings to the condition lists by name (letter case ignored)
@@ -34,6 +37,7 @@ public:
     int StoredVersion();
 
 private:
+    bool lastRunByThisVersion();
     void runStep(int version);
     void runActions(int version);
     void loadLanguageRows();

@@ -1,5 +1,6 @@
 #include "DatabaseUpgradeSteps.h"
 
+#include "database/DatabaseSchema.h"
 #include "framework/SqlQuote.h"
 #include "framework/TarnTypes.h"
 
@@ -40,20 +41,6 @@ QStringList keyedTable(const QString &table, const QStringList &columns, const Q
 QString addColumn(const QString &table, const QString &column, const QString &type)
 {
     return QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, type);
-}
-
-QString deleteLogTrigger(const QString &table)
-{
-    return QStringLiteral("CREATE TRIGGER %1 FOR %2\n"
-                          "ACTIVE BEFORE DELETE POSITION 1\n"
-                          "AS\n"
-                          "BEGIN\n"
-                          "  IF ((SELECT ACTIVE FROM VRL_SYNC_PARAM_CONFIG) = 1\n"
-                          "      AND (SELECT DELETE_TRIGGERS_ACTIVE FROM VRL_SYNC_PARAM_CONFIG) = 1) THEN\n"
-                          "    INSERT INTO VRL_SYNC_DELETE_LOG (RECORD_UNIQUE_GUID, TABLE_NAME)\n"
-                          "    VALUES (OLD.UNIQUE_GUID, '%2');\n"
-                          "END")
-        .arg(QStringLiteral("SYNC_") + table.left(22) + QStringLiteral("_DEL"), table);
 }
 
 TStepAction script(TStepConnection connection, const QStringList &statements)
@@ -269,7 +256,7 @@ QList<TStepAction> step106()
           QStringLiteral("VRL_COL_KEY_LINK"), QStringLiteral("VRL_IMAGE"), QStringLiteral("VRL_STATUS"),
           QStringLiteral("VRL_COL_STA_LINK"), QStringLiteral("VRL_QUANTITES"), QStringLiteral("VRL_PEOPLE"),
           QStringLiteral("VRL_CONDITIONS"), QStringLiteral("VRL_GUM_CONDITIONS")})
-        s << deleteLogTrigger(table);
+        s << DatabaseSchema::DeleteLogTriggerStatement(table);
     for (const QString &mark : {QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<\\i>"), QStringLiteral("<\\/i>")})
         s << QStringLiteral("UPDATE VRL_COLLECTION SET PERFORATION = REPLACE(PERFORATION, %1, '') "
                             "WHERE PERFORATION CONTAINING %1")

@@ -447,11 +447,9 @@ void statusIdentities(TFDConnection &connection, QList<TPendingWrite> &writes)
             writes << TPendingWrite{dataSet, Modified, update, {guids.value(id), id}};
     }
 
-    // Statuses the step appends carry no colour mark, like every status.
-    const bool colorIndex = DatabaseUpgradeCatalog::ColumnExists(connection, QStringLiteral("VRL_STATUS"), QStringLiteral("COLOR_INDEX"));
-    const QString insert = colorIndex
-        ? QStringLiteral("INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, \"NAME\", GROUP_ID, IS_GROUP, POS, COLOR_INDEX) VALUES (?, ?, ?, ?, ?, ?, -1)")
-        : QStringLiteral("INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, \"NAME\", GROUP_ID, IS_GROUP, POS) VALUES (?, ?, ?, ?, ?, ?)");
+    // Appended statuses get no colour of their own: COLOR_INDEX stays NULL.
+    const QString insert =
+        QStringLiteral("INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, \"NAME\", GROUP_ID, IS_GROUP, POS) VALUES (?, ?, ?, ?, ?, ?)");
     if (!customTags) {
         customTags = static_cast<int>(connection.NextGeneratorValue(QStringLiteral("VRL_STATUS_ID_GEN")));
         writes << TPendingWrite{dataSet, Inserted, insert,
@@ -550,19 +548,10 @@ bool TransferRecordColumns(TDatabaseUpgradeContext &context)
 
 bool NeedsIdentityTransfer(TFDConnection &connection)
 {
-    const QVariant guid =
-        connection.ExecSQLScalar(QStringLiteral("SELECT FIRST 1 DATABASE_GUID FROM COM_DATABASE ORDER BY ID"));
-    if (!hasText(guid))
-        return true;
-    QStringList tables = identityTables();
-    tables << QStringLiteral("VRL_COLLECTION_QUANTITES") << QStringLiteral("VRL_QUANTITES") << QStringLiteral("VRL_STATUS");
-    for (const QString &table : tables) {
-        const QVariant missing = connection.ExecSQLScalar(
-            QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE UNIQUE_GUID IS NULL OR TRIM(UNIQUE_GUID) = ''").arg(table));
-        if (!missing.isNull())
-            return true;
-    }
-    return false;
+    // The database identity is written in the transfer's own transaction, so
+    // it stands for the whole transfer: no table needs to be scanned.
+    return !hasText(
+        connection.ExecSQLScalar(QStringLiteral("SELECT FIRST 1 DATABASE_GUID FROM COM_DATABASE ORDER BY ID")));
 }
 
 bool TransferIdentities(TDatabaseUpgradeContext &context)

@@ -18,8 +18,8 @@ bool NeedsRecordTransfer(TFDConnection &connection);
 // done (also when there was nothing to move).
 bool TransferRecordColumns(TDatabaseUpgradeContext &context);
 
-// True while the database has no identity or rows that the synchronisation
-// needs to tell apart have none.
+// True while the database has no identity: the transfer below has not been
+// committed yet (it writes that identity together with all the others).
 bool NeedsIdentityTransfer(TFDConnection &connection);
 
 // Gives rows their identities (the fixed ones of the built-in rows), the

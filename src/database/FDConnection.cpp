@@ -1,11 +1,14 @@
 #include "FDConnection.h"
 
 #include "DatabaseAccount.h"
+#include "FirebirdApi.h"
 #include "framework/TarnTypes.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+
+int DefaultDbCachePages = 300 * 1024 / 16;
 
 namespace {
 
@@ -114,6 +117,9 @@ void TFDConnection::Open()
     db.setDatabaseName(FDatabase.trimmed());
     db.setUserName(DatabaseAccount().UserName);
     db.setPassword(DatabaseAccount().Password);
+    // The driver cannot ask for a cache size: an attachment of the C API
+    // opens the file first with it, and the driver's attachment shares it.
+    const FbCacheAttachment cache(FDatabase.trimmed(), DefaultDbCachePages);
     if (!db.open())
         throw EError(SqlErrorText(db.lastError()));
     if (AfterConnect)

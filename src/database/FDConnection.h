@@ -10,6 +10,11 @@
 
 class QSqlQuery;
 
+// Pages of the engine's page cache for a database file the program opens:
+// room for all of a 300 MB collection file (16 KB pages). Memory is taken
+// only as pages are read.
+extern int DefaultDbCachePages;
+
 // One named connection to a database file through the QIBASE driver on the
 // embedded engine: UTF8 connection character set, the account of
 // DatabaseAccount(). Closable and reopenable; every successful open runs

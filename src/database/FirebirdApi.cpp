@@ -185,3 +185,27 @@ FbResult FbRestoreDatabase(const QString &backupPath, const QString &databasePat
     request.addTag(isc_spb_verbose);
     return service.run(request, onLine);
 }
+
+static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
+
+FbCacheAttachment::FbCacheAttachment(const QString &path, int pages)
+{
+    ParameterBlock dpb(isc_dpb_version1);
+    dpb.addShortString(isc_dpb_user_name, DatabaseAccount().UserName.toUtf8());
+    dpb.addShortString(isc_dpb_password, DatabaseAccount().Password.toUtf8());
+    dpb.addShortString(isc_dpb_config, "DefaultDbCachePages=" + QByteArray::number(pages));
+    const QByteArray fileName = QFile::encodeName(path);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, fileName.constData(), &handle, dpb.size(), dpb.data()) == 0)
+        FHandle = handle;
+}
+
+FbCacheAttachment::~FbCacheAttachment()
+{
+    if (!FHandle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_db_handle handle = FHandle;
+    isc_detach_database(status, &handle);
+}

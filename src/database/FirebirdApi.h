@@ -28,3 +28,20 @@ FbResult FbBackupDatabase(const QString &databasePath, const QString &backupPath
 // an existing file, otherwise an existing file makes the restore fail.
 FbResult FbRestoreDatabase(const QString &backupPath, const QString &databasePath,
                            bool replace, const FbLineHandler &onLine = {}, int pageSize = 0);
+
+// An attachment of the C API that opens a file with a page cache of the given
+// number of pages. The engine sizes a file's cache at the first attachment of
+// the process and keeps it while any attachment lasts, so an attachment made
+// while this one is held shares that cache, also after this one is gone.
+// Detaches when destroyed. A file it cannot open leaves it unattached: the
+// caller's own open then says why.
+class FbCacheAttachment {
+public:
+    FbCacheAttachment(const QString &path, int pages);
+    ~FbCacheAttachment();
+    FbCacheAttachment(const FbCacheAttachment &) = delete;
+    FbCacheAttachment &operator=(const FbCacheAttachment &) = delete;
+
+private:
+    unsigned int FHandle = 0;
+};

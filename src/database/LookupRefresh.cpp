@@ -10,11 +10,17 @@
 #include "framework/VapiReplyParsers.h"
 #include "framework/WebServiceAddress.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QList>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -28,18 +34,6 @@ struct TLookupItem {
 struct TLookupReply {
     QList<TLookupItem> Countries;
     QList<TLookupItem> Keywords;
-};
-
-// Re-enables a dataset's controls however the run ends.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(CachedDataSet &dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~ControlsDisabled() { FDataSet.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled &) = delete;
-    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
-
-private:
-    CachedDataSet &FDataSet;
 };
 
 bool fail(QString *error, const QString &message)
@@ -220,51 +214,79 @@ bool applyChanges(TDMVorelon &vorelon, const QList<CachedDataSet *> &dataSets, Q
     return true;
 }
 
-} // namespace
-
-bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error)
+// The lookup language of the open database when a refresh is due; empty
+// (with error set on a fault) when none is.
+QString dueLanguage(TDMVorelon &vorelon, bool forced, QString *error)
 {
     CachedDataSet &info = vorelon.tabDatabaseInfo;
-    if (!vorelon.FDConnection1.Connected() || !info.Active() || info.IsEmpty())
-        return fail(error, QStringLiteral("No database is open."));
+    if (!vorelon.FDConnection1.Connected() || !info.Active() || info.IsEmpty()) {
+        fail(error, QStringLiteral("No database is open."));
+        return {};
+    }
     info.First();
     const QVariant lastUpdate = info.Value(QStringLiteral("LOOKUP_LAST_UPDATE"));
-    if (!AForcedUpdate && !lastUpdate.isNull() && !(lastUpdate.toDate() < QDate::currentDate()))
-        return true;
+    if (!forced && !lastUpdate.isNull() && !(lastUpdate.toDate() < QDate::currentDate()))
+        return {};
 
     QString language = info.Value(QStringLiteral("COLNECT_LOOKUP_LANGUAGE")).toString().trimmed();
     if (language.isEmpty())
         language = englishCode;
-    if (!lookupLanguageFits(language))
-        return fail(error, QStringLiteral("The database's lookup language \"%1\" is not a language code.").arg(language));
+    if (!lookupLanguageFits(language)) {
+        fail(error, QStringLiteral("The database's lookup language \"%1\" is not a language code.").arg(language));
+        return {};
+    }
+    return language;
+}
+
+// What the web API answered; filled on any thread, it touches no database.
+struct TLookupReplies {
+    QString Language;
+    bool Ok = false;
+    QString Error;
+    TLookupReply English;
+    TLookupReply Translated;
+};
+
+TLookupReplies fetchLookupLists(const QString &language)
+{
+    TLookupReplies replies;
+    replies.Language = language;
+    if (!IsInternetConnected()) {
+        replies.Error = QStringLiteral("The web service cannot be reached.");
+        return replies;
+    }
+    replies.Ok = requestList(englishCode, replies.English, &replies.Error)
+                 && (language == englishCode || requestList(language, replies.Translated, &replies.Error));
+    return replies;
+}
+
+bool applyLookupLists(TDMVorelList &lists, TDMVorelon &vorelon, const TLookupReplies &replies, QString *error)
+{
+    if (!replies.Ok)
+        return fail(error, replies.Error);
+    const QString &language = replies.Language;
     const bool englishDatabase = language == englishCode;
-
-    if (!IsInternetConnected())
-        return fail(error, QStringLiteral("The web service cannot be reached."));
-    TLookupReply english;
-    TLookupReply translated;
-    if (!requestList(englishCode, english, error))
-        return false;
-    if (!englishDatabase && !requestList(language, translated, error))
-        return false;
-
     CachedDataSet &countries = lists.tabCountrySys;
     CachedDataSet &keywords = lists.tabKeywordsSys;
-    const ControlsDisabled countriesDisabled(countries);
-    const ControlsDisabled keywordsDisabled(keywords);
+    countries.DisableControls();
+    keywords.DisableControls();
+    const auto enable = qScopeGuard([&countries, &keywords] {
+        countries.EnableControls();
+        keywords.EnableControls();
+    });
     try {
         // A fresh read drops whatever an earlier failed run left cached.
         lists.SetDataSetCountrySys(true);
         lists.SetDataSetKeywordsSys(true);
-        bool countriesChanged = takeEnglishNames(countries, english.Countries, englishDatabase);
-        bool keywordsChanged = takeEnglishNames(keywords, english.Keywords, englishDatabase);
+        bool countriesChanged = takeEnglishNames(countries, replies.English.Countries, englishDatabase);
+        bool keywordsChanged = takeEnglishNames(keywords, replies.English.Keywords, englishDatabase);
         if (!englishDatabase) {
             openTranslations(lists.tabTemp, vorelon, QStringLiteral("VRL_COUNTRY_LANGUAGE"),
                              QStringLiteral("VRL_COUNTRY_LANGUAGE_ID_GEN"), language);
             openTranslations(lists.tabTemp2, vorelon, QStringLiteral("VRL_KEYWORDS_LANGUAGE"),
                              QStringLiteral("VRL_KEYWORDS_LANGUAGE_ID_GEN"), language);
-            countriesChanged |= takeTranslatedNames(countries, lists.tabTemp, translated.Countries, language);
-            keywordsChanged |= takeTranslatedNames(keywords, lists.tabTemp2, translated.Keywords, language);
+            countriesChanged |= takeTranslatedNames(countries, lists.tabTemp, replies.Translated.Countries, language);
+            keywordsChanged |= takeTranslatedNames(keywords, lists.tabTemp2, replies.Translated.Keywords, language);
         }
 
         QList<CachedDataSet *> toApply;
@@ -305,9 +327,64 @@ bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForced
     return true;
 }
 
+// The latest background requests and the file they are for.
+struct TRunningFetch {
+    QPointer<QThread> Thread;
+    QString DatabasePath;
+};
+
+TRunningFetch &latestFetch()
+{
+    static TRunningFetch fetch;
+    return fetch;
+}
+
+} // namespace
+
+bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error)
+{
+    QString fault;
+    const QString language = dueLanguage(vorelon, AForcedUpdate, &fault);
+    if (language.isEmpty())
+        return fault.isEmpty() || fail(error, fault);
+    return applyLookupLists(lists, vorelon, fetchLookupLists(language), error);
+}
+
+bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
+{
+    const QString databaseId = vorelon.FDatabaseID;
+    const QString databasePath = vorelon.FDConnection1.Database();
+    TRunningFetch &latest = latestFetch();
+    if (latest.Thread && latest.Thread->isRunning() && latest.DatabasePath == databasePath)
+        return false;
+    const QString language = dueLanguage(vorelon, false, nullptr);
+    if (language.isEmpty())
+        return false;
+    auto replies = std::make_shared<TLookupReplies>();
+    QThread *fetch = QThread::create([replies, language] { *replies = fetchLookupLists(language); });
+    latest = {fetch, databasePath};
+    QObject::connect(fetch, &QThread::finished, &lists, [&lists, &vorelon, replies, databaseId, databasePath] {
+        // The replies belong to the database they were asked for.
+        if (vorelon.FDConnection1.Connected() && vorelon.FDatabaseID == databaseId
+            && vorelon.FDConnection1.Database() == databasePath)
+            applyLookupLists(lists, vorelon, *replies, nullptr);
+    });
+    QObject::connect(fetch, &QThread::finished, fetch, &QObject::deleteLater);
+    // A program that ends meanwhile gives the requests a moment to finish,
+    // not their whole time-out.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, fetch,
+                         [fetch] { fetch->wait(QDeadlineTimer(3000)); });
+    fetch->start();
+    return true;
+}
+
 void InstallLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
 {
     lists.VAPIUpdateLookupData = [&lists, &vorelon](bool AForcedUpdate) {
-        VAPIUpdateLookupData(lists, vorelon, AForcedUpdate);
+        if (AForcedUpdate)
+            VAPIUpdateLookupData(lists, vorelon, true);
+        else
+            StartLookupRefresh(lists, vorelon);
     };
 }

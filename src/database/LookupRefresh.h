@@ -17,7 +17,14 @@ class TDMVorelon;
 // again. Nothing is shown to the user. UI thread only.
 bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error = nullptr);
 
-// Sets the lookup module's refresh hook to the refresh above. Its callers
+// The daily refresh above without waiting on the network: the requests run
+// on a worker thread and the lists are written on this thread once the
+// replies are in, when the same database is still open. Returns whether a
+// refresh was started (not when one is running or none is due today).
+bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon);
+
+// Sets the lookup module's refresh hook: a forced refresh runs at once, the
+// daily one (opening a database) in the background as above. Its callers
 // (opening a database, a language change) show nothing, so failures end
 // there silently.
 void InstallLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon);

@@ -31,6 +31,7 @@ int CheckDatabaseFinishDelayMs = 2000;
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+const QString partialSuffix = QStringLiteral(".partial");
 
 BusyIndicator &busyIndicator()
 {
@@ -236,7 +237,23 @@ bool toleratedCheckFailure(const TScriptFailure &failure)
            && failure.Message.contains(QLatin1String("exists"), Qt::CaseInsensitive);
 }
 
+// Only the creation itself ever has such a file open, and it is not running.
+void removeLeftoverPartialFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList leftovers = dir.entryList({QStringLiteral(".*.fdb") + partialSuffix},
+                                                QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : leftovers)
+        QFile::remove(dir.filePath(name));
+}
+
 } // namespace
+
+QString PartialDatabaseFilePath(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + partialSuffix);
+}
 
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
                         const TFDConnection *current, const TSeedFiles &files)
@@ -284,15 +301,19 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
         }
     };
 
+    const QString partial = PartialDatabaseFilePath(target);
     BusyIndicator &busy = busyIndicator();
     try {
         BusyScope scope(busy, ResString(rsCreatingDatabase));
         busy.processEvents();
         creating.Close();
-        buildDatabase(creating, target, seedFile, sampleFile);
+        removeLeftoverPartialFiles(QFileInfo(target).absolutePath());
+        buildDatabase(creating, partial, seedFile, sampleFile);
+        if (!QFile::rename(partial, target))
+            throw EError(ResString(rsTheFileCannotBeReplaced) + CRLF + ResString(rsTryWithDifferentDatabaseName));
     } catch (const std::exception &failure) {
         creating.Close();
-        QFile::remove(target);
+        QFile::remove(partial);
         const EError *error = dynamic_cast<const EError *>(&failure);
         UserPrompt::current().showError(error ? error->message() : QString::fromLocal8Bit(failure.what()));
         restoreConnection();

@@ -24,14 +24,15 @@ void MemorySecretStore::DeleteSecret(const QString &key)
 
 namespace {
 
-// Runs a keyring job to its end; the jobs are asynchronous by design.
+// Runs a keyring job to its end; the jobs are asynchronous by design. The
+// wait takes no clicks or keys, so no other work can start in the middle.
 bool runJob(QKeychain::Job &job)
 {
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
     job.setAutoDelete(false);
     job.start();
-    loop.exec();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     return job.error() == QKeychain::NoError;
 }
 

@@ -338,6 +338,7 @@ const QList<ResourceStringEntry> &table()
         {58653, "rsUpdateKind", "UpdateKind: ", false},
         {58654, "rsOriginalImageSize", "Original Image Size: ", true},
         {58655, "rsOutputImageSize", "Output Image Size: ", true},
+        {58656, "rsNotAVoreliaDatabase", "The file is not a Vorelia database: it holds no database information row.", true},
     };
     return entries;
 }

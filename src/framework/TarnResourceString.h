@@ -336,6 +336,7 @@ enum TResourceStringId : int {
     rsUpdateKind = 58653,
     rsOriginalImageSize = 58654,
     rsOutputImageSize = 58655,
+    rsNotAVoreliaDatabase = 58656,
 };
 
 struct ResourceStringEntry {

@@ -111,8 +111,6 @@ private slots:
         for (CachedDataSet *ds : {&dm.tabDatabaseInfo, &dm.tabStatistics, &dm.tabDefaultValues, &dm.tabSynchroParameters})
             QVERIFY2(ds->Active(), qPrintable(ds->Name()));
         QVERIFY(!dm.FSynchroActive);
-        QCOMPARE(dm.ScratchQueries().size(), 13);
-        QCOMPARE(dm.ScratchQueries().last()->Name(), QStringLiteral("tabTemp13"));
         QVERIFY(dm.cdsLanguages.Active() && dm.cdsLanguages.IsEmpty());
 
         // An empty parameter table got exactly its default row.
@@ -301,7 +299,7 @@ private slots:
         QVERIFY(dm.SetConnection(bare));
         QCOMPARE(dm.LastConnectOutcome(), TConnectOutcome::OpenFailed);
         QCOMPARE(prompt.shown.size(), 1);
-        QVERIFY(prompt.shown.first().contains(QLatin1String("COM_DATABASE")));
+        QVERIFY(prompt.shown.first().contains(QLatin1String("The file is not a Vorelia database")));
         QCOMPARE(dm.FDatabaseName, name);
         QCOMPARE(dm.FDConnection1.Database(), first);
         QCOMPARE(dm.FDatabaseID, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));

@@ -213,6 +213,8 @@ private slots:
             InstallLookupRefresh(list, dm);
             QVERIFY(AfterDatabaseOpened);
             AfterDatabaseOpened();
+            // The hook asks in the background; the lists are written once the replies are in.
+            QTRY_VERIFY_WITH_TIMEOUT(!dm.tabDatabaseInfo.Value(QStringLiteral("LOOKUP_LAST_UPDATE")).isNull(), 20000);
             QCOMPARE(FFake->requestsTo(lookupPath).size(), 2);
             closeAll(dm);
         }

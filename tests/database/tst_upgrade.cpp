@@ -67,7 +67,7 @@ void TestUpgrade::upgradesVersion100File()
              (QStringList{"1|2|4|13 x 14|12|0|1", "2|2|<null>|11|-1|0|1", "3|7|8|<null>|-1|0|1",
                           "5|<null>|<null>|<null>|<null>|0|1", "6|<null>|7|<null>|<null>|0|1"}));
 
-    // Built-in rows once each, with their fixed identities; appended statuses without colour mark.
+    // Built-in rows once each, with their fixed identities; appended statuses without a colour of their own.
     QCOMPARE(isqlRows(path, "SELECT ID, NAME, GROUP_ID, POS, SYS_INDEX, UNIQUE_GUID, COLOR_INDEX, SYNC FROM VRL_STATUS ORDER BY ID"),
              (QStringList{"1|Status|<null>|1|0|{A90658EE-C568-405F-AEEC-A26F04C18B2F}|-1|<null>",
                           "2|Have|1|1|1|{61E4EEA1-64E1-4018-A285-DD1D645E8FB7}|-1|<null>",
@@ -76,8 +76,8 @@ void TestUpgrade::upgradesVersion100File()
                           "5|My group|<null>|2|<null>|" + one(path, "SELECT UNIQUE_GUID FROM VRL_STATUS WHERE ID = 5") + "|-1|1",
                           "6|Duplicates|5|1|<null>|" + one(path, "SELECT UNIQUE_GUID FROM VRL_STATUS WHERE ID = 6") + "|-1|<null>",
                           "7|Sell|1|4|4|{DF063F02-F2A5-4519-81CA-32813DB1C2E3}|-1|<null>",
-                          "8|Custom Tags|<null>|4|<null>|{DB1014A6-F749-4F3D-ADBA-B5B31BF28CF7}|-1|<null>",
-                          "9|For replace|8|1|<null>|{27DE172F-6A4B-436B-9E42-7D532D905F51}|-1|<null>"}));
+                          "8|Custom Tags|<null>|4|<null>|{DB1014A6-F749-4F3D-ADBA-B5B31BF28CF7}|<null>|<null>",
+                          "9|For replace|8|1|<null>|{27DE172F-6A4B-436B-9E42-7D532D905F51}|<null>|<null>"}));
     QCOMPARE(isqlRows(path, "SELECT POS, CONDITION, CON_ID, UNIQUE_GUID, SYNC FROM VRL_QUANTITES ORDER BY POS"),
              (QStringList{"1|<null>|<null>|{7E2441FC-78C3-4826-A00A-963849DACA11}|1",
                           "2|Mint|1|{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}|1",

@@ -106,8 +106,8 @@ void TestUpgradeRecovery::version105FileGetsIdentitiesAndLinks()
     // The group "Custom Tags" present is kept and identified; "For replace" goes under it.
     QCOMPARE(isqlRows(path, "SELECT ID, NAME, GROUP_ID, POS, UNIQUE_GUID, COLOR_INDEX FROM VRL_STATUS WHERE ID IN (6, 8) ORDER BY ID"),
              (QStringList{"6|Custom Tags|<null>|2|{DB1014A6-F749-4F3D-ADBA-B5B31BF28CF7}|-1",
-                          "8|For replace|6|1|{27DE172F-6A4B-436B-9E42-7D532D905F51}|-1"}));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_STATUS WHERE COLOR_INDEX = -1"), QStringLiteral("8"));
+                          "8|For replace|6|1|{27DE172F-6A4B-436B-9E42-7D532D905F51}|<null>"}));
+    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_STATUS WHERE COLOR_INDEX = -1"), QStringLiteral("7"));
     // A kind "Mint" with a gum condition is not the built-in one: that is appended, like "Average (AVG)".
     const QString mintGuid = one(path, "SELECT UNIQUE_GUID FROM VRL_QUANTITES WHERE ID = 2");
     QVERIFY(mintGuid.size() == 38 && mintGuid != QLatin1String("{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}"));
