@@ -572,9 +572,6 @@ private slots:
             (inTab ? ofTheTab : shell) << widget->objectName() + QStringLiteral(": ") + text;
         }
         QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
-        // The Collections tab's own texts get their German rows with the tab's
-        // own translation work; this mark goes when they have.
-        QEXPECT_FAIL("", "the Collections tab's texts are not all translated yet", Continue);
         QVERIFY2(ofTheTab.isEmpty(), qPrintable(ofTheTab.join(QLatin1Char('\n'))));
     }
 
