@@ -4,6 +4,7 @@
 #include "database/OpenDatabase.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/FakeWebApi.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingPrompt.h"
@@ -97,6 +98,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         FFake->setTextReply(QStringLiteral("/Common/IsInternetConnection.php"), QStringLiteral("1"));
         FFake->setReply(lookupPath + QStringLiteral("?p1=en"), {{"lookup_list", "lookup_en.json"}});
         FFake->setReply(lookupPath + QStringLiteral("?p1=de"), {{"lookup_list", "lookup_de.json"}});

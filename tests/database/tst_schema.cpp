@@ -4,9 +4,10 @@
 #include "database/SeedData.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +48,17 @@ class TestSchema : public QObject {
 
     QString createDatabase(const QString &name)
     {
-        RecordingPromptScope scope;
+        RecordingPrompt prompt;
         const QString path = newPath(name);
         if (!CreateDatabaseFile(path, false, creating, nullptr)) {
-            qWarning() << scope.prompt.messages;
+            qWarning() << prompt.shown;
             return {};
         }
         return path;
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase()
     {
         Settings.IniDatabaseUserSettings = QDir(TestPaths::freshFolder(QStringLiteral("ini")))

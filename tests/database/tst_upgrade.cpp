@@ -17,6 +17,7 @@ class TestUpgrade : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase() { Settings.DatabaseVersion = 110; }
 
     void upgradesVersion100File();

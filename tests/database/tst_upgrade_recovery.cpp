@@ -4,6 +4,7 @@ class TestUpgradeRecovery : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase() { Settings.DatabaseVersion = 110; }
 
     void failedRecordTransferKeepsOldDataAndIsRetried();

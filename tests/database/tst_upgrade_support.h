@@ -14,7 +14,9 @@
 #include "framework/SixBitCodec.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingBusy.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -27,23 +29,6 @@
 using FirebirdTestDb::isqlRowSetList;
 using FirebirdTestDb::isqlRowSets;
 using FirebirdTestDb::isqlRows;
-
-class RecordingBusy final : public BusyIndicator {
-public:
-    int Begun = 0;
-    QStringList Statuses;
-    void begin(const QString &status) override
-    {
-        ++Begun;
-        Statuses << status;
-    }
-    void setStatus(const QString &status) override { Statuses << status; }
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void processEvents() override {}
-    bool stopRequested() const override { return false; }
-    void end() override {}
-};
 
 // A collection file of version 100, 104 or 105, copied from the files the
 // test run builds once from tests/database/fixtures/upgrade; extra runs in
