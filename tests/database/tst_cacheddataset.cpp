@@ -3,6 +3,7 @@
 #include "database/DataSetTableModel.h"
 #include "database/FDConnection.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
 #include "support/TestPaths.h"
 
@@ -96,6 +97,7 @@ private slots:
     // Each test works on its own copy of the fixture.
     void init()
     {
+        failOnAnyWarning();
         FPath = QDir(TestPaths::freshFolder(QStringLiteral("dataset"))).filePath(QStringLiteral("dataset.fdb"));
         QVERIFY(QFile::copy(FTemplate, FPath));
         QFile::setPermissions(FPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

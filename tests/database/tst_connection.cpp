@@ -3,6 +3,7 @@
 #include "database/FirebirdApi.h"
 #include "database/FirebirdLock.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
 #include "support/TestPaths.h"
 
@@ -22,6 +23,7 @@ class TestConnection : public QObject {
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase()
     {
         // The test environment sets a lock folder; the setup keeps it.

@@ -5,6 +5,7 @@
 #include "framework/SilTranslator.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
@@ -102,7 +103,11 @@ private slots:
         QVERIFY2(fixture.ok(), qPrintable(fixture.Errors));
     }
 
-    void init() { Settings.ApplicationLanguage = 1; }
+    void init()
+    {
+        failOnAnyWarning();
+        Settings.ApplicationLanguage = 1;
+    }
 
     void startListsNeedAConnection()
     {

@@ -3,6 +3,7 @@
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
@@ -55,6 +56,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("user")) + QLatin1Char('/');
         Settings.IniDatabaseUserSettings.clear();
     }

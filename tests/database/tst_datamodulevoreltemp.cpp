@@ -1,5 +1,6 @@
 #include "database/DataModuleVorelTemp.h"
 #include "framework/SilTranslator.h"
+#include "support/FailOnWarning.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -39,6 +40,7 @@ class TestDataModuleVorelTemp : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void cataloguesHoldTheirRowsInCaptionOrder_data()
     {
         QTest::addColumn<QString>("table");

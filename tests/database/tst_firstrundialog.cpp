@@ -3,6 +3,7 @@
 #include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -34,6 +35,7 @@ private slots:
     }
     void init()
     {
+        failOnAnyWarning();
         QDir(DefaultDatabaseFolder()).removeRecursively();
         Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("user")) + QLatin1Char('/');
         Settings.IniDatabaseUserSettings = Settings.UserStuffPath + QStringLiteral("Database.ini");
@@ -44,11 +46,22 @@ private slots:
     {
         TfrmVorelDlgStartSelectDatabase dialog;
         dialog.show();
+        const auto *newDatabase = dialog.findChild<QRadioButton *>(QStringLiteral("rbNewDatabase"));
+        auto *openDatabase = dialog.findChild<QRadioButton *>(QStringLiteral("rbOpenDatabase"));
+        const auto *newPath = dialog.findChild<QLineEdit *>(QStringLiteral("dbeNewDatabase"));
+        const auto *openPath = dialog.findChild<QLineEdit *>(QStringLiteral("dbeOpenDatabase"));
+        QVERIFY(newDatabase && openDatabase && newPath && openPath);
         QVERIFY(QDir(DefaultDatabaseFolder()).exists());
-        QVERIFY(dialog.rbNewDatabase->isChecked());
-        QCOMPARE(dialog.dbeNewDatabase->text(), DefaultDatabaseFile());
-        QVERIFY(dialog.dbeNewDatabase->isEnabled());
-        QVERIFY(!dialog.dbeOpenDatabase->isEnabled());
+        QVERIFY(newDatabase->isChecked());
+        QCOMPARE(newPath->text(), DefaultDatabaseFile());
+        QVERIFY(newPath->isEnabled());
+        QVERIFY(!openPath->isEnabled());
+
+        // On its round mark: the click area ends with the caption, not the row.
+        QTest::mouseClick(openDatabase, Qt::LeftButton, {}, QPoint(6, openDatabase->height() / 2));
+        QVERIFY(openDatabase->isChecked());
+        QVERIFY(openPath->isEnabled());
+        QVERIFY(!newPath->isEnabled());
     }
 
     void existingDefaultFileIsOfferedForOpening()
@@ -59,20 +72,29 @@ private slots:
         file.close();
         TfrmVorelDlgStartSelectDatabase dialog;
         dialog.show();
-        QVERIFY(dialog.rbOpenDatabase->isChecked());
-        QCOMPARE(dialog.dbeOpenDatabase->text(), DefaultDatabaseFile());
-        QVERIFY(dialog.dbeOpenDatabase->isEnabled());
-        QVERIFY(!dialog.dbeNewDatabase->isEnabled());
+        const auto *openDatabase = dialog.findChild<QRadioButton *>(QStringLiteral("rbOpenDatabase"));
+        const auto *newPath = dialog.findChild<QLineEdit *>(QStringLiteral("dbeNewDatabase"));
+        const auto *openPath = dialog.findChild<QLineEdit *>(QStringLiteral("dbeOpenDatabase"));
+        QVERIFY(openDatabase && newPath && openPath);
+        QVERIFY(openDatabase->isChecked());
+        QCOMPARE(openPath->text(), DefaultDatabaseFile());
+        QVERIFY(openPath->isEnabled());
+        QVERIFY(!newPath->isEnabled());
     }
 
     void germanRetextsTheOpenDialogAtOnce()
     {
         TfrmVorelDlgStartSelectDatabase dialog;
         dialog.show();
+        auto *language = dialog.findChild<QComboBox *>(QStringLiteral("cbAplicationLanguage"));
+        const auto *openDatabase = dialog.findChild<QRadioButton *>(QStringLiteral("rbOpenDatabase"));
+        QVERIFY(language && openDatabase);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Welcome to Vorelia 2023"));
-        dialog.cbAplicationLanguage->setCurrentIndex(dialog.cbAplicationLanguage->findData(10));
+        // German is the second language offered.
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(language->currentText(), QStringLiteral("German"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Willkommen bei Vorelia 2023"));
-        QCOMPARE(dialog.rbOpenDatabase->text(), QStringLiteral("Vorhandene Datenbank öffnen"));
+        QCOMPARE(openDatabase->text(), QStringLiteral("Vorhandene Datenbank öffnen"));
         QCOMPARE(Settings.ApplicationLanguage, 10);
         QCOMPARE(dialog.SelectedLanguage(), 10);
     }
@@ -80,9 +102,10 @@ private slots:
     void closeLeavesNoDatabaseIni()
     {
         TfrmVorelDlgStartSelectDatabase dialog;
-        QTimer::singleShot(0, dialog.btnClose, &QPushButton::click);
+        auto *close = dialog.findChild<QPushButton *>(QStringLiteral("btnClose"));
+        QVERIFY(close);
+        QTimer::singleShot(0, close, [close] { QTest::mouseClick(close, Qt::LeftButton); });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-        QVERIFY(!dialog.FbOK);
         QVERIFY(!QFile::exists(Settings.IniDatabaseUserSettings));
     }
 
@@ -92,8 +115,11 @@ private slots:
         prompt.yesNoAnswer = true;
         TfrmVorelDlgStartSelectDatabase dialog;
         dialog.show();
-        dialog.btnOK->click();
-        QVERIFY2(dialog.FbOK, qPrintable(prompt.shown.join('\n')));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btnOK"));
+        QVERIFY(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(prompt.shown.join('\n')));
+        QVERIFY(!dialog.isVisible());
         QVERIFY(prompt.shown.contains(QStringLiteral("yesno: Add a sample data to the new database?")));
         QCOMPARE(FDm->FDatabaseName, QStringLiteral("Vorelia.fdb"));
         QVERIFY(QFile::exists(Settings.IniDatabaseUserSettings));

@@ -1,8 +1,9 @@
 #include "database/KnownDatabases.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
+#include "support/FailOnWarning.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -43,7 +46,7 @@ QMap<QString, QString> readWithConfigParser(const QString &iniPath)
 class TestKnownDatabases : public QObject {
     Q_OBJECT
 
-    RecordingPrompt prompt;
+    std::optional<RecordingPrompt> prompt; // a fresh one for each test
     QString folder;
 
     QString file(const QString &name) const { return QDir(folder).filePath(name); }
@@ -57,13 +60,13 @@ class TestKnownDatabases : public QObject {
 private slots:
     void init()
     {
+        failOnAnyWarning();
         folder = TestPaths::freshFolder(QStringLiteral("known"));
         Settings.IniDatabaseUserSettings = file(QStringLiteral("Database.ini"));
-        prompt.messages.clear();
-        UserPrompt::install(&prompt);
+        prompt.emplace();
     }
 
-    void cleanup() { UserPrompt::install(nullptr); }
+    void cleanup() { prompt.reset(); }
 
     void addsWithoutDuplicatesAndReadsBackWithConfigParser()
     {
@@ -82,7 +85,7 @@ private slots:
                                               {QStringLiteral("Database3"), file(QStringLiteral("Missing.fdb"))},
                                               {QStringLiteral("DatabaseMain"), file(QStringLiteral("Missing.fdb"))}};
         QCOMPARE(ini, expected);
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt->shown.isEmpty());
     }
 
     void removingSecondOfFiveRenumbersWithoutGaps()
@@ -101,7 +104,7 @@ private slots:
                                               {QStringLiteral("Database4"), paths.at(4)}};
         QCOMPARE(ini, expected);
         QVERIFY(!RemoveDatabaseFromList(paths.at(1)));
-        QVERIFY(prompt.messages.isEmpty());
+        QVERIFY(prompt->shown.isEmpty());
     }
 
     void currentDatabaseCannotBeRemoved()
@@ -109,7 +112,7 @@ private slots:
         const QString current = file(QStringLiteral("Current.fdb"));
         AddDatabaseToList(current, true);
         QVERIFY(!RemoveDatabaseFromList(QStringLiteral(" ") + current));
-        QCOMPARE(prompt.messages, QStringList{QStringLiteral("You cannot remove an opened database.")});
+        QCOMPARE(prompt->shown, QStringList{QStringLiteral("information: You cannot remove an opened database.")});
         QCOMPARE(readWithConfigParser(Settings.IniDatabaseUserSettings).value(QStringLiteral("Database1")), current);
     }
 
@@ -168,7 +171,7 @@ private slots:
         AddDatabaseToList(current, true);
         AddDatabaseToList(listed, false);
         ReplaceDatabaseInList(current, listed);
-        QCOMPARE(prompt.messages, QStringList{QStringLiteral("You cannot remove an opened database.")});
+        QCOMPARE(prompt->shown, QStringList{QStringLiteral("information: You cannot remove an opened database.")});
         const QMap<QString, QString> ini = readWithConfigParser(Settings.IniDatabaseUserSettings);
         QCOMPARE(ini.value(QStringLiteral("Database1")), current);
         QCOMPARE(ini.value(QStringLiteral("Database2")), listed);

@@ -4,6 +4,7 @@
 #include "database/OpenDatabase.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/FakeWebApi.h"
 #include "support/FirebirdTestDb.h"
 #include "support/RecordingPrompt.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -43,20 +45,30 @@ class TestLookupRefresh : public QObject {
     Q_OBJECT
 
     QString FTemplate;
+    QMap<QString, QString> FLanguageTemplates; // the template set to one lookup language
     int FCopies = 0;
     std::unique_ptr<FakeWebApi> FFake;
 
+    static bool copyFile(const QString &from, const QString &to)
+    {
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
     QString database(const QString &language = QStringLiteral("en"))
     {
+        if (!FLanguageTemplates.contains(language)) {
+            const QString languageTemplate = QDir(TestPaths::freshFolder(QStringLiteral("template-") + language))
+                                                 .filePath(QStringLiteral("template.fdb"));
+            if (!copyFile(FTemplate, languageTemplate)
+                || !runIsql(languageTemplate,
+                            QStringLiteral("UPDATE COM_DATABASE SET COLNECT_LOOKUP_LANGUAGE = '%1';").arg(language)).ok())
+                return {};
+            FLanguageTemplates.insert(language, languageTemplate);
+        }
         const int copy = ++FCopies;
         const QString path = QDir(TestPaths::freshFolder(QStringLiteral("db%1").arg(copy)))
                                  .filePath(QStringLiteral("Refresh %1.fdb").arg(copy));
-        if (!QFile::copy(FTemplate, path))
-            return {};
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!runIsql(path, QStringLiteral("UPDATE COM_DATABASE SET COLNECT_LOOKUP_LANGUAGE = '%1';").arg(language)).ok())
-            return {};
-        return path;
+        return copyFile(FLanguageTemplates.value(language), path) ? path : QString();
     }
 
     static void closeAll(TDMVorelon &dm)
@@ -71,11 +83,6 @@ class TestLookupRefresh : public QObject {
         for (const FakeRequest &request : requests)
             languages << request.query;
         return languages;
-    }
-
-    static QString value(const QString &path, const QString &select)
-    {
-        return isqlRows(path, select).value(0);
     }
 
 private slots:
@@ -97,6 +104,7 @@ private slots:
 
     void init()
     {
+        failOnAnyWarning();
         FFake->setTextReply(QStringLiteral("/Common/IsInternetConnection.php"), QStringLiteral("1"));
         FFake->setReply(lookupPath + QStringLiteral("?p1=en"), {{"lookup_list", "lookup_en.json"}});
         FFake->setReply(lookupPath + QStringLiteral("?p1=de"), {{"lookup_list", "lookup_de.json"}});
@@ -125,9 +133,12 @@ private slots:
         QCOMPARE(FFake->requestsTo(lookupPath).size(), 2);
         closeAll(dm);
 
-        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")),
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        const QStringList rows = isqlRows(path, builtInRows);
+        const auto [lastUpdate, rows, englishNames] = isqlRowSets(path, {
+            "SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE",
+            builtInRows,
+            "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'en'",
+        });
+        QCOMPARE(lastUpdate, QStringList{QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
         // Changed and new items take the English name as shown name; new
         // rows are built-in, without SYNC, with a GUID in braces.
         QVERIFY2(rows.contains(QStringLiteral("K|2100100002|Birds of Prey|Birds of Prey|1|<null>|38")), qPrintable(rows.join('\n')));
@@ -135,8 +146,7 @@ private slots:
                  qPrintable(rows.join('\n')));
         QVERIFY(rows.contains(QStringLiteral("K|2001|Space Travel|Space Travel|1|<null>|38")));
         QCOMPARE(rows.filter(QStringLiteral("|1001|")).size(), 1); // the forced run adds nothing twice
-        QCOMPARE(value(path, QStringLiteral("SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'en'")),
-                 QStringLiteral("0"));
+        QCOMPARE(englishNames, QStringList{"0"});
     }
 
     void germanDatabaseTakesTranslatedNames()
@@ -153,20 +163,22 @@ private slots:
         QCOMPARE(lookupLanguages(FFake->requestsTo(lookupPath)), (QStringList{"?p1=en", "?p1=de"}));
         closeAll(dm);
 
-        const QStringList rows = isqlRows(path, builtInRows);
+        const auto [rows, countryNames, keywordNames, record] = isqlRowSets(path, {
+            builtInRows,
+            "SELECT UNIQUE_NUMBER, NAME FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'de'"
+            " AND UNIQUE_NUMBER IN (1001, 2100000040, 2100000276) ORDER BY 1",
+            "SELECT UNIQUE_NUMBER, NAME FROM VRL_KEYWORDS_LANGUAGE WHERE LANGUAGE = 'de'"
+            " AND UNIQUE_NUMBER IN (2001, 2100100002) ORDER BY 1",
+            "SELECT COU_NAME, SYNC FROM VRL_COLLECTION WHERE ID = 9001",
+        });
         QVERIFY2(rows.contains(QStringLiteral("C|1001|Böhmen und Mähren|Bohemia and Moravia|1|<null>|38")),
                  qPrintable(rows.join('\n')));
         QVERIFY(rows.contains(QStringLiteral("C|2100000276|Deutschland|Germany|1|<null>|38")));
         QVERIFY(rows.contains(QStringLiteral("K|2100100002|Greifvögel|Birds of Prey|1|<null>|38")));
-        QCOMPARE(isqlRows(path, QStringLiteral("SELECT UNIQUE_NUMBER, NAME FROM VRL_COUNTRY_LANGUAGE WHERE LANGUAGE = 'de'"
-                                               " AND UNIQUE_NUMBER IN (1001, 2100000040, 2100000276) ORDER BY 1")),
-                 (QStringList{"1001|Böhmen und Mähren", "2100000040|Österreich", "2100000276|Deutschland"}));
-        QCOMPARE(isqlRows(path, QStringLiteral("SELECT UNIQUE_NUMBER, NAME FROM VRL_KEYWORDS_LANGUAGE WHERE LANGUAGE = 'de'"
-                                               " AND UNIQUE_NUMBER IN (2001, 2100100002) ORDER BY 1")),
-                 (QStringList{"2001|Raumfahrt", "2100100002|Greifvögel"}));
+        QCOMPARE(countryNames, (QStringList{"1001|Böhmen und Mähren", "2100000040|Österreich", "2100000276|Deutschland"}));
+        QCOMPARE(keywordNames, (QStringList{"2001|Raumfahrt", "2100100002|Greifvögel"}));
         // The record's copy follows, and the record is not marked for synchronisation.
-        QCOMPARE(value(path, QStringLiteral("SELECT COU_NAME, SYNC FROM VRL_COLLECTION WHERE ID = 9001")),
-                 QStringLiteral("Deutschland|0"));
+        QCOMPARE(record, QStringList{"Deutschland|0"});
     }
 
     void repliesThatAreNotTheListWriteNothing_data()
@@ -200,8 +212,9 @@ private slots:
             QVERIFY(!error.isEmpty());
             closeAll(dm);
         }
-        QCOMPARE(isqlRows(path, builtInRows), before);
-        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")), QStringLiteral("<null>"));
+        const auto [after, lastUpdate] = isqlRowSets(path, {builtInRows, "SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE"});
+        QCOMPARE(after, before);
+        QCOMPARE(lastUpdate, QStringList{"<null>"});
 
         // The next open tries again, through the hook opening a database runs.
         FFake->setReply(lookupPath + QStringLiteral("?p1=de"), {{"lookup_list", "lookup_de.json"}});
@@ -241,7 +254,7 @@ private slots:
         Settings.WebServiceBaseUrl = base;
         closeAll(dm);
         QVERIFY(prompt.shown.isEmpty());
-        QCOMPARE(value(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")), QStringLiteral("<null>"));
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT LOOKUP_LAST_UPDATE FROM COM_DATABASE")), QStringList{"<null>"});
     }
 };
 

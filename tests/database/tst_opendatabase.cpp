@@ -4,6 +4,7 @@
 #include "database/VorelDataBaseManagment.h"
 #include "framework/BusyIndicator.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -69,6 +70,7 @@ class TestOpenDatabase : public QObject {
 private slots:
     void init()
     {
+        failOnAnyWarning();
         FFolder = TestPaths::freshFolder(QStringLiteral("open"));
         Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("user")) + QLatin1Char('/');
         Settings.IniDatabaseUserSettings = Settings.UserStuffPath + QStringLiteral("Database.ini");

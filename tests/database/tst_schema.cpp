@@ -4,9 +4,10 @@
 #include "database/SeedData.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +48,17 @@ class TestSchema : public QObject {
 
     QString createDatabase(const QString &name)
     {
-        RecordingPromptScope scope;
+        RecordingPrompt prompt;
         const QString path = newPath(name);
         if (!CreateDatabaseFile(path, false, creating, nullptr)) {
-            qWarning() << scope.prompt.messages;
+            qWarning() << prompt.shown;
             return {};
         }
         return path;
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase()
     {
         Settings.IniDatabaseUserSettings = QDir(TestPaths::freshFolder(QStringLiteral("ini")))
@@ -77,9 +79,17 @@ private slots:
 
     void holdsEveryTableAndTheDeleteLogTriggers()
     {
-        const QStringList tables = isqlRows(created, QStringLiteral(
-            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-            "ORDER BY 1;"));
+        const auto [tables, deleteLog, irregular, generators, foreignKeys] = isqlRowSets(created, {
+            "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1",
+            "SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || TRIM(RDB$RELATION_NAME) || ' ' || RDB$TRIGGER_SEQUENCE "
+            "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'SYNC_' AND RDB$TRIGGER_TYPE = 5 "
+            "AND RDB$TRIGGER_INACTIVE = 0 ORDER BY 1",
+            "SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || RDB$TRIGGER_SEQUENCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
+            "('BI_VRL_CUS_SETT_EXP_ID', 'BI_VRL_SYNC_DELETE_LOG', 'BI_VRL_STATISTICS_ID', 'VRL_COLLECTION_INS', "
+            "'VRL_COLLECTION_DEL') ORDER BY 1",
+            "SELECT COUNT(*) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+            "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY'",
+        });
         const QStringList expectedTables{
             "COM_DATABASE", "VRL_COLLECTION", "VRL_COLLECTION_PURCHASES", "VRL_COLLECTION_QUANTITES",
             "VRL_COLLECTION_SALES", "VRL_COL_KEY_LINK", "VRL_COL_STA_LINK", "VRL_CONDITIONS", "VRL_COUNTRY",
@@ -89,10 +99,6 @@ private slots:
             "VRL_UPDATE_RECORDS_LOG"};
         QCOMPARE(tables, expectedTables);
 
-        const QStringList deleteLog = isqlRows(created, QStringLiteral(
-            "SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || TRIM(RDB$RELATION_NAME) || ' ' || RDB$TRIGGER_SEQUENCE "
-            "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'SYNC_' AND RDB$TRIGGER_TYPE = 5 "
-            "AND RDB$TRIGGER_INACTIVE = 0 ORDER BY 1;"));
         const QStringList expectedTriggers{
             "SYNC_VRL_COLLECTION_DEL VRL_COLLECTION 1",
             "SYNC_VRL_COLLECTION_PURCHAS_DEL VRL_COLLECTION_PURCHASES 1",
@@ -111,18 +117,10 @@ private slots:
         QCOMPARE(deleteLog, expectedTriggers);
 
         // The irregular names and the one key trigger at position 1.
-        const QStringList irregular = isqlRows(created, QStringLiteral(
-            "SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || RDB$TRIGGER_SEQUENCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME IN "
-            "('BI_VRL_CUS_SETT_EXP_ID', 'BI_VRL_SYNC_DELETE_LOG', 'BI_VRL_STATISTICS_ID', 'VRL_COLLECTION_INS', "
-            "'VRL_COLLECTION_DEL') ORDER BY 1;"));
         QCOMPARE(irregular, (QStringList{"BI_VRL_CUS_SETT_EXP_ID 0", "BI_VRL_STATISTICS_ID 1",
                                          "BI_VRL_SYNC_DELETE_LOG 0", "VRL_COLLECTION_DEL 1", "VRL_COLLECTION_INS 1"}));
-        QCOMPARE(isqlRows(created, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE "
-                                                  "COALESCE(RDB$SYSTEM_FLAG, 0) = 0;")),
-                 QStringList{QStringLiteral("25")});
-        QCOMPARE(isqlRows(created, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
-                                                  "RDB$CONSTRAINT_TYPE = 'FOREIGN KEY';")),
-                 QStringList{QStringLiteral("3")});
+        QCOMPARE(generators, QStringList{QStringLiteral("25")});
+        QCOMPARE(foreignKeys, QStringList{QStringLiteral("3")});
     }
 
     void textColumnsAreCaseInsensitiveExceptGuids()
@@ -150,17 +148,33 @@ private slots:
 
     void holdsExactlyTheDefaultRows()
     {
-        QStringList database = isqlRows(created, QStringLiteral(
-            "SELECT ID, CHAR_LENGTH(DATABASE_GUID), DATABASE_VERSION, DATABASE_LAST_RUN_VERSION, "
-            "IIF(DATABASE_LAST_RUN = CURRENT_DATE, 'today', 'other'), COLNECT_LOOKUP_LANGUAGE, "
-            "COLNECT_DATA_LANGUAGE, COUNTRY_LANGUAGE, KEYWORDS_LANGUAGE, DATABASE_LAST_BACKUP FROM COM_DATABASE;"));
+        const auto [database, statistics, statuses, conditions, gum, quantities, seed, curacao, birds, userRows] =
+            isqlRowSets(created, {
+                "SELECT ID, CHAR_LENGTH(DATABASE_GUID), DATABASE_VERSION, DATABASE_LAST_RUN_VERSION, "
+                "IIF(DATABASE_LAST_RUN = CURRENT_DATE, 'today', 'other'), COLNECT_LOOKUP_LANGUAGE, "
+                "COLNECT_DATA_LANGUAGE, COUNTRY_LANGUAGE, KEYWORDS_LANGUAGE, DATABASE_LAST_BACKUP FROM COM_DATABASE",
+                "SELECT ID, REC_COUNT, COUNTRY_COUNT FROM VRL_STATISTICS",
+                "SELECT ID, UNIQUE_GUID, \"NAME\", GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS, SYS_INDEX, CHECKED, SYNC "
+                "FROM VRL_STATUS ORDER BY ID",
+                "SELECT ID || ' ' || \"NAME\" || ' ' || UNIQUE_GUID || ' ' || SYS || SYS_INDEX || POS "
+                "FROM VRL_CONDITIONS ORDER BY ID",
+                "SELECT ID || ' ' || \"NAME\" || ' ' || UNIQUE_GUID || ' ' || SYS || SYS_INDEX || POS "
+                "FROM VRL_GUM_CONDITIONS ORDER BY ID",
+                "SELECT ID, UNIQUE_GUID, POS, LETTER, CON_ID, CONDITION, GUM_CON_ID, GUM_CONDITION, SYNC "
+                "FROM VRL_QUANTITES ORDER BY POS",
+                "SELECT (SELECT COUNT(*) FROM VRL_COUNTRY WHERE SYS = 1 AND SYNC IS NULL AND \"NAME\" = NAME_EN), "
+                "(SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COUNTRY), (SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE), "
+                "(SELECT COUNT(*) FROM VRL_KEYWORDS WHERE SYS = 1), (SELECT COUNT(*) FROM VRL_KEYWORDS_LANGUAGE) "
+                "FROM RDB$DATABASE",
+                "SELECT \"NAME\" FROM VRL_COUNTRY WHERE NAME_EN STARTING WITH 'Cura'",
+                "SELECT \"NAME\" FROM VRL_KEYWORDS_LANGUAGE WHERE LANGUAGE = 'zt' AND UNIQUE_NUMBER = 2100100002",
+                "SELECT (SELECT COUNT(*) FROM VRL_COLLECTION) + (SELECT COUNT(*) FROM VRL_PEOPLE) "
+                "+ (SELECT COUNT(*) FROM VRL_DEFAULT_VALUES) + (SELECT COUNT(*) FROM VRL_SYNC_PARAM_CONFIG) "
+                "+ (SELECT COUNT(*) FROM VRL_COL_KEY_LINK) + (SELECT COUNT(*) FROM VRL_IMAGE) FROM RDB$DATABASE",
+            });
         QCOMPARE(database, QStringList{QStringLiteral("1|36|110|110|today|en|en|en|en|<null>")});
-        QCOMPARE(isqlRows(created, QStringLiteral("SELECT ID, REC_COUNT, COUNTRY_COUNT FROM VRL_STATISTICS;")),
-                 QStringList{QStringLiteral("1|0|0")});
+        QCOMPARE(statistics, QStringList{QStringLiteral("1|0|0")});
 
-        const QStringList statuses = isqlRows(created, QStringLiteral(
-            "SELECT ID, UNIQUE_GUID, \"NAME\", GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS, SYS_INDEX, CHECKED, SYNC "
-            "FROM VRL_STATUS ORDER BY ID;"));
         const QStringList expectedStatuses{
             "1|{A90658EE-C568-405F-AEEC-A26F04C18B2F}|Status|<null>|1|-1|1|1|0|<null>|<null>",
             "2|{61E4EEA1-64E1-4018-A285-DD1D645E8FB7}|Have|1|0|-1|1|1|1|<null>|<null>",
@@ -171,20 +185,11 @@ private slots:
             "7|{27DE172F-6A4B-436B-9E42-7D532D905F51}|For replace|6|0|-1|1|0|<null>|<null>|<null>"};
         QCOMPARE(statuses, expectedStatuses);
 
-        const QStringList conditions = isqlRows(created, QStringLiteral(
-            "SELECT ID || ' ' || \"NAME\" || ' ' || UNIQUE_GUID || ' ' || SYS || SYS_INDEX || POS "
-            "FROM VRL_CONDITIONS ORDER BY ID;"));
         QCOMPARE(conditions.size(), 6);
         QCOMPARE(conditions.at(2), QStringLiteral("3 Very Fine (VF) {B4B1DE3F-0FFE-489F-9BA5-7177154C3315} 133"));
-        const QStringList gum = isqlRows(created, QStringLiteral(
-            "SELECT ID || ' ' || \"NAME\" || ' ' || UNIQUE_GUID || ' ' || SYS || SYS_INDEX || POS "
-            "FROM VRL_GUM_CONDITIONS ORDER BY ID;"));
         QCOMPARE(gum.size(), 7);
         QCOMPARE(gum.at(6), QStringLiteral("7 Regummed (RG) {8986EB08-8DEC-48DD-AA3A-4EC973ED211C} 177"));
 
-        const QStringList quantities = isqlRows(created, QStringLiteral(
-            "SELECT ID, UNIQUE_GUID, POS, LETTER, CON_ID, CONDITION, GUM_CON_ID, GUM_CONDITION, SYNC "
-            "FROM VRL_QUANTITES ORDER BY POS;"));
         const QStringList expectedQuantities{
             "1|{7E2441FC-78C3-4826-A00A-963849DACA11}|1|<null>|<null>|<null>|<null>|<null>|<null>",
             "2|{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}|2|<null>|1|Mint|<null>|<null>|<null>",
@@ -193,23 +198,10 @@ private slots:
         QCOMPARE(quantities, expectedQuantities);
 
         // The seed lists: every built-in row with its own new GUID.
-        const QStringList seed = isqlRows(created, QStringLiteral(
-            "SELECT (SELECT COUNT(*) FROM VRL_COUNTRY WHERE SYS = 1 AND SYNC IS NULL AND \"NAME\" = NAME_EN), "
-            "(SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COUNTRY), (SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE), "
-            "(SELECT COUNT(*) FROM VRL_KEYWORDS WHERE SYS = 1), (SELECT COUNT(*) FROM VRL_KEYWORDS_LANGUAGE) "
-            "FROM RDB$DATABASE;"));
         QCOMPARE(seed, QStringList{QStringLiteral("249|249|2988|40|480")});
-        QCOMPARE(isqlRows(created, QStringLiteral("SELECT \"NAME\" FROM VRL_COUNTRY WHERE NAME_EN STARTING WITH 'Cura';")),
-                 QStringList{QStringLiteral("Curaçao")});
-        QCOMPARE(isqlRows(created, QStringLiteral("SELECT \"NAME\" FROM VRL_KEYWORDS_LANGUAGE WHERE LANGUAGE = 'zt' "
-                                                  "AND UNIQUE_NUMBER = 2100100002;")),
-                 QStringList{QStringLiteral("鳥類")});
-
-        QCOMPARE(isqlRows(created, QStringLiteral(
-                     "SELECT (SELECT COUNT(*) FROM VRL_COLLECTION) + (SELECT COUNT(*) FROM VRL_PEOPLE) "
-                     "+ (SELECT COUNT(*) FROM VRL_DEFAULT_VALUES) + (SELECT COUNT(*) FROM VRL_SYNC_PARAM_CONFIG) "
-                     "+ (SELECT COUNT(*) FROM VRL_COL_KEY_LINK) + (SELECT COUNT(*) FROM VRL_IMAGE) FROM RDB$DATABASE;")),
-                 QStringList{QStringLiteral("0")});
+        QCOMPARE(curacao, QStringList{QStringLiteral("Curaçao")});
+        QCOMPARE(birds, QStringList{QStringLiteral("鳥類")});
+        QCOMPARE(userRows, QStringList{QStringLiteral("0")});
 
         QStringList known;
         ListKnownDatabases(known);
@@ -224,11 +216,13 @@ private slots:
             "SELECT 'S' || ID || UNIQUE_GUID FROM VRL_STATUS UNION ALL SELECT 'C' || ID || UNIQUE_GUID FROM "
             "VRL_CONDITIONS UNION ALL SELECT 'G' || ID || UNIQUE_GUID FROM VRL_GUM_CONDITIONS UNION ALL "
             "SELECT 'Q' || ID || UNIQUE_GUID FROM VRL_QUANTITES ORDER BY 1;");
-        QCOMPARE(isqlRows(second, select), isqlRows(created, select));
         const QString own = QStringLiteral("SELECT DATABASE_GUID FROM COM_DATABASE;");
-        QVERIFY(isqlRows(second, own) != isqlRows(created, own));
         const QString country = QStringLiteral("SELECT UNIQUE_GUID FROM VRL_COUNTRY WHERE UNIQUE_NUMBER = 2100000826;");
-        QVERIFY(isqlRows(second, country) != isqlRows(created, country));
+        const auto [secondBuiltIn, secondOwn, secondCountry] = isqlRowSets(second, {select, own, country});
+        const auto [firstBuiltIn, firstOwn, firstCountry] = isqlRowSets(created, {select, own, country});
+        QCOMPARE(secondBuiltIn, firstBuiltIn);
+        QVERIFY(secondOwn != firstOwn);
+        QVERIFY(secondCountry != firstCountry);
     }
 
     void triggersKeepCountAndLogDeletes_data()

@@ -2,9 +2,11 @@
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingBusy.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,14 +66,15 @@ class TestSchemaCheck : public QObject {
     }
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase()
     {
         Settings.IniDatabaseUserSettings.clear();
         CheckDatabaseFinishDelayMs = 0;
-        RecordingPromptScope scope;
+        RecordingPrompt prompt;
         TFDConnection creating(QStringLiteral("FDConnection2"));
         base = QDir(TestPaths::freshFolder(QStringLiteral("base"))).filePath(QStringLiteral("base.fdb"));
-        QVERIFY2(CreateDatabaseFile(base, false, creating, nullptr), qPrintable(scope.prompt.messages.join('\n')));
+        QVERIFY2(CreateDatabaseFile(base, false, creating, nullptr), qPrintable(prompt.shown.join('\n')));
     }
 
     void completeFileGetsOnlyTheVersion()
@@ -146,9 +149,22 @@ private slots:
 
     void closedConnectionIsLeftAlone()
     {
+        // A file the check would mend, behind a connection that is not open.
+        const QString path = copyOfBase(QStringLiteral("closed"));
+        QVERIFY(runIsql(path, QStringLiteral("ALTER TABLE VRL_COLLECTION DROP SUBFORMAT;")).ok());
+        const QString before = metadataSnapshot(path);
+        RecordingPrompt prompt;
+        RecordingBusy busy;
+        DatabaseBusyIndicator = &busy;
         TFDConnection closed(QStringLiteral("closed"));
+        closed.SetDatabase(path);
         CheckDatabaseFile(closed);
-        CheckDatabase();
+        CheckDatabase(); // no data module
+        DatabaseBusyIndicator = nullptr;
+        QVERIFY(!closed.Connected());
+        QCOMPARE(busy.Begun, 0);
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(metadataSnapshot(path), before);
     }
 };
 

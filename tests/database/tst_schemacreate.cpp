@@ -2,13 +2,16 @@
 #include "database/KnownDatabases.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <optional>
 
 using namespace FirebirdTestDb;
 
@@ -33,7 +36,7 @@ class TestSchemaCreate : public QObject {
     Q_OBJECT
 
     TFDConnection creating{QStringLiteral("FDConnection2")};
-    RecordingPrompt prompt;
+    std::optional<RecordingPrompt> prompt; // a fresh one for each test
     QString folder;
 
     QStringList known()
@@ -46,16 +49,16 @@ class TestSchemaCreate : public QObject {
 private slots:
     void init()
     {
+        failOnAnyWarning();
         folder = TestPaths::freshFolder(QStringLiteral("create"));
         Settings.IniDatabaseUserSettings = QDir(folder).filePath(QStringLiteral("Database.ini"));
-        prompt = RecordingPrompt();
-        UserPrompt::install(&prompt);
+        prompt.emplace();
         ChooseNewDatabaseFile = nullptr;
     }
 
     void cleanup()
     {
-        UserPrompt::install(nullptr);
+        prompt.reset();
         creating.Close();
     }
 
@@ -74,14 +77,16 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, created);
-        const bool ok = CreateDatabaseFile(fileName.arg(folder), false, creating, nullptr);
+        fileName.replace(QStringLiteral("%1"), folder);
+        created.replace(QStringLiteral("%1"), folder);
+        const bool ok = CreateDatabaseFile(fileName, false, creating, nullptr);
         QCOMPARE(ok, !created.isEmpty());
         if (ok) {
-            QVERIFY(isDatabase(created.arg(folder)));
-            QCOMPARE(known(), QStringList{DatabaseListEntry(created.arg(folder))});
+            QVERIFY(isDatabase(created));
+            QCOMPARE(known(), QStringList{DatabaseListEntry(created)});
             QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("Stamps.txt"))));
         } else {
-            QCOMPARE(prompt.messages, QStringList{"The specified path is not valid."});
+            QCOMPARE(prompt->shown, QStringList{"information: The specified path is not valid."});
             QVERIFY(known().isEmpty());
         }
     }
@@ -103,14 +108,14 @@ private slots:
     {
         const QString path = writeTempFile(QStringLiteral("create"), QStringLiteral("Old.fdb"), "keep me");
         QVERIFY(!CreateDatabaseFile(path, false, creating, nullptr));
-        QCOMPARE(prompt.messages,
-                 QStringList{QStringLiteral("File %1 already exists.\r\nDo you want to replace it?").arg(path)});
+        QCOMPARE(prompt->shown,
+                 QStringList{QStringLiteral("yesno: File %1 already exists.\r\nDo you want to replace it?").arg(path)});
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("keep me"));
         kept.close();
 
-        prompt.answerYes = true;
+        prompt->yesNoAnswer = true;
         QVERIFY(CreateDatabaseFile(path, false, creating, nullptr));
         QVERIFY(isDatabase(path));
     }
@@ -120,8 +125,8 @@ private slots:
         TFDConnection current(QStringLiteral("FDConnection1"));
         const QString open = QDir(folder).filePath(QStringLiteral("Open.fdb"));
         QVERIFY(CreateDatabaseFile(open, false, creating, nullptr));
-        prompt.answerYes = true;
-        prompt.messages.clear();
+        prompt->yesNoAnswer = true;
+        prompt->shown.clear();
 
         current.SetDatabase(open);
         current.Open();
@@ -129,8 +134,8 @@ private slots:
         creating.SetDatabase(open);
         creating.Open();
         QVERIFY(!CreateDatabaseFile(open, false, creating, nullptr));
-        const QString refusal = QStringLiteral("The file cannot be replaced!\r\nTry with different database name.");
-        QCOMPARE(prompt.messages, (QStringList{refusal, refusal}));
+        const QString refusal = QStringLiteral("information: The file cannot be replaced!\r\nTry with different database name.");
+        QCOMPARE(prompt->shown, (QStringList{refusal, refusal}));
         QVERIFY(current.Connected());
         QCOMPARE(current.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_STATUS")).toInt(), 7);
 
@@ -147,8 +152,8 @@ private slots:
                                              sampleWithBadStatus());
         const QString path = QDir(folder).filePath(QStringLiteral("Broken.fdb"));
         QVERIFY(!CreateDatabaseFile(path, true, creating, nullptr, TSeedFiles{QString(), sample}));
-        QCOMPARE(prompt.messages.size(), 1);
-        QVERIFY2(prompt.messages.first().contains(QStringLiteral("Have")), qPrintable(prompt.messages.first()));
+        QCOMPARE(prompt->shown.size(), 1);
+        QVERIFY2(prompt->shown.first().contains(QStringLiteral("Have")), qPrintable(prompt->shown.first()));
         QVERIFY(!QFile::exists(path));
         QVERIFY(known().isEmpty());
     }
@@ -158,8 +163,8 @@ private slots:
         const QString seed = QDir(folder).filePath(QStringLiteral("DatabaseInfo.dat"));
         const QString path = QDir(folder).filePath(QStringLiteral("Unseeded.fdb"));
         QVERIFY(!CreateDatabaseFile(path, false, creating, nullptr, TSeedFiles{seed, QString()}));
-        QCOMPARE(prompt.messages,
-                 QStringList{seed + "\r\nDoes not exist.\r\nReinstalling the application may fix this problem."});
+        QCOMPARE(prompt->shown,
+                 QStringList{"information: " + seed + "\r\nDoes not exist.\r\nReinstalling the application may fix this problem."});
         QVERIFY(!QFile::exists(path));
     }
 };

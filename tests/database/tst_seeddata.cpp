@@ -5,9 +5,10 @@
 #include "framework/SixBitCodec.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
-#include "RecordingPrompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,12 +59,13 @@ class TestSeedData : public QObject {
     QString base; // a new database without sample records
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase()
     {
         Settings.IniDatabaseUserSettings.clear();
-        RecordingPromptScope scope;
+        RecordingPrompt prompt;
         base = QDir(TestPaths::freshFolder(QStringLiteral("base"))).filePath(QStringLiteral("base.fdb"));
-        QVERIFY2(CreateDatabaseFile(base, false, connection, nullptr), qPrintable(scope.prompt.messages.join("\n")));
+        QVERIFY2(CreateDatabaseFile(base, false, connection, nullptr), qPrintable(prompt.shown.join("\n")));
     }
 
     void cleanup() { connection.Close(); }
@@ -269,9 +271,9 @@ private slots:
         const qsizetype expected = ReadSampleRecords(shipped.readAll()).size();
         QVERIFY(expected >= 12);
 
-        RecordingPromptScope scope;
+        RecordingPrompt prompt;
         const QString path = QDir(TestPaths::freshFolder(QStringLiteral("shipped"))).filePath("shipped.fdb");
-        QVERIFY2(CreateDatabaseFile(path, true, connection, nullptr), qPrintable(scope.prompt.messages.join(QLatin1Char('\n'))));
+        QVERIFY2(CreateDatabaseFile(path, true, connection, nullptr), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
         QCOMPARE(isqlRows(path, QStringLiteral("SELECT REC_COUNT, (SELECT COUNT(*) FROM VRL_COLLECTION), "
                                                "(SELECT COUNT(*) FROM VRL_COLLECTION WHERE COU_ID IS NOT NULL "
                                                "AND OCTET_LENGTH(IMAGE) > 43) FROM VRL_STATISTICS;")),

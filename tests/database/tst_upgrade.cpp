@@ -1,9 +1,23 @@
 #include "tst_upgrade_support.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+// A new identity as the program writes it: upper-case hexadecimal 8-4-4-4-12 in braces.
+bool isRecordGuid(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$"));
+    return form.match(text).hasMatch();
+}
+
+}
+
 class TestUpgrade : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { failOnAnyWarning(); }
     void initTestCase() { Settings.DatabaseVersion = 110; }
 
     void upgradesVersion100File();
@@ -31,16 +45,37 @@ void TestUpgrade::upgradesVersion100File()
         databaseId = session.DatabaseID;
     }
     QVERIFY(!QFile::exists(layout));
-    QCOMPARE(one(path, "SELECT DATABASE_VERSION, DATABASE_LAST_RUN_VERSION, DATABASE_LAST_RUN FROM COM_DATABASE"),
-             QStringLiteral("110|110|") + QDate::currentDate().toString(Qt::ISODate));
+    const auto [stamp, oldColumns, quantities, purchases, people, records, statuses, userStatusGuids, kinds, conditions,
+                gumConditions, countries, missingRecordGuids, databaseGuid, countryNames, keywordNames, syncTriggers] =
+        isqlRowSets(path, {
+            "SELECT DATABASE_VERSION, DATABASE_LAST_RUN_VERSION, DATABASE_LAST_RUN FROM COM_DATABASE",
+            "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VRL_COLLECTION' "
+            "AND RDB$FIELD_NAME IN ('CONDITION', 'HINGED', 'UNUSED', 'QUANTITY', 'PURCHASE_FROM', 'SELL_VALUE3')",
+            "SELECT COL_ID, CONDITION, GUM_CONDITION, CON_ID, GUM_CON_ID, POSTMARK, POSTMARK_CITY, "
+            "POSTMARK_DATE, LOCATION_ALBUM, LOCATION_ALBUM_PAGE, LOCATION1, QUANTITY_HAVE, VALUE_SELL, LETTER "
+            "FROM VRL_COLLECTION_QUANTITES ORDER BY ID",
+            "SELECT PU.COL_ID, PU.PURCHASE_DATE, PU.PURCHASE_VALUE, PU.PURCHASE_QUANTITY, PU.PURCHASE_SUM, P.NAME "
+            "FROM VRL_COLLECTION_PURCHASES PU LEFT JOIN VRL_PEOPLE P ON P.ID = PU.PEO_ID ORDER BY PU.ID",
+            "SELECT COUNT(*) FROM VRL_PEOPLE",
+            "SELECT ID, SHAPE_ID, MATERIAL_ID, PERFORATION, CATALOG_NUMBER_K, STAMP_IMPORT_TYPE, SYNC "
+            "FROM VRL_COLLECTION WHERE ID IN (1, 2, 3, 5, 6) ORDER BY ID",
+            "SELECT ID, NAME, GROUP_ID, POS, SYS_INDEX, UNIQUE_GUID, COLOR_INDEX, SYNC FROM VRL_STATUS ORDER BY ID",
+            "SELECT UNIQUE_GUID FROM VRL_STATUS WHERE ID IN (5, 6) ORDER BY ID",
+            "SELECT POS, CONDITION, CON_ID, UNIQUE_GUID, SYNC FROM VRL_QUANTITES ORDER BY POS",
+            "SELECT ID, NAME, UNIQUE_GUID, SYS, SYS_INDEX, POS, SYNC FROM VRL_CONDITIONS ORDER BY ID",
+            "SELECT COUNT(*) FROM VRL_GUM_CONDITIONS",
+            "SELECT NAME, SYNC, CHAR_LENGTH(UNIQUE_GUID) FROM VRL_COUNTRY ORDER BY ID",
+            "SELECT COUNT(*) FROM VRL_COLLECTION WHERE UNIQUE_GUID IS NOT NULL",
+            "SELECT DATABASE_GUID FROM COM_DATABASE",
+            "SELECT NAME, LANGUAGE, UNIQUE_NUMBER FROM VRL_COUNTRY_LANGUAGE",
+            "SELECT NAME, LANGUAGE, UNIQUE_NUMBER FROM VRL_KEYWORDS_LANGUAGE",
+            "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'SYNC_'",
+        });
+    QCOMPARE(stamp, QStringList{QStringLiteral("110|110|") + QDate::currentDate().toString(Qt::ISODate)});
 
     // Old per-record columns moved and gone.
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'VRL_COLLECTION' "
-                       "AND RDB$FIELD_NAME IN ('CONDITION', 'HINGED', 'UNUSED', 'QUANTITY', 'PURCHASE_FROM', 'SELL_VALUE3')"),
-             QStringLiteral("0"));
-    QCOMPARE(isqlRows(path, "SELECT COL_ID, CONDITION, GUM_CONDITION, CON_ID, GUM_CON_ID, POSTMARK, POSTMARK_CITY, "
-                            "POSTMARK_DATE, LOCATION_ALBUM, LOCATION_ALBUM_PAGE, LOCATION1, QUANTITY_HAVE, VALUE_SELL, LETTER "
-                            "FROM VRL_COLLECTION_QUANTITES ORDER BY ID"),
+    QCOMPARE(oldColumns, QStringList{"0"});
+    QCOMPARE(quantities,
              (QStringList{
                  "1|Extra Fine (EF)|Mint Never Hinged (MNH)|2|1|Berlin|Bonn|2001-02-03|Album A|12|Shelf 2|3|1.5|0",
                  "1|Extra Fine (EF)|Mint Never Hinged (MNH)|2|1|<null>|<null>|<null>|<null>|<null>|<null>|<null>|2.5|0",
@@ -57,53 +92,58 @@ void TestUpgrade::upgradesVersion100File()
              }));
     // Value 10 with quantity 0 sums to 10 (and the quantity becomes 1), 10 x 3 to 30, value 0 to nothing;
     // sellers differing in letter case are two people, blanks around a name are not.
-    QCOMPARE(isqlRows(path, "SELECT PU.COL_ID, PU.PURCHASE_DATE, PU.PURCHASE_VALUE, PU.PURCHASE_QUANTITY, PU.PURCHASE_SUM, P.NAME "
-                            "FROM VRL_COLLECTION_PURCHASES PU LEFT JOIN VRL_PEOPLE P ON P.ID = PU.PEO_ID ORDER BY PU.ID"),
-             (QStringList{"1|2010-05-06|10|1|10|Anna", "2|<null>|10|3|30|anna", "3|<null>|0|3|<null>|Anna"}));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_PEOPLE"), QStringLiteral("2"));
+    QCOMPARE(purchases, (QStringList{"1|2010-05-06|10|1|10|Anna", "2|<null>|10|3|30|anna", "3|<null>|0|3|<null>|Anna"}));
+    QCOMPARE(people, QStringList{"2"});
 
-    QCOMPARE(isqlRows(path, "SELECT ID, SHAPE_ID, MATERIAL_ID, PERFORATION, CATALOG_NUMBER_K, STAMP_IMPORT_TYPE, SYNC "
-                            "FROM VRL_COLLECTION WHERE ID IN (1, 2, 3, 5, 6) ORDER BY ID"),
+    QCOMPARE(records,
              (QStringList{"1|2|4|13 x 14|12|0|1", "2|2|<null>|11|-1|0|1", "3|7|8|<null>|-1|0|1",
                           "5|<null>|<null>|<null>|<null>|0|1", "6|<null>|7|<null>|<null>|0|1"}));
 
-    // Built-in rows once each, with their fixed identities; appended statuses without a colour of their own.
-    QCOMPARE(isqlRows(path, "SELECT ID, NAME, GROUP_ID, POS, SYS_INDEX, UNIQUE_GUID, COLOR_INDEX, SYNC FROM VRL_STATUS ORDER BY ID"),
+    // Built-in rows once each, with their fixed identities; the user's own rows get new ones;
+    // appended statuses without colour mark.
+    QCOMPARE(userStatusGuids.size(), 2);
+    QVERIFY2(isRecordGuid(userStatusGuids[0]) && isRecordGuid(userStatusGuids[1]), qPrintable(userStatusGuids.join(' ')));
+    QVERIFY(userStatusGuids[0] != userStatusGuids[1]);
+    QCOMPARE(statuses,
              (QStringList{"1|Status|<null>|1|0|{A90658EE-C568-405F-AEEC-A26F04C18B2F}|-1|<null>",
                           "2|Have|1|1|1|{61E4EEA1-64E1-4018-A285-DD1D645E8FB7}|-1|<null>",
                           "3|Wish|1|2|2|{B247A6C2-F4BD-449C-86BA-3BC764FF512B}|-1|<null>",
                           "4|Trade|1|3|3|{F6DFCF6F-EAB3-4CC4-8292-0C58B65DE105}|-1|<null>",
-                          "5|My group|<null>|2|<null>|" + one(path, "SELECT UNIQUE_GUID FROM VRL_STATUS WHERE ID = 5") + "|-1|1",
-                          "6|Duplicates|5|1|<null>|" + one(path, "SELECT UNIQUE_GUID FROM VRL_STATUS WHERE ID = 6") + "|-1|<null>",
+                          "5|My group|<null>|2|<null>|" + userStatusGuids[0] + "|-1|1",
+                          "6|Duplicates|5|1|<null>|" + userStatusGuids[1] + "|-1|<null>",
                           "7|Sell|1|4|4|{DF063F02-F2A5-4519-81CA-32813DB1C2E3}|-1|<null>",
                           "8|Custom Tags|<null>|4|<null>|{DB1014A6-F749-4F3D-ADBA-B5B31BF28CF7}|<null>|<null>",
                           "9|For replace|8|1|<null>|{27DE172F-6A4B-436B-9E42-7D532D905F51}|<null>|<null>"}));
-    QCOMPARE(isqlRows(path, "SELECT POS, CONDITION, CON_ID, UNIQUE_GUID, SYNC FROM VRL_QUANTITES ORDER BY POS"),
+    QCOMPARE(kinds,
              (QStringList{"1|<null>|<null>|{7E2441FC-78C3-4826-A00A-963849DACA11}|1",
                           "2|Mint|1|{87126FFE-3CC8-49BB-B2E4-0D0F262B72C9}|1",
                           "3|Very Fine (VF)|3|{247F7FD7-6407-4485-B9E2-C4E040D2AED9}|1",
                           "4|Average (AVG)|5|{660008B5-68CF-42CF-9174-8D494433D890}|1"}));
-    QStringList conditions;
-    for (const TBuiltInListRow &row : BuiltInConditions)
-        conditions << QStringLiteral("%1|%2|%3|1|%1|%1|1").arg(row.SysIndex).arg(QLatin1String(row.Name), QLatin1String(row.UniqueGuid));
-    QCOMPARE(isqlRows(path, "SELECT ID, NAME, UNIQUE_GUID, SYS, SYS_INDEX, POS, SYNC FROM VRL_CONDITIONS ORDER BY ID"), conditions);
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_GUM_CONDITIONS"), QStringLiteral("7"));
+    QCOMPARE(conditions,
+             (QStringList{"1|Mint|{4D64B1F6-51D7-4B71-8285-2723597AAC56}|1|1|1|1",
+                          "2|Extra Fine (EF)|{6AC51A19-8A33-410A-A7FC-8F2F025D1678}|1|2|2|1",
+                          "3|Very Fine (VF)|{B4B1DE3F-0FFE-489F-9BA5-7177154C3315}|1|3|3|1",
+                          "4|Fine (F)|{B36756BC-1642-4D6B-B896-177EF30BDCE3}|1|4|4|1",
+                          "5|Average (AVG)|{E7E7DC44-5A6E-4FDF-A6B5-F4F97A2B4483}|1|5|5|1",
+                          "6|Poor|{908FADF9-1850-4D4E-8060-CAFF9691F5F3}|1|6|6|1"}));
+    QCOMPARE(gumConditions, QStringList{"7"});
 
     // Synchronised rows carry identities (records excepted), the lists SYNC as listed.
-    QCOMPARE(isqlRows(path, "SELECT NAME, SYNC, CHAR_LENGTH(UNIQUE_GUID) FROM VRL_COUNTRY ORDER BY ID"),
-             (QStringList{"Slovenia|<null>|38", "My land|1|38", "Nowhere|<null>|38"}));
-    for (const char *table : {"VRL_COLLECTION_QUANTITES", "VRL_COLLECTION_PURCHASES", "VRL_PEOPLE", "VRL_COL_KEY_LINK",
-                              "VRL_COL_STA_LINK", "VRL_IMAGE", "VRL_KEYWORDS"})
-        QVERIFY2(one(path, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUE_GUID IS NULL OR CHAR_LENGTH(UNIQUE_GUID) <> 38")
-                               .arg(QLatin1String(table))) == QLatin1String("0"), table);
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION WHERE UNIQUE_GUID IS NOT NULL"), QStringLiteral("0"));
-    const QString guid = one(path, "SELECT DATABASE_GUID FROM COM_DATABASE");
-    QCOMPARE(guid.size(), 36);
-    QCOMPARE(databaseId, guid);
-    QCOMPARE(isqlRows(path, "SELECT NAME, LANGUAGE, UNIQUE_NUMBER FROM VRL_COUNTRY_LANGUAGE"), QStringList{"Slowenien|de|164"});
-    QCOMPARE(isqlRows(path, "SELECT NAME, LANGUAGE, UNIQUE_NUMBER FROM VRL_KEYWORDS_LANGUAGE"), QStringList{"Vögel|de|7"});
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COUNTRY"), QStringLiteral("3"));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'SYNC_'"), QStringLiteral("14"));
+    QCOMPARE(countries, (QStringList{"Slovenia|<null>|38", "My land|1|38", "Nowhere|<null>|38"}));
+    const QStringList identified{"VRL_COLLECTION_QUANTITES", "VRL_COLLECTION_PURCHASES", "VRL_PEOPLE", "VRL_COL_KEY_LINK",
+                                 "VRL_COL_STA_LINK", "VRL_IMAGE", "VRL_KEYWORDS"};
+    QStringList unidentified;
+    for (const QString &table : identified)
+        unidentified << QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UNIQUE_GUID IS NULL OR CHAR_LENGTH(UNIQUE_GUID) <> 38")
+                            .arg(table);
+    QCOMPARE(isqlRowSetList(path, unidentified), QList<QStringList>(identified.size(), QStringList{"0"}));
+    QCOMPARE(missingRecordGuids, QStringList{"0"});
+    QCOMPARE(databaseGuid.size(), 1);
+    QVERIFY2(isRecordGuid(QLatin1Char('{') + databaseGuid[0] + QLatin1Char('}')), qPrintable(databaseGuid[0]));
+    QCOMPARE(databaseId, databaseGuid[0]);
+    QCOMPARE(countryNames, QStringList{"Slowenien|de|164"});
+    QCOMPARE(keywordNames, QStringList{"Vögel|de|7"});
+    QCOMPARE(syncTriggers, QStringList{"14"});
 }
 
 void TestUpgrade::upgradedSchemaEqualsNewSchema()
@@ -154,8 +194,10 @@ void TestUpgrade::currentFileRunsNoStep()
         QCOMPARE(distinctInOrder(session.Versions), QList<int>{});
         QCOMPARE(session.Prompt.shown, QStringList());
     }
-    QCOMPARE(isqlRows(path, "SELECT * FROM VRL_STATUS ORDER BY ID"), before);
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"), QStringLiteral("1"));
+    const auto [after, countryNames] =
+        isqlRowSets(path, {"SELECT * FROM VRL_STATUS ORDER BY ID", "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"});
+    QCOMPARE(after, before);
+    QCOMPARE(countryNames, QStringList{"1"});
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
@@ -189,15 +231,19 @@ void TestUpgrade::textColumnsEndInUnicodeCollation()
         connection.Close();
     }
     const bool wider = declaration.startsWith(QLatin1String("VARCHAR(80)"));
-    QCOMPARE(one(path, "SELECT RF.RDB$FIELD_POSITION, F.RDB$CHARACTER_LENGTH, TRIM(CS.RDB$CHARACTER_SET_NAME), TRIM(CO.RDB$COLLATION_NAME) "
-                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                       "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                       "JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                       "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
-                       "WHERE RF.RDB$RELATION_NAME = 'T' AND RF.RDB$FIELD_NAME = 'C'"),
-             QStringLiteral("1|%1|UTF8|UNICODE_CI").arg(wider ? 80 : 50));
-    QCOMPARE(one(path, "SELECT ID, C, Z FROM T"), QStringLiteral("1|%1|5").arg(stored));
-    QCOMPARE(one(path, "SELECT COUNT(*) FROM T WHERE C = UPPER(C) || ''"), QStringLiteral("1"));
+    const auto [shape, row, caseless] = isqlRowSets(path, {
+        "SELECT RF.RDB$FIELD_POSITION, F.RDB$CHARACTER_LENGTH, TRIM(CS.RDB$CHARACTER_SET_NAME), TRIM(CO.RDB$COLLATION_NAME) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+        "JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+        "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
+        "WHERE RF.RDB$RELATION_NAME = 'T' AND RF.RDB$FIELD_NAME = 'C'",
+        "SELECT ID, C, Z FROM T",
+        "SELECT COUNT(*) FROM T WHERE C = UPPER(C) || ''",
+    });
+    QCOMPARE(shape, QStringList{QStringLiteral("1|%1|UTF8|UNICODE_CI").arg(wider ? 80 : 50)});
+    QCOMPARE(row, QStringList{QStringLiteral("1|%1|5").arg(stored)});
+    QCOMPARE(caseless, QStringList{"1"});
 }
 
 void TestUpgrade::stampWritesOnlyWhenVersionDiffers()

@@ -14,7 +14,9 @@
 #include "framework/SixBitCodec.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/RecordingBusy.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -24,44 +26,33 @@
 #include <QSet>
 #include <QtTest>
 
+using FirebirdTestDb::isqlRowSetList;
+using FirebirdTestDb::isqlRowSets;
 using FirebirdTestDb::isqlRows;
 
-class RecordingBusy final : public BusyIndicator {
-public:
-    int Begun = 0;
-    QStringList Statuses;
-    void begin(const QString &status) override
-    {
-        ++Begun;
-        Statuses << status;
-    }
-    void setStatus(const QString &status) override { Statuses << status; }
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void processEvents() override {}
-    bool stopRequested() const override { return false; }
-    void end() override {}
-};
-
-inline QString fixture(const QString &name)
-{
-    return TestPaths::sourceDir() + QStringLiteral("/tests/database/fixtures/upgrade/") + name;
-}
-
-// A collection file of version 100, 104 or 105 built by isql-fb from the
-// fixture scripts; extra runs after the fixture's rows.
+// A collection file of version 100, 104 or 105, copied from the files the
+// test run builds once from tests/database/fixtures/upgrade; extra runs in
+// it after the fixture's rows.
 inline QString buildFile(const QString &name, int version, const QString &extra = {})
 {
-    QStringList parts{QStringLiteral("schema_v100.sql")};
-    if (version >= 104)
-        parts << QStringLiteral("changes_v104.sql");
-    if (version >= 105)
-        parts << QStringLiteral("changes_v105.sql");
-    parts << QStringLiteral("rows_v%1.sql").arg(version);
-    QString script;
-    for (const QString &part : parts)
-        script += QStringLiteral("INPUT '%1';\n").arg(fixture(part));
-    return FirebirdTestDb::createTempDatabase(name, script + extra);
+    const QString built = qEnvironmentVariable("VORELIA_UPGRADE_FILES") + QStringLiteral("/v%1.fdb").arg(version);
+    if (!QFile::exists(built)) {
+        qWarning("%s is missing: ctest builds it before the upgrade tests", qUtf8Printable(built));
+        return {};
+    }
+    const QString path = QDir(TestPaths::freshFolder(name)).filePath(name + QStringLiteral(".fdb"));
+    if (!QFile::copy(built, path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+        qWarning("cannot copy %s", qUtf8Printable(built));
+        return {};
+    }
+    if (!extra.isEmpty()) {
+        const FirebirdTestDb::IsqlResult result = FirebirdTestDb::runIsql(path, extra);
+        if (!result.ok()) {
+            qWarning().noquote() << "extra SQL failed:" << result.Errors;
+            return {};
+        }
+    }
+    return path;
 }
 
 // A seed file with two names in another language, one country and one keyword.
@@ -142,36 +133,29 @@ private:
 inline QStringList schemaOf(const QString &path)
 {
     QStringList items;
-    for (const QString &row : isqlRows(path, "SELECT 'table', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'column', TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-                   "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), "
-                   "COALESCE(F.RDB$SEGMENT_LENGTH, 0), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
-                   "COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'), COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') "
-                   "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                   "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                   "LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
-                   "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
-                   "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'trigger', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
-                   "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
-                   "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(
-             path, "SELECT 'index', IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '-', TRIM(I.RDB$INDEX_NAME)), "
-                   "TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), IIF(I.RDB$FOREIGN_KEY IS NULL, 0, 1), "
-                   "S.RDB$FIELD_POSITION, TRIM(S.RDB$FIELD_NAME) "
-                   "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
-                   "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
-    for (const QString &row : isqlRows(path, "SELECT 'generator', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
-        items << row;
+    for (const QStringList &rows : FirebirdTestDb::isqlRowSets(path, {
+             "SELECT 'table', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+             "SELECT 'column', TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+             "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH), "
+             "COALESCE(F.RDB$SEGMENT_LENGTH, 0), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+             "COALESCE(TRIM(CS.RDB$CHARACTER_SET_NAME), '-'), COALESCE(TRIM(CO.RDB$COLLATION_NAME), '-') "
+             "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+             "LEFT JOIN RDB$CHARACTER_SETS CS ON CS.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+             "LEFT JOIN RDB$COLLATIONS CO ON CO.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID "
+             "AND CO.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0) "
+             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0",
+             "SELECT 'trigger', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
+             "RDB$TRIGGER_SEQUENCE, COALESCE(RDB$TRIGGER_INACTIVE, 0) FROM RDB$TRIGGERS "
+             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+             "SELECT 'index', IIF(I.RDB$INDEX_NAME STARTING WITH 'RDB$', '-', TRIM(I.RDB$INDEX_NAME)), "
+             "TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$UNIQUE_FLAG, 0), IIF(I.RDB$FOREIGN_KEY IS NULL, 0, 1), "
+             "S.RDB$FIELD_POSITION, TRIM(S.RDB$FIELD_NAME) "
+             "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+             "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0",
+             "SELECT 'generator', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+         }))
+        items << rows;
     items.sort();
     return items;
 }

@@ -53,11 +53,26 @@ IsqlResult runIsql(const QString &databasePath, const QString &sql)
 
 QString createTempDatabase(const QString &name, const QString &script)
 {
+    // Creating a file costs several times more than copying an empty one,
+    // so each test program creates one and copies it.
+    static const QString blank = [] {
+        const QString path = QDir(TestPaths::freshFolder(QStringLiteral("blank-database"))).filePath(QStringLiteral("blank.fdb"));
+        const IsqlResult result = runIsqlArguments(
+            {}, QStringLiteral("CREATE DATABASE %1 PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\nCOMMIT;\n").arg(literal(path)));
+        if (!result.ok()) {
+            qWarning().noquote() << "createTempDatabase: the empty database failed:" << result.Errors << result.Output;
+            return QString();
+        }
+        return path;
+    }();
     const QString path = QDir(TestPaths::freshFolder(name)).filePath(name + QStringLiteral(".fdb"));
-    const QString sql = QStringLiteral("CREATE DATABASE %1 PAGE_SIZE 16384 DEFAULT CHARACTER SET UTF8;\n")
-                            .arg(literal(path))
-                        + script + QStringLiteral("\nCOMMIT;\n");
-    const IsqlResult result = runIsqlArguments({}, sql);
+    if (blank.isEmpty() || !QFile::copy(blank, path)) {
+        qWarning().noquote() << "createTempDatabase" << name << "could not copy the empty database";
+        return {};
+    }
+    if (script.trimmed().isEmpty())
+        return path;
+    const IsqlResult result = runIsql(path, script);
     if (!result.ok()) {
         qWarning().noquote() << "createTempDatabase" << name << "failed:" << result.Errors << result.Output;
         return {};
@@ -67,29 +82,52 @@ QString createTempDatabase(const QString &name, const QString &script)
 
 QStringList isqlRows(const QString &databasePath, const QString &select)
 {
-    // Each column on a line of its own ("NAME value") in list mode, rows
-    // separated by blank lines.
-    const IsqlResult result = runIsql(databasePath, QStringLiteral("SET LIST ON;\n") + select);
-    if (!result.ok()) {
-        qWarning().noquote() << "isqlRows failed:" << result.Errors;
-        return {QStringLiteral("<error>")};
+    return isqlRowSetList(databasePath, QStringList{select}).value(0);
+}
+
+QList<QStringList> isqlRowSetList(const QString &databasePath, const QStringList &selects)
+{
+    // List mode puts each column on a line of its own ("NAME value") and
+    // separates rows by blank lines; a one-row marker query ends each set.
+    static const QString endOfSet = QStringLiteral("VORELIA_END_OF_SET");
+    QString sql = QStringLiteral("SET LIST ON;\n");
+    for (const QString &select : selects) {
+        QString statement = select.trimmed();
+        if (statement.endsWith(QLatin1Char(';')))
+            statement.chop(1);
+        sql += statement + QStringLiteral(";\nSELECT 1 AS %1 FROM RDB$DATABASE;\n").arg(endOfSet);
     }
+    const IsqlResult result = runIsql(databasePath, sql);
+    if (!result.ok()) {
+        qWarning().noquote() << "isql read failed:" << result.Errors;
+        return QList<QStringList>(selects.size(), QStringList{QStringLiteral("<error>")});
+    }
+    QList<QStringList> sets;
     QStringList rows;
     QStringList columns;
+    const auto endRow = [&] {
+        if (!columns.isEmpty())
+            rows << columns.join(QLatin1Char('|'));
+        columns.clear();
+    };
     const QStringList lines = result.Output.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.trimmed().isEmpty()) {
-            if (!columns.isEmpty())
-                rows << columns.join(QLatin1Char('|'));
-            columns.clear();
-            continue;
+        if (line.startsWith(endOfSet + QLatin1Char(' '))) {
+            endRow();
+            sets << rows;
+            rows.clear();
+        } else if (line.trimmed().isEmpty()) {
+            endRow();
+        } else {
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            columns << (space < 0 ? QString() : line.mid(space).trimmed());
         }
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        columns << (space < 0 ? QString() : line.mid(space).trimmed());
     }
-    if (!columns.isEmpty())
-        rows << columns.join(QLatin1Char('|'));
-    return rows;
+    if (sets.size() != selects.size()) {
+        qWarning().noquote() << "isql read: expected" << selects.size() << "result sets, got" << sets.size() << result.Output;
+        return QList<QStringList>(selects.size(), QStringList{QStringLiteral("<error>")});
+    }
+    return sets;
 }
 
 QString writeTempFile(const QString &folder, const QString &fileName, const QByteArray &bytes)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <cstddef>
 
 // Temporary Firebird databases for tests, made and read with isql-fb, the
 // engine's own tool, so that tests check the program against an independent
@@ -29,6 +33,23 @@ QString createTempDatabase(const QString &name, const QString &script = {});
 // The values of a query's rows, one text per row (columns joined by "|",
 // NULL as "<null>"), read with isql-fb.
 QStringList isqlRows(const QString &databasePath, const QString &select);
+
+// Several queries read in one isql-fb run (starting it costs more than most
+// reads): each query's rows as isqlRows gives them, in the queries' order.
+// Every list holds "<error>" when any query failed.
+QList<QStringList> isqlRowSetList(const QString &databasePath, const QStringList &selects);
+
+// The same for a fixed number of queries, to name the results at once:
+//   const auto [statuses, people] = isqlRowSets(path, {"SELECT ...", "SELECT ..."});
+template <std::size_t N>
+std::array<QStringList, N> isqlRowSets(const QString &databasePath, const QString (&selects)[N])
+{
+    const QList<QStringList> sets = isqlRowSetList(databasePath, QStringList(std::begin(selects), std::end(selects)));
+    std::array<QStringList, N> result;
+    for (std::size_t i = 0; i < N; ++i)
+        result[i] = sets.value(qsizetype(i));
+    return result;
+}
 
 // Writes bytes to a new file in a fresh folder of the test; returns its path.
 QString writeTempFile(const QString &folder, const QString &fileName, const QByteArray &bytes);

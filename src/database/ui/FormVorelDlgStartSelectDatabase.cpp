@@ -72,6 +72,8 @@ TfrmVorelDlgStartSelectDatabase::TfrmVorelDlgStartSelectDatabase(QWidget *parent
     FDatabaseBox = new QGroupBox(this);
     rbNewDatabase = new QRadioButton(FDatabaseBox);
     rbOpenDatabase = new QRadioButton(FDatabaseBox);
+    rbNewDatabase->setObjectName(QStringLiteral("rbNewDatabase"));
+    rbOpenDatabase->setObjectName(QStringLiteral("rbOpenDatabase"));
     dbeNewDatabase = pathEdit(QStringLiteral("dbeNewDatabase"), FDatabaseBox);
     dbeOpenDatabase = pathEdit(QStringLiteral("dbeOpenDatabase"), FDatabaseBox);
     btnBrowseNewDatabase = browseButton(FDatabaseBox);
@@ -89,6 +91,8 @@ TfrmVorelDlgStartSelectDatabase::TfrmVorelDlgStartSelectDatabase(QWidget *parent
 
     btnOK = new QPushButton(this);
     btnClose = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnClose->setObjectName(QStringLiteral("btnClose"));
     btnOK->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
