@@ -4,7 +4,6 @@
 #include "database/DataModuleVorelon.h"
 #include "framework/GuidFunctions.h"
 #include "framework/HttpTransport.h"
-#include "framework/ServerChecks.h"
 #include "framework/TarnTypes.h"
 #include "framework/VapiFieldDecoding.h"
 #include "framework/VapiReplyParsers.h"
@@ -94,12 +93,11 @@ bool parseReply(const QString &reply, TLookupReply &parsed, QString *error)
     }
 }
 
-bool requestList(const QString &language, TLookupReply &parsed, QString *error)
+bool requestList(const QString &url, TLookupReply &parsed, QString *error)
 {
     QString reply;
     try {
-        // The script takes its one value directly after the "?".
-        reply = HttpGetText(WebServiceUrl(QStringLiteral("/VAPI/VAPIStampLookupList.php?p1=") + language));
+        reply = HttpGetText(url);
     } catch (const EError &e) {
         return fail(error, e.message());
     }
@@ -238,7 +236,24 @@ QString dueLanguage(TDMVorelon &vorelon, bool forced, QString *error)
     return language;
 }
 
-// What the web API answered; filled on any thread, it touches no database.
+// The addresses of one refresh, taken from the settings on the UI thread.
+struct TLookupRequest {
+    QString Language;
+    QString Reachability;
+    QString English;
+    QString Translated;
+};
+
+TLookupRequest lookupRequest(const QString &language)
+{
+    // The script takes its one value directly after the "?".
+    const QString list = QStringLiteral("/VAPI/VAPIStampLookupList.php?p1=");
+    return {language, WebServiceUrl(QStringLiteral("/Common/IsInternetConnection.php")), WebServiceUrl(list + englishCode),
+            WebServiceUrl(list + language)};
+}
+
+// What the web API answered; filled on any thread, it touches no database
+// and no settings.
 struct TLookupReplies {
     QString Language;
     bool Ok = false;
@@ -247,16 +262,20 @@ struct TLookupReplies {
     TLookupReply Translated;
 };
 
-TLookupReplies fetchLookupLists(const QString &language)
+TLookupReplies fetchLookupLists(const TLookupRequest &request)
 {
     TLookupReplies replies;
-    replies.Language = language;
-    if (!IsInternetConnected()) {
+    replies.Language = request.Language;
+    try {
+        // Whatever it answers, the service is there.
+        HttpGetText(request.Reachability);
+    } catch (const EError &) {
         replies.Error = QStringLiteral("The web service cannot be reached.");
         return replies;
     }
-    replies.Ok = requestList(englishCode, replies.English, &replies.Error)
-                 && (language == englishCode || requestList(language, replies.Translated, &replies.Error));
+    replies.Ok = requestList(request.English, replies.English, &replies.Error)
+                 && (request.Language == englishCode
+                     || requestList(request.Translated, replies.Translated, &replies.Error));
     return replies;
 }
 
@@ -347,7 +366,11 @@ bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForced
     const QString language = dueLanguage(vorelon, AForcedUpdate, &fault);
     if (language.isEmpty())
         return fault.isEmpty() || fail(error, fault);
-    return applyLookupLists(lists, vorelon, fetchLookupLists(language), error);
+    try {
+        return applyLookupLists(lists, vorelon, fetchLookupLists(lookupRequest(language)), error);
+    } catch (const EError &e) {
+        return fail(error, e.message());
+    }
 }
 
 bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
@@ -360,8 +383,14 @@ bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
     const QString language = dueLanguage(vorelon, false, nullptr);
     if (language.isEmpty())
         return false;
+    TLookupRequest request;
+    try {
+        request = lookupRequest(language);
+    } catch (const EError &) {
+        return false;
+    }
     auto replies = std::make_shared<TLookupReplies>();
-    QThread *fetch = QThread::create([replies, language] { *replies = fetchLookupLists(language); });
+    QThread *fetch = QThread::create([replies, request] { *replies = fetchLookupLists(request); });
     latest = {fetch, databasePath};
     QObject::connect(fetch, &QThread::finished, &lists, [&lists, &vorelon, replies, databaseId, databasePath] {
         // The replies belong to the database they were asked for.

@@ -237,7 +237,15 @@ bool toleratedCheckFailure(const TScriptFailure &failure)
            && failure.Message.contains(QLatin1String("exists"), Qt::CaseInsensitive);
 }
 
-// Only the creation itself ever has such a file open, and it is not running.
+// The hidden name a new file has in its folder while it is being built.
+QString partialDatabaseFilePath(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + partialSuffix);
+}
+
+// Such a file is open only while a creation runs, and the program runs one
+// creation at a time.
 void removeLeftoverPartialFiles(const QString &folder)
 {
     const QDir dir(folder);
@@ -248,12 +256,6 @@ void removeLeftoverPartialFiles(const QString &folder)
 }
 
 } // namespace
-
-QString PartialDatabaseFilePath(const QString &target)
-{
-    const QFileInfo info(target);
-    return QDir(info.absolutePath()).filePath(QLatin1Char('.') + info.fileName() + partialSuffix);
-}
 
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
                         const TFDConnection *current, const TSeedFiles &files)
@@ -301,7 +303,7 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
         }
     };
 
-    const QString partial = PartialDatabaseFilePath(target);
+    const QString partial = partialDatabaseFilePath(target);
     BusyIndicator &busy = busyIndicator();
     try {
         BusyScope scope(busy, ResString(rsCreatingDatabase));

@@ -31,16 +31,13 @@ struct TSeedFiles {
 // Makes a new database file on the second connection (which is left closed)
 // and lists it as a known database. fileName empty asks for one. Refuses a
 // file that either connection has open; asks before replacing another file.
-// The file is built under PartialDatabaseFilePath and takes its own name
-// only once it is complete, so a creation cut short (even by a kill) never
+// The file is built under a hidden name in the same folder (".<name>.partial")
+// and takes its own name only once it is complete, so a creation cut short (even by a kill) never
 // leaves a half-made file under the chosen name; what such a run left is
 // removed by the next creation in that folder. Every failure is reported to
 // the user, a partly written file is removed, and the result is false.
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
                         const TFDConnection *current, const TSeedFiles &files = {});
-
-// The hidden name a new file has in its folder while it is being built.
-QString PartialDatabaseFilePath(const QString &target);
 
 // CreateDatabaseFile on the data module's connections: the new file is made
 // on FDConnection2, and a file FDConnection1 has open is refused.

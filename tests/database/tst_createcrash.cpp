@@ -89,11 +89,12 @@ private slots:
         for (double moment : {0.15, 0.3, 0.45, 0.6, 0.75, 0.9}) {
             QProcess process;
             startCreation(process);
-            if (process.waitForFinished(int(length * moment)))
+            if (process.waitForFinished(int(length * moment))) {
                 QCOMPARE(process.exitCode(), 0);
-            else
+            } else {
                 process.kill();
-            QVERIFY(process.waitForFinished(30000));
+                QVERIFY(process.waitForFinished(30000));
+            }
             if (!QFile::exists(target)) {
                 ++cutShort;
                 continue;
