@@ -45,6 +45,37 @@ const QString &CollectionMainJoins()
     return text;
 }
 
+namespace {
+
+// The sums of holdings, purchases and sales: the main joins without the
+// status lists, which a page reads on its own (LoadPageStatusLists).
+const QString &SumJoins()
+{
+    static const QString text = CollectionMainJoins().mid(CollectionMainJoins().indexOf(QLatin1String(" LEFT OUTER JOIN (SELECT Q.COL_ID")));
+    return text;
+}
+
+}
+
+QString CollectionPageStatement(const QList<qint64> &recordIds)
+{
+    static const QString selectList = QStringLiteral(
+        "SELECT   COL.*, "
+        "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
+        "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(2000)) AS STATUS_ID, "
+        "  CAST(NULL AS VARCHAR(2000)) AS STATUS_NAME, CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM, "
+        "  CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, "
+        "  Q.SUM_QUANTITY_HAVE, Q.SUM_QUANTITY_WISH, Q.SUM_QUANTITY_TRADE, Q.SUM_QUANTITY_SELL, Q.SUM_VALUE_SELL, Q.SUM_VALUE_PRICE, Q.SUM_VALUE_ESTIMATE_VALUE, "
+        "  Q.SUM_VALUE_CATALOG, Q.SUM_VALUE_CATALOG_2, "
+        "  P.SUM_PURCHASE_SUM, S.SUM_SALE_SUM "
+        "FROM   VRL_COLLECTION COL ");
+    QStringList ids;
+    for (qint64 id : recordIds)
+        ids << SqlInteger(id);
+    return selectList + SumJoins()
+           + (ids.isEmpty() ? QStringLiteral(" WHERE (1 = 0)") : QStringLiteral(" WHERE ") + SqlInList(QStringLiteral("COL.ID"), ids));
+}
+
 const QString &CollectionMainColumnsAndJoins()
 {
     static const QString text =
@@ -91,12 +122,4 @@ QString CollectionWindowStatement(const PagingWindow &window, const QString &whe
     static const QString allColumns = QStringLiteral("  COL.*");
     return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
            + CollectionMainJoins() + where + QLatin1Char(' ') + orderBy;
-}
-
-QString CollectionWindowedStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
-{
-    return QStringLiteral("SELECT ") + CollectionMainSelectList() + QStringLiteral("FROM   (")
-           + CollectionWindowStatement(window, where, orderBy)
-           + QStringLiteral(") AS WINDOW_IDS INNER JOIN VRL_COLLECTION COL ON (COL.ID = WINDOW_IDS.ID) ")
-           + CollectionMainJoins();
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class AsyncRecordCount;
 class DataSetTableModel;
 class PictureCellDelegate;
 class QAbstractItemView;
@@ -84,6 +85,7 @@ public:
 
 private:
     TFDConnection &FConnection;
+    AsyncRecordCount *FRecordCounter;   // counts a search on its own connection
     std::unique_ptr<CollectionMainDataSet> FMain;
 
 public:
