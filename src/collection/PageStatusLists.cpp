@@ -40,7 +40,8 @@ QString PageStatusLinkStatement(const QList<qint64> &recordIds)
     QStringList ids;
     for (qint64 id : recordIds)
         ids << SqlInteger(id);
-    return QStringLiteral("SELECT COL_ID, STA_ID FROM VRL_COL_STA_LINK WHERE ") + SqlInList(QStringLiteral("COL_ID"), ids)
+    const QString where = ids.isEmpty() ? QStringLiteral("(1 = 0)") : SqlInList(QStringLiteral("COL_ID"), ids);
+    return QStringLiteral("SELECT COL_ID, STA_ID FROM VRL_COL_STA_LINK WHERE ") + where
            + QStringLiteral(" ORDER BY COL_ID, STA_ID");
 }
 
