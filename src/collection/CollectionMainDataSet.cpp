@@ -153,7 +153,10 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
         if (ids.isEmpty() && state.panel.window.from > 0)
             ids = ReadWindowIds(state.panel.window = PagingWindow{0, std::max(pageSize, 1)});
         FRecCountView = ids.size();
-        FRecCount = state.panel.window.from + ids.size();
+        // Until the count comes: what is known, and one more after a full page
+        // so that "Next" can move on.
+        const bool fullPage = ids.size() == state.panel.window.to - state.panel.window.from;
+        FRecCount = state.panel.window.from + ids.size() + (fullPage ? 1 : 0);
     } else {
         state.panel.window = CheckedPagingWindow(state.panel.window, FRecCount, pageSize);
         FRecCountView = RecordCountInWindow(state.panel.window, FRecCount);
