@@ -1,10 +1,15 @@
 // Times the browser's main-query operations on a collection file made by
-// bench_make_collection, each beside the floor: the very same SQL texts read
-// by a plain prepared QSqlQuery that fetches every value, blobs included.
+// bench_make_collection, each beside two floors: the very same SQL texts read
+// by a plain prepared QSqlQuery that fetches every value ("same SQL"), and the
+// fastest plain SQL that gives the same rows ("fastest"): the window's IDs by
+// key or index, the page's rows by primary key, one query of its status
+// links, and a count only where the operation needs one.
 //   bench_browse file.fdb [--runs N]
+#include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionWhere.h"
+#include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
@@ -13,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,11 +37,11 @@ double Median(QList<double> values)
 }
 
 // The floor: prepare, execute and read every value of every row.
-int PlainRead(QSqlDatabase db, const QString &sql)
+int PlainRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql) || !query.exec())
+    if (!PrepareWithValues(query, sql, params) || !query.exec())
         throw EError(SqlErrorText(query.lastError()));
     const int columns = query.record().count();
     int rows = 0;
@@ -47,10 +53,26 @@ int PlainRead(QSqlDatabase db, const QString &sql)
     return rows;
 }
 
+// The IDs of a plain ID query, for the page and link queries of the floor.
+QList<qint64> PlainIds(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql) || !query.exec())
+        throw EError(SqlErrorText(query.lastError()));
+    QList<qint64> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+
 struct Operation {
     const char *name;
     std::function<void(CollectionFilterState &, CollectionMainDataSet &)> setup;
     bool countAnew;
+    // The fastest plain form: the IDs statement and the count statement (or none).
+    std::function<QString(const CollectionMainDataSet &)> fastestIds;
+    std::function<QString(const CollectionMainDataSet &)> fastestCount;
 };
 
 }
@@ -77,72 +99,122 @@ int main(int argc, char **argv)
         connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
         connection.Open();
         const SqlParameterLookup lookup(connection);
-        CollectionMainDataSet main(connection);
+        CollectionMainDataSet plainMain(connection);
+        // The search shows its page first; its count follows from the counter.
+        AsyncRecordCount counter;
+        CollectionMainDataSet searchMain(connection, &counter);
         const qint64 total = connection.ExecSQLScalar(CollectionStatisticsCountStatement()).toLongLong();
         const QString someCountry = connection.ExecSQLScalar(
             "SELECT FIRST 1 COU_ID FROM VRL_COLLECTION GROUP BY COU_ID ORDER BY COUNT(*) DESC").toString();
 
+        const qint64 lastOfPage49 = connection.ExecSQLScalar(
+            "SELECT FIRST 1 SKIP 48999 ID FROM VRL_COLLECTION ORDER BY ID").toLongLong();
+        auto none = [](const CollectionMainDataSet &) { return QString(); };
+        auto whereCount = [](const CollectionMainDataSet &m) { return CollectionCountStatement(m.FWhere); };
         const QList<Operation> operations = {
-            {"open, first page of 1000", [](auto &, auto &m) { m.FSortFields = {}; }, true},
-            {"page 50", [](auto &s, auto &m) {
+            {"open, first page of 1000", [](auto &, auto &m) { m.FSortFields = {}; }, true,
+             [](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION ORDER BY ID"); }, none},
+            {"page move 49 -> 50", [&](auto &s, auto &m) {
+                 m.FSortFields = {};
+                 s.panel.window = {48000, 49000};
+                 m.SetDataSetMain(s, lookup, 1000, false, total);
+                 s.panel.window = {49000, 50000};
+             }, false,
+             [&](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION WHERE ID > %1 ORDER BY ID").arg(lastOfPage49); },
+             none},
+            {"page 50 typed", [](auto &s, auto &m) {
                  m.FSortFields = {};
                  s.panel.window = {49000, 50000};
-             }, false},
-            {"first page sorted by name", [](auto &, auto &m) { m.FSortFields = {"NAME"}; }, true},
+             }, true,
+             [&](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION WHERE ID > %1 ORDER BY ID").arg(lastOfPage49); },
+             none},
+            {"last page", [&](auto &s, auto &m) {
+                 m.FSortFields = {};
+                 s.panel.window = {total - total % 1000 == total ? total - 1000 : total - total % 1000,
+                                   (total / 1000 + 1) * 1000};
+             }, true,
+             [&](const auto &) { return QString("SELECT FIRST %1 ID FROM VRL_COLLECTION ORDER BY ID DESC").arg(total % 1000 ? total % 1000 : 1000); },
+             none},
+            {"first page sorted by name", [](auto &, auto &m) { m.FSortFields = {"NAME"}; }, true,
+             [](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION COL ORDER BY COL.NAME, COL.ID"); }, none},
             {"search box, all fields", [](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
-                 s.panel.search = {"Rose", 0, SearchMode::BeginsWith};
-             }, true},
+                 s.panel.search = {"penny", 0, SearchMode::BeginsWith};
+             }, true,
+             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
+             none},
             {"country + year filter", [&](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
                  s.viewBy = {0, false, false, {someCountry}};
                  s.panel.year = {0, 1950, 1980};
-             }, true},
+             }, true,
+             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
+             whereCount},
         };
 
         std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
-        std::printf("%-30s %10s %10s %7s %6s %12s\n", "operation", "ours", "floor", "ratio", "rows",
-                    singleStatement ? "1-statement" : "");
+        std::printf("%-28s %9s %9s %7s %9s %7s %6s %12s\n", "operation", "ours", "same SQL", "ratio", "fastest", "ratio",
+                    "rows", singleStatement ? "1-statement" : "");
         for (const Operation &operation : operations) {
-            QList<double> ours, floor;
+            const bool search = QByteArray(operation.name).startsWith("search");
+            CollectionMainDataSet &main = search ? searchMain : plainMain;
+            QList<double> ours, floor, fastest, counted;
             int rows = 0;
             double single = 0;
             // One run more than counted: the first warms the page cache.
             for (int run = -1; run < runs; ++run) {
                 CollectionFilterState state;
                 ResetQuickFilter(state.panel, 1000);
+                main.FRecCount = total;
                 operation.setup(state, main);
-                if (!operation.countAnew)
-                    main.FRecCount = total;
                 QElapsedTimer timer;
                 timer.start();
                 main.SetDataSetMain(state, lookup, 1000, operation.countAnew, -1);
                 const double elapsed = timer.nsecsElapsed() / 1e6;
                 rows = main.tabCollectionList().RecordCount();
+                while (counter.Pending())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                if (search)
+                    counted << timer.nsecsElapsed() / 1e6;
 
                 QStringList statements;
-                if (operation.countAnew)
+                if (operation.countAnew && !search)
                     statements << (main.FWhere.isEmpty() ? CollectionStatisticsCountStatement()
                                                          : CollectionCountStatement(main.FWhere));
-                statements << main.tabCollectionList().SQL();
+                QList<qint64> pageIds;
+                for (int row = 0; row < rows; ++row)
+                    pageIds << main.tabCollectionList().ValueAt(row, main.tabCollectionList().FieldIndex("ID")).toLongLong();
+                statements << main.tabCollectionList().SQL() << PageStatusLinkStatement(pageIds);
                 timer.restart();
+                PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
                 for (const QString &sql : std::as_const(statements))
                     PlainRead(connection.Db(), sql);
                 const double plain = timer.nsecsElapsed() / 1e6;
+
+                timer.restart();
+                const QList<qint64> ids = PlainIds(connection.Db(), operation.fastestIds(main));
+                PlainRead(connection.Db(), CollectionPageStatement(ids));
+                PlainRead(connection.Db(), PageStatusLinkStatement(ids));
+                if (const QString count = operation.fastestCount(main); !count.isEmpty())
+                    PlainRead(connection.Db(), count);
+                const double best = timer.nsecsElapsed() / 1e6;
                 if (run < 0)
                     continue;
                 ours << elapsed;
                 floor << plain;
+                fastest << best;
                 if (singleStatement && run == 0) {
                     timer.restart();
                     PlainRead(connection.Db(), CollectionMainStatement(state.panel.window, main.FWhere, main.FOrderBy));
                     single = timer.nsecsElapsed() / 1e6;
                 }
             }
-            std::printf("%-30s %10.1f %10.1f %7.2f %6d", operation.name, Median(ours), Median(floor),
-                        Median(ours) / Median(floor), rows);
+            std::printf("%-28s %9.1f %9.1f %7.2f %9.1f %7.2f %6d", operation.name, Median(ours), Median(floor),
+                        Median(ours) / Median(floor), Median(fastest), Median(ours) / Median(fastest), rows);
             if (singleStatement)
                 std::printf(" %12.1f", single);
+            if (!counted.isEmpty())
+                std::printf("   (count shown after %.0f ms)", Median(counted));
             std::printf("\n");
         }
 
@@ -161,7 +233,7 @@ int main(int argc, char **argv)
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
                 timer.start();
-                main.CountRecords(count.where);
+                plainMain.CountRecords(count.where);
                 ours << timer.nsecsElapsed() / 1e6;
                 timer.restart();
                 PlainRead(connection.Db(), count.where.isEmpty() ? CollectionStatisticsCountStatement()

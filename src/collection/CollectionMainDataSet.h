@@ -1,19 +1,23 @@
 #pragma once
 
 #include "collection/CollectionFilterState.h"
+#include "collection/CollectionKeyset.h"
 #include "database/CachedDataSet.h"
 
 #include <QString>
 #include <QStringList>
 
+class AsyncRecordCount;
 class ParameterLookup;
 class TFDConnection;
 
 // The browser's main query: one window of the matching records, sorted by
-// the database, with the count of all matching records beside it.
+// the database, with the count of all matching records beside it. Page moves
+// read by key (CollectionKeyset). With a counter, a search in the search box
+// shows its page first and the counter delivers the count (TakeCount).
 class CollectionMainDataSet {
 public:
-    explicit CollectionMainDataSet(TFDConnection &connection);
+    explicit CollectionMainDataSet(TFDConnection &connection, AsyncRecordCount *counter = nullptr);
 
     CachedDataSet &tabCollectionList() { return FDataSet; }
 
@@ -26,7 +30,11 @@ public:
     void SetDataSetMain(CollectionFilterState &state, const ParameterLookup &lookup, int pageSize,
                         bool recCountRefresh, qint64 recCount);
 
+    // The count the counter delivered for the current filter.
+    void TakeCount(qint64 count);
+
     qint64 FRecCount = 0;
+    bool FRecCountPending = false;   // FRecCount is a lower bound until the counter answers
     qint64 FRecCountView = 0;
     QStringList FSortFields{QStringLiteral("NAME")};
     QStringList FSortAscFields{QStringLiteral("NAME")};
@@ -36,6 +44,7 @@ public:
     QString FDatabaseName;      // file name of the database last opened on
     QString FWhere;             // the clauses of the last build, for exports and reports
     QString FOrderBy;
+    CollectionKeyset::Read FWindowRead;   // how the last window's IDs were read
 
     // The number of records the WHERE clause lets through: the statistics
     // row for an empty clause, a COUNT query otherwise.
@@ -43,7 +52,11 @@ public:
 
 private:
     void SetSortIndex();
+    QList<qint64> ReadWindowIds(const PagingWindow &window);
+    void FillStatusLists(const QList<qint64> &ids);
 
     TFDConnection &FConnection;
+    AsyncRecordCount *FCounter;
     CachedDataSet FDataSet;
+    CollectionKeyset FKeyset;
 };

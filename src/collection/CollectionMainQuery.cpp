@@ -45,6 +45,42 @@ const QString &CollectionMainJoins()
     return text;
 }
 
+QString CollectionPageStatement(const QList<qint64> &recordIds)
+{
+    // The sums as correlated sub-selects: each reads only its record's rows
+    // through the COL_ID index, where a grouped join would group every row.
+    static const QString selectList = [] {
+        auto holding = [](const char *sum, const char *alias) {
+            return QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID) AS %2, ")
+                .arg(QLatin1String(sum), QLatin1String(alias));
+        };
+        return QStringLiteral(
+                   "SELECT   COL.*, "
+                   "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
+                   "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(2000)) AS STATUS_ID, "
+                   "  CAST(NULL AS VARCHAR(2000)) AS STATUS_NAME, CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM, "
+                   "  CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
+               + holding("COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_QUANTITY_HAVE")
+               + holding("COALESCE(Q.QUANTITY_WISH, 0)", "SUM_QUANTITY_WISH")
+               + holding("COALESCE(Q.QUANTITY_TRADE, 0)", "SUM_QUANTITY_TRADE")
+               + holding("COALESCE(Q.QUANTITY_SELL, 0)", "SUM_QUANTITY_SELL")
+               + holding("COALESCE(Q.VALUE_SELL, 0) * COALESCE(Q.QUANTITY_SELL, 0)", "SUM_VALUE_SELL")
+               + holding("COALESCE(Q.VALUE_PRICE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_PRICE")
+               + holding("COALESCE(Q.VALUE_ESTIMATE_VALUE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_ESTIMATE_VALUE")
+               + holding("COALESCE(Q.VALUE_CATALOG, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_CATALOG")
+               + holding("COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_CATALOG_2")
+               + QStringLiteral(
+                   "(SELECT SUM(COALESCE(P.PURCHASE_SUM, 0)) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID) AS SUM_PURCHASE_SUM, "
+                   "(SELECT SUM(COALESCE(S.SALE_SUM, 0)) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM "
+                   "FROM   VRL_COLLECTION COL ");
+    }();
+    QStringList ids;
+    for (qint64 id : recordIds)
+        ids << SqlInteger(id);
+    return selectList
+           + (ids.isEmpty() ? QStringLiteral(" WHERE (1 = 0)") : QStringLiteral(" WHERE ") + SqlInList(QStringLiteral("COL.ID"), ids));
+}
+
 const QString &CollectionMainColumnsAndJoins()
 {
     static const QString text =
@@ -91,12 +127,4 @@ QString CollectionWindowStatement(const PagingWindow &window, const QString &whe
     static const QString allColumns = QStringLiteral("  COL.*");
     return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
            + CollectionMainJoins() + where + QLatin1Char(' ') + orderBy;
-}
-
-QString CollectionWindowedStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
-{
-    return QStringLiteral("SELECT ") + CollectionMainSelectList() + QStringLiteral("FROM   (")
-           + CollectionWindowStatement(window, where, orderBy)
-           + QStringLiteral(") AS WINDOW_IDS INNER JOIN VRL_COLLECTION COL ON (COL.ID = WINDOW_IDS.ID) ")
-           + CollectionMainJoins();
 }

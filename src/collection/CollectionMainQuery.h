@@ -2,6 +2,7 @@
 
 #include "collection/CollectionFilterState.h"
 
+#include <QList>
 #include <QString>
 
 // The statements of the browser's main query and its count. Exports and
@@ -24,10 +25,10 @@ const QString &CollectionMainJoins();
 // skipped records cost no joins and the sort carries only the keys.
 QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
 
-// The main query as the browser opens it: the same columns, the aggregates
-// joined only to the records of the window (CollectionWindowStatement). The
-// rows come in no particular order; the local sort index orders them.
-QString CollectionWindowedStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
+// The page as the browser opens it: the columns of the main query for the
+// given records, in no particular order. The four status lists are empty
+// here; the page fills them from LoadPageStatusLists.
+QString CollectionPageStatement(const QList<qint64> &recordIds);
 
 // The count of matching records for a non-empty WHERE clause.
 QString CollectionCountStatement(const QString &where);

@@ -62,25 +62,35 @@ bool IsSortableMainColumn(const QString &name)
            || name == QLatin1String("SUM_PURCHASE_SUM") || name == QLatin1String("SUM_SALE_SUM");
 }
 
-QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields)
+QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, const QStringList &sortDescFields)
 {
     QSet<QString> descending;
     for (const QString &name : sortDescFields)
         descending.insert(name.trimmed().toUpper());
 
-    QStringList terms;
+    QList<CollectionSortTerm> terms;
     bool hasId = false;
     for (const QString &entry : sortFields) {
         const QString column = entry.trimmed().toUpper();
         if (!IsSortableMainColumn(column))
             continue;
         hasId = hasId || column == QLatin1String("ID");
-        QString term = SortTerm(column);
-        if (descending.contains(column))
-            term += QStringLiteral(" DESC ");
-        terms << term;
+        terms << CollectionSortTerm{SortTerm(column), descending.contains(column)};
     }
     if (!hasId)
-        terms << QStringLiteral("COL.ID");
-    return QStringLiteral(" ORDER BY ") + terms.join(QLatin1Char(','));
+        terms << CollectionSortTerm{QStringLiteral("COL.ID"), false};
+    return terms;
+}
+
+QString OrderByClause(const QList<CollectionSortTerm> &terms)
+{
+    QStringList texts;
+    for (const CollectionSortTerm &term : terms)
+        texts << (term.descending ? term.expression + QStringLiteral(" DESC ") : term.expression);
+    return QStringLiteral(" ORDER BY ") + texts.join(QLatin1Char(','));
+}
+
+QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields)
+{
+    return OrderByClause(CollectionSortTerms(sortFields, sortDescFields));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,14 @@ bool IsSortableMainColumn(const QString &name);
 // no sortable column are dropped. It always ends with COL.ID, so that pages
 // of a non-unique sort neither repeat nor skip records.
 QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields);
+
+// One term of the ORDER BY clause: the SQL expression and its direction.
+struct CollectionSortTerm {
+    QString expression;   // "COL.NAME", "Q.SUM_VALUE_CATALOG", "NAME_YEAR"
+    bool descending = false;
+    bool operator==(const CollectionSortTerm &) const = default;
+};
+
+// The terms BuildCollectionOrderBy writes, COL.ID last when not sorted on.
+QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, const QStringList &sortDescFields);
+QString OrderByClause(const QList<CollectionSortTerm> &terms);

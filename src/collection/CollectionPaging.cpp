@@ -2,6 +2,8 @@
 
 #include "framework/TarnResourceString.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -58,12 +60,27 @@ qint64 RecordCountInWindow(const PagingWindow &window, qint64 recCount)
     return std::max<qint64>(std::min(window.to, recCount) - window.from, 0);
 }
 
-RecordCountCaptions SetNumberOfRecordsCaption(bool open, qint64 recCount, qint64 recCountView, qint64 selectedCount)
+QString CountingCaption()
+{
+    return QCoreApplication::translate("TfrmVorelCollection", "counting...");
+}
+
+RecordCountCaptions SetNumberOfRecordsCaption(bool open, qint64 recCount, qint64 recCountView, qint64 selectedCount,
+                                              bool countPending)
 {
     RecordCountCaptions captions;
     if (!open)
         return captions;
     const QChar blank = QLatin1Char(' ');
+    if (countPending) {
+        captions.showing = ResString(rsShowing) + blank + QString::number(recCountView) + blank + ResString(rsRecords3)
+                           + QStringLiteral(", ") + CountingCaption();
+        if (selectedCount > 1)
+            captions.selected = QString::number(selectedCount) + blank + ResString(rsSelectedRecords);
+        captions.itemsCount = ResString(rsOf) + blank + CountingCaption();
+        captions.itemsCountVisible = true;
+        return captions;
+    }
     if (recCount == recCountView && recCount > 0)
         captions.showing = ResString(rsShowing) + blank + QString::number(recCount) + blank + ResString(rsRecords3);
     else if (recCount != recCountView && recCountView >= 0)

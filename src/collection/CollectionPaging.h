@@ -27,4 +27,10 @@ struct RecordCountCaptions {
     bool itemsCountVisible = false;
 };
 // `open` is false while the main query is closed, hidden or without a view.
-RecordCountCaptions SetNumberOfRecordsCaption(bool open, qint64 recCount, qint64 recCountView, qint64 selectedCount);
+// While the count is still being made (`countPending`) the captions say so
+// instead of naming a total.
+RecordCountCaptions SetNumberOfRecordsCaption(bool open, qint64 recCount, qint64 recCountView, qint64 selectedCount,
+                                              bool countPending = false);
+
+// The word the captions show in place of a count not known yet.
+QString CountingCaption();

@@ -80,24 +80,21 @@ QString ViewByCondition(const ViewByTicks &viewBy)
     if (viewBy.all || dim < 0 || dim > 28)
         return {};
     QStringList list;
-    if (viewBy.undefined) {
-        if (dim == 0)
-            list << QStringLiteral("-1");
-        else if (RecordDimensionColumn(dim))
-            list << q(QString());
-    }
     for (const QString &value : viewBy.values)
         list << q(value);
     if (list.isEmpty() && !viewBy.undefined)
         return {};
 
+    // "undefined" is a missing value, for a text column also an empty one.
     if (dim == 0)
-        return QStringLiteral(" (") + SqlInList(QStringLiteral("COALESCE(COL.COU_ID, -1)"), list)
-               + QStringLiteral(") ");
-    if (const char *column = RecordDimensionColumn(dim))
-        return QStringLiteral(" (")
-               + SqlInList(QStringLiteral("COALESCE(") + QLatin1String(column) + QStringLiteral(", '')"), list)
-               + QStringLiteral(") ");
+        return QLatin1Char(' ') + SqlInListOrNull(QStringLiteral("COL.COU_ID"), list, viewBy.undefined)
+               + QLatin1Char(' ');
+    if (const char *column = RecordDimensionColumn(dim)) {
+        const bool textColumn = dim != 2;
+        if (viewBy.undefined && textColumn)
+            list.prepend(q(QString()));
+        return QLatin1Char(' ') + SqlInListOrNull(QLatin1String(column), list, viewBy.undefined) + QLatin1Char(' ');
+    }
 
     // Only "undefined" ticked: a value that never occurs keeps the IN list valid.
     if (list.isEmpty())
@@ -314,8 +311,7 @@ QString LeftTrimmed(const QString &text)
 QString ParameterTextCondition(const QString &caption, const QString &expression, const QString &text)
 {
     if (IsCatalogueNumberField(caption))
-        return QStringLiteral(" (") + expression + QStringLiteral(" COLLATE UNICODE_CI LIKE ")
-               + q(QLatin1Char('%') + text + QLatin1Char('%')) + QStringLiteral(") ");
+        return QStringLiteral(" (") + expression + QStringLiteral(" CONTAINING ") + q(text) + QStringLiteral(") ");
     if (caption == QLatin1String("Album Page"))
         return QStringLiteral("(COL.ID IN (SELECT    COL_ID FROM    VRL_COLLECTION_QUANTITES WHERE   "
                               "(LOCATION_ALBUM_PAGE = ")
@@ -415,13 +411,20 @@ bool HasSearchText(const QString &text)
     return !trimmed.isEmpty() && trimmed != SearchPlaceholder();
 }
 
+bool HasDigit(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 QString SearchCondition(const SearchBoxFilter &search)
 {
     if (!HasSearchText(search.text))
         return {};
     const QString text = search.mode == SearchMode::Pattern ? search.text.trimmed() : LeftTrimmed(search.text);
     const QString like = QStringLiteral(" COLLATE UNICODE_CI LIKE ");
-    const QString contains = like + q(QLatin1Char('%') + text + QLatin1Char('%'));
+    // The text columns compare case-insensitively (UNICODE_CI), as CONTAINING
+    // does; unlike LIKE it takes "%" and "_" as they are.
+    const QString contains = QStringLiteral(" CONTAINING ") + q(text);
     QString match;
     switch (search.mode) {
     case SearchMode::BeginsWith: match = like + q(text + QLatin1Char('%')); break;
@@ -432,29 +435,30 @@ QString SearchCondition(const SearchBoxFilter &search)
     struct Field {
         const char *expression;
         bool alwaysContains;
+        bool digitsNeeded;   // catalogue numbers and numbers: no match without a digit
     };
     static const Field fields[] = {
-        {nullptr, false},
-        {"COL.NAME", false},
-        {"COL.COU_NAME", false},
-        {"COL.SERIES", false},
-        {"COL.COLOR", false},
-        {"COL.FORMAT", false},
-        {"COL.EMISSION", false},
-        {"COL.MICHEL_NUMBER", true},
-        {"COL.STANLEY_GIBBONS_NUMBER", true},
-        {"COL.SCOTT_NUMBER", true},
-        {"COL.YVERT_ET_TELLIER_NUMBER", true},
-        {"COL.AFA_NUMBER", true},
-        {"COL.WADP_WNS_NUMBER", true},
-        {"COL.CATALOG_NUMBER", true},
-        {"COL.CATALOG_NUMBER_2", true},
-        {"COL.INDEX_CUSTOM", false},
-        {"COL.CUSTOM1", false},
-        {"COL.CUSTOM2", false},
-        {"COL.CUSTOM3", false},
-        {"RIGHT('0000000' || COL.ID, 7)", false},
-        {"CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))", true},
+        {nullptr, false, false},
+        {"COL.NAME", false, false},
+        {"COL.COU_NAME", false, false},
+        {"COL.SERIES", false, false},
+        {"COL.COLOR", false, false},
+        {"COL.FORMAT", false, false},
+        {"COL.EMISSION", false, false},
+        {"COL.MICHEL_NUMBER", true, true},
+        {"COL.STANLEY_GIBBONS_NUMBER", true, true},
+        {"COL.SCOTT_NUMBER", true, true},
+        {"COL.YVERT_ET_TELLIER_NUMBER", true, true},
+        {"COL.AFA_NUMBER", true, true},
+        {"COL.WADP_WNS_NUMBER", true, true},
+        {"COL.CATALOG_NUMBER", true, true},
+        {"COL.CATALOG_NUMBER_2", true, true},
+        {"COL.INDEX_CUSTOM", false, false},
+        {"COL.CUSTOM1", false, false},
+        {"COL.CUSTOM2", false, false},
+        {"COL.CUSTOM3", false, false},
+        {"RIGHT('0000000' || COL.ID, 7)", false, true},
+        {"CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))", true, true},
     };
     if (search.field < 0 || search.field >= int(std::size(fields)))
         return {};
@@ -463,9 +467,15 @@ QString SearchCondition(const SearchBoxFilter &search)
         return QStringLiteral(" (") + QLatin1String(field.expression) + QLatin1Char(' ')
                + (field.alwaysContains ? contains : match) + QStringLiteral(") ");
     }
+    // A column of digits cannot match a text without one, unless a pattern's
+    // wildcards stand for them.
+    const bool wildcards = search.mode == SearchMode::Pattern
+                           && (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')));
     QStringList terms;
     for (int i = 1; i < int(std::size(fields)); ++i) {
         const Field &field = fields[i];
+        if (field.digitsNeeded && !HasDigit(text) && !(wildcards && !field.alwaysContains))
+            continue;
         const QString expression = i == 19 ? QStringLiteral("(RIGHT('0000000' || COL.ID, 7))")
                                            : QString::fromLatin1(field.expression);
         terms << QLatin1Char('(') + expression + QLatin1Char(' ') + (field.alwaysContains ? contains : match)
@@ -530,6 +540,11 @@ FilterPanelLook SetMainFilterActive(const CollectionFilterPanel &panel)
         look.gradientStart = look.gradientEnd = look.comboBackground = QColor(Qt::white);
     }
     return look;
+}
+
+bool SearchRestricts(const SearchBoxFilter &search)
+{
+    return !SearchCondition(search).isEmpty();
 }
 
 QString SearchPlaceholder()

@@ -24,6 +24,9 @@ struct FilterPanelLook {
 };
 FilterPanelLook SetMainFilterActive(const CollectionFilterPanel &panel);
 
+// Whether the search box adds a condition (a text that is not the placeholder).
+bool SearchRestricts(const SearchBoxFilter &search);
+
 // The search box placeholder, and what the box shows when the focus enters
 // (true) or leaves (false) it.
 QString SearchPlaceholder();

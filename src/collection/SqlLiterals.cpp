@@ -37,3 +37,13 @@ QString SqlInList(const QString &expression, const QStringList &items)
                      + QLatin1Char(')');
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
+
+QString SqlInListOrNull(const QString &expression, const QStringList &items, bool orNull)
+{
+    const QString isNull = expression + QStringLiteral(" IS NULL");
+    if (items.isEmpty())
+        return QLatin1Char('(') + isNull + QLatin1Char(')');
+    if (!orNull)
+        return QLatin1Char('(') + SqlInList(expression, items) + QLatin1Char(')');
+    return QLatin1Char('(') + SqlInList(expression, items) + QStringLiteral(" OR ") + isNull + QLatin1Char(')');
+}

@@ -4,28 +4,29 @@
 #include "database/CachedDataSet.h"
 #include "framework/TarnResourceString.h"
 
+// Counts and tests go through the link table's index on STA_ID, one status
+// at a time, instead of grouping every link.
 QString StatusTreeGroupStatement()
 {
     return QStringLiteral(
-        "SELECT    STAT.* FROM    VRL_STATUS AS STAT WHERE    (STAT.IS_GROUP = 1) AND    (STAT.ID IN "
-        "(SELECT GROUP_ID FROM VRL_STATUS WHERE (IS_GROUP = 0) AND                 (ID IN (SELECT STA_ID FROM "
-        "VRL_COL_STA_LINK GROUP BY STA_ID)) GROUP BY VRL_STATUS.GROUP_ID)) ORDER BY    STAT.POS ");
+        "SELECT    STAT.* FROM    VRL_STATUS AS STAT WHERE    (STAT.IS_GROUP = 1) AND    EXISTS "
+        "(SELECT 1 FROM VRL_STATUS S WHERE (S.IS_GROUP = 0) AND (S.GROUP_ID = STAT.ID) AND "
+        "EXISTS (SELECT 1 FROM VRL_COL_STA_LINK LNK WHERE LNK.STA_ID = S.ID)) ORDER BY    STAT.POS ");
 }
 
 QString StatusTreeStatusStatement(int language)
 {
     QString sql = QStringLiteral(
-        "SELECT   STAT.ID, STAT.NAME, STAT.GROUP_ID, STAT.POS, STAT.COLOR_INDEX, STAT.CHECKED, "
-        "COUNT(LNK.ID) AS REC_COUNT, ");
+        "SELECT   STAT.ID, STAT.NAME, STAT.GROUP_ID, STAT.POS, STAT.COLOR_INDEX, STAT.CHECKED, STAT.REC_COUNT, ");
     if (language == 11)
-        sql += QStringLiteral("  STAT.NAME || ' ... ' || CAST(COUNT(LNK.ID) AS VARCHAR(10)) AS NAME_SHOW ");
+        sql += QStringLiteral("  STAT.NAME || ' ... ' || CAST(STAT.REC_COUNT AS VARCHAR(10)) AS NAME_SHOW ");
     else
-        sql += QStringLiteral("  STAT.NAME || ' (' || CAST(COUNT(LNK.ID) AS VARCHAR(10)) || ')' AS NAME_SHOW ");
+        sql += QStringLiteral("  STAT.NAME || ' (' || CAST(STAT.REC_COUNT AS VARCHAR(10)) || ')' AS NAME_SHOW ");
     sql += QStringLiteral(
-        "FROM   VRL_STATUS AS STAT LEFT OUTER JOIN   VRL_COL_STA_LINK LNK ON (STAT.ID = LNK.STA_ID) "
-        "WHERE   (STAT.IS_GROUP = 0) "
-        "GROUP BY   STAT.ID, STAT.NAME, STAT.GROUP_ID, STAT.POS, STAT.COLOR_INDEX, STAT.CHECKED "
-        "HAVING   COUNT(LNK.ID) > 0 "
+        "FROM   (SELECT S.ID, S.NAME, S.GROUP_ID, S.POS, S.COLOR_INDEX, S.CHECKED, "
+        "         (SELECT COUNT(*) FROM VRL_COL_STA_LINK LNK WHERE LNK.STA_ID = S.ID) AS REC_COUNT "
+        "        FROM VRL_STATUS S WHERE S.IS_GROUP = 0) AS STAT "
+        "WHERE   STAT.REC_COUNT > 0 "
         "ORDER BY   STAT.GROUP_ID, STAT.POS, STAT.ID ");
     return sql;
 }

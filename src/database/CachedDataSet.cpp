@@ -452,6 +452,15 @@ void CachedDataSet::SetValue(int field, const QVariant &value)
         emit RowChanged(FCurrent);
 }
 
+void CachedDataSet::SetFetchedValue(int row, int field, const QVariant &value)
+{
+    if (row < 0 || row >= FView.size() || field < 0 || field >= FFields.size())
+        return;
+    TRow *r = FView.at(row);
+    r->Current[field] = value;
+    r->Original[field] = value;
+}
+
 QVariant CachedDataSet::ValueAt(int row, int field) const
 {
     if (row < 0 || row >= FView.size() || field < 0 || field >= FFields.size())

@@ -96,6 +96,9 @@ public:
     // A value of any visible row, for views.
     QVariant ValueAt(int row, int field) const;
     TBookmark BookmarkAt(int row) const;
+    // Fills a value of a visible row that its query left empty, as if it had
+    // been fetched: the row does not count as changed.
+    void SetFetchedValue(int row, int field, const QVariant &value);
 
     // Navigation over the visible rows (after filter, in index order).
     int RecordCount() const { return int(FView.size()); }

@@ -2,7 +2,10 @@
 // through a non-unique sort, sort names from General.ini.
 #include "CollectionFixture.h"
 
+#include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
+#include "collection/CollectionMainQuery.h"
+#include "collection/CollectionOrderBy.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionWhere.h"
 #include "collection/SqlParameterLookup.h"
@@ -10,6 +13,8 @@
 #include "framework/IniFile.h"
 #include "support/TestPaths.h"
 
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -42,12 +47,16 @@ class TestCollectionMainDataSet : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void pagesReturnEveryRecordOnce();
     void pageIsInSortOrder();
     void countComesFromStatisticsWithoutFilter();
     void narrowerFilterGoesBackToFirstPage();
     void forgedSortFieldNeverReachesSql();
     void closedConnectionDoesNothing();
+    void pagesByKeyAfterChangesBetweenPages_data();
+    void pagesByKeyAfterChangesBetweenPages();
+    void searchCountFollowsThePage();
 
 private:
     CollectionFilterState FreshState();
@@ -66,6 +75,11 @@ void TestCollectionMainDataSet::initTestCase()
 void TestCollectionMainDataSet::cleanupTestCase()
 {
     FConnection.reset();
+}
+
+void TestCollectionMainDataSet::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
 }
 
 CollectionFilterState TestCollectionMainDataSet::FreshState()
@@ -196,6 +210,140 @@ void TestCollectionMainDataSet::closedConnectionDoesNothing()
     main.SetDataSetMain(state, SqlParameterLookup(closed), 1000, true, -1);
     QVERIFY(!main.tabCollectionList().Active());
     QCOMPARE(main.FRecCount, qint64(0));
+}
+
+namespace {
+
+// 2,500 records, three names that some write in lower case, every seventh
+// without a year.
+const char *const kKeysetRows = R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1;
+BEGIN
+  WHILE (I <= 2500) DO
+  BEGIN
+    INSERT INTO VRL_COLLECTION (ID, NAME, ISSUED_YEAR)
+      VALUES (:I, IIF(MOD(:I, 5) = 0, 'stamp ', 'Stamp ') || MOD(:I * 7, 3), IIF(MOD(:I, 7) = 0, NULL, 1900 + MOD(:I, 100)));
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)";
+
+QList<qint64> Column(TFDConnection &connection, const QString &sql)
+{
+    QList<qint64> values;
+    QSqlQuery query(connection.Db());
+    query.exec(sql);
+    while (query.next())
+        values << query.value(0).toLongLong();
+    return values;
+}
+
+}
+
+void TestCollectionMainDataSet::pagesByKeyAfterChangesBetweenPages_data()
+{
+    QTest::addColumn<QStringList>("sort");
+    QTest::addColumn<QStringList>("desc");
+    QTest::newRow("name") << QStringList{"NAME"} << QStringList{};
+    QTest::newRow("name descending") << QStringList{"NAME"} << QStringList{"NAME"};
+    QTest::newRow("year with NULLs, then name descending") << QStringList{"ISSUED_YEAR", "NAME"} << QStringList{"NAME"};
+    QTest::newRow("year descending") << QStringList{"ISSUED_YEAR"} << QStringList{"ISSUED_YEAR"};
+}
+
+void TestCollectionMainDataSet::pagesByKeyAfterChangesBetweenPages()
+{
+    // Between two pages a record is added behind the pages seen and one ahead
+    // is deleted: by key every remaining record shows once, by SKIP one would
+    // show twice.
+    QFETCH(QStringList, sort);
+    QFETCH(QStringList, desc);
+    static const QString path = CreateCollectionFixture(QStringLiteral("collection_keyset"), QString::fromUtf8(kKeysetRows));
+    QVERIFY(!path.isEmpty());
+    TFDConnection connection(QStringLiteral("keyset"));
+    connection.SetDatabase(path);
+    connection.Open();
+    const SqlParameterLookup lookup(connection);
+    const QString orderBy = BuildCollectionOrderBy(sort, desc);
+    static qint64 nextId = 10000;
+
+    for (const bool forward : {true, false}) {
+        CollectionMainDataSet main(connection);
+        main.FSortFields = sort;
+        main.FSortDescFields = desc;
+        CollectionFilterState state = FreshState();
+        const QList<qint64> all = Column(connection, "SELECT ID FROM VRL_COLLECTION");
+        state.panel.window = forward ? PagingWindow{0, 1000} : PagingWindow{2000, 3000};
+        main.SetDataSetMain(state, lookup, 1000, true, -1);
+        QCOMPARE(main.FRecCount, qint64(all.size()));
+
+        QMap<qint64, int> seen;
+        auto see = [&] {
+            CachedDataSet &rows = main.tabCollectionList();
+            for (int row = 0; row < rows.RecordCount(); ++row)
+                ++seen[rows.ValueAt(row, rows.FieldIndex("ID")).toLongLong()];
+        };
+        see();
+        CachedDataSet &rows = main.tabCollectionList();
+        rows.First();
+        if (!forward)
+            rows.Last();
+        const qint64 edge = rows.Value("ID").toLongLong();
+        const qint64 ahead = Column(connection, CollectionMainStatement(forward ? PagingWindow{1500, 1501} : PagingWindow{500, 501},
+                                                                       {}, orderBy)).first();
+        const qint64 added = nextId++;
+        connection.ExecSQL("INSERT INTO VRL_COLLECTION (ID, NAME, ISSUED_YEAR) SELECT ?, NAME, ISSUED_YEAR FROM VRL_COLLECTION WHERE ID = ?",
+                           {added, edge});
+        connection.ExecSQL("DELETE FROM VRL_COLLECTION WHERE ID = ?", {ahead});
+
+        while (forward ? PagingNext(state.panel.window, main.FRecCount, 1000)
+                       : PagingPrior(state.panel.window, main.FRecCount, 1000)) {
+            main.SetDataSetMain(state, lookup, 1000, false, -1);
+            see();
+        }
+        QVERIFY(!seen.contains(ahead));
+        QVERIFY(!seen.contains(added));
+        QCOMPARE(seen.size(), all.size() - 1);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(QString("record %1 shown %2 times").arg(it.key()).arg(it.value())));
+    }
+}
+
+void TestCollectionMainDataSet::searchCountFollowsThePage()
+{
+    AsyncRecordCount counter;
+    QSignalSpy counted(&counter, &AsyncRecordCount::Counted);
+    CollectionMainDataSet main(*FConnection, &counter);
+    CollectionFilterState state = FreshState();
+    state.panel.search = {"Stamp 1", 1, SearchMode::BeginsWith};
+    state.panel.window = {0, 500};
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(main.FRecCountPending);
+    QCOMPARE(main.tabCollectionList().RecordCount(), 500);
+    QCOMPARE(SetNumberOfRecordsCaption(true, main.FRecCount, main.FRecCountView, 0, true).itemsCount,
+             QString("of counting..."));
+    QVERIFY(counted.wait(10000));
+    QCOMPARE(counted.takeFirst().at(0).toLongLong(), qint64(834));
+
+    // Only the latest request is answered.
+    CollectionFilterState other = FreshState();
+    other.panel.year.from = 1950;
+    counter.Start(FConnection->Database(), main.FWhere);
+    counter.Start(FConnection->Database(), BuildCollectionWhere(other, SqlParameterLookup(*FConnection)));
+    QVERIFY(counted.wait(10000));
+    QTest::qWait(200);
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(counted.takeFirst().at(0).toLongLong(), qint64(25));
+
+    // A filter that changes another way drops a count under way.
+    counter.Start(FConnection->Database(), main.FWhere);
+    main.SetDataSetMain(other, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(!main.FRecCountPending);
+    QTest::qWait(500);
+    QVERIFY(counted.isEmpty());
+    QCOMPARE(main.FRecCount, qint64(25));
 }
 
 QTEST_GUILESS_MAIN(TestCollectionMainDataSet)

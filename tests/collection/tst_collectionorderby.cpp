@@ -6,6 +6,7 @@ class TestCollectionOrderBy : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
     void orderBy_data();
     void orderBy();
 };

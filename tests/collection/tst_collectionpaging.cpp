@@ -9,6 +9,7 @@ class TestCollectionPaging : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
     void nextAndPrior_data();
     void nextAndPrior();
     void checkedWindow_data();

@@ -1,10 +1,14 @@
 // The generated clauses run on Firebird against the full schema.
 #include "CollectionFixture.h"
 
+#include "collection/CollectionKeyset.h"
+#include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
 #include "collection/CollectionWhere.h"
+#include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
+#include "collection/StatusTree.h"
 #include "database/FDConnection.h"
 #include "framework/TarnTypes.h"
 
@@ -81,13 +85,17 @@ class TestCollectionSql : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void whereSelectsRecords_data();
     void whereSelectsRecords();
     void everySortableColumnOrders();
     void computedColumns();
+    void statusTreeCountsAsByGrouping();
+    void pageStatusLists();
 
 private:
-    QList<int> ids(const QString &statement);
+    QList<int> ids(const QString &statement, const QVariantList &params = {});
+    QList<int> keysetWindow(CollectionKeyset &keyset, const PagingWindow &window);
     std::unique_ptr<TFDConnection> FConnection;
 };
 
@@ -105,15 +113,48 @@ void TestCollectionSql::cleanupTestCase()
     FConnection.reset();
 }
 
-QList<int> TestCollectionSql::ids(const QString &statement)
+void TestCollectionSql::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+}
+
+QList<int> TestCollectionSql::ids(const QString &statement, const QVariantList &params)
 {
     QSqlQuery query(FConnection->Db());
     query.setForwardOnly(true);
-    if (!query.exec(statement))
+    if (!PrepareWithValues(query, statement, params) || !query.exec())
         qWarning().noquote() << SqlErrorText(query.lastError()) << statement;
     QList<int> result;
     while (query.next())
         result << query.value(query.record().indexOf(QStringLiteral("ID"))).toInt();
+    return result;
+}
+
+// A window read the way the browser reads it (8 records in the fixture).
+QList<int> TestCollectionSql::keysetWindow(CollectionKeyset &keyset, const PagingWindow &window)
+{
+    const CollectionKeyset::Read read = keyset.Plan(window, 8);
+    QSqlQuery query(FConnection->Db());
+    query.setForwardOnly(true);
+    if (!PrepareWithValues(query, read.sql, read.params) || !query.exec()) {
+        qWarning().noquote() << SqlErrorText(query.lastError()) << read.sql;
+        return {};
+    }
+    QList<int> result;
+    QList<QVariantList> keys;
+    while (query.next()) {
+        result << query.value(0).toInt();
+        QVariantList key;
+        for (int i = 1; i < query.record().count(); ++i)
+            key << query.value(i);
+        keys << key;
+    }
+    if (read.reversed) {
+        std::reverse(result.begin(), result.end());
+        std::reverse(keys.begin(), keys.end());
+    }
+    if (!keys.isEmpty())
+        keyset.Remember(window.from, keys.first(), window.from + keys.size() - 1, keys.last());
     return result;
 }
 
@@ -129,6 +170,7 @@ void TestCollectionSql::whereSelectsRecords_data()
     row("status undefined", [](auto &s) { s.statusTree = {-2}; }, {5, 6, 8});
     row("status all wins", [](auto &s) { s.statusTree = {2, -1}; }, {1, 2, 3, 4, 5, 6, 7, 8});
     row("country undefined or 1", [](auto &s) { s.viewBy = {0, false, true, {"1"}}; }, {1, 3, 4, 8});
+    row("country undefined only", [](auto &s) { s.viewBy = {0, false, true, {}}; }, {3, 8});
     row("country 3", [](auto &s) { s.viewBy = {0, false, false, {"3"}}; }, {5, 7});
     row("series undefined or Birds", [](auto &s) { s.viewBy = {1, false, true, {"Birds"}}; }, {1, 3, 4, 5, 7, 8});
     row("years 1950 and 1925", [](auto &s) { s.viewBy = {2, false, false, {"1950", "1925"}}; }, {2, 3, 4, 8});
@@ -170,6 +212,9 @@ void TestCollectionSql::whereSelectsRecords_data()
     row("search name begins", [](auto &s) { s.panel.search = {"blue", 1, SearchMode::BeginsWith}; }, {1, 6});
     row("search apostrophe", [](auto &s) { s.panel.search = {"o'brien", 1, SearchMode::BeginsWith}; }, {2});
     row("search contains", [](auto &s) { s.panel.search = {"ALB", 1, SearchMode::Contains}; }, {7});
+    row("search contains %", [](auto &s) { s.panel.search = {"%", 1, SearchMode::Contains}; }, {});
+    row("search contains _ everywhere", [](auto &s) { s.panel.search = {"b_ue", 0, SearchMode::Contains}; }, {});
+    row("search catalogue number contains", [](auto &s) { s.panel.search = {"-1", 7, SearchMode::BeginsWith}; }, {5});
     row("search pattern", [](auto &s) { s.panel.search = {" b_ue% ", 1, SearchMode::Pattern}; }, {1, 6});
     row("search all fields", [](auto &s) { s.panel.search = {"12", 0, SearchMode::BeginsWith}; }, {1, 3, 4, 5, 6});
     row("search all fields begins", [](auto &s) { s.panel.search = {"Bi", 0, SearchMode::BeginsWith}; }, {1, 5, 7});
@@ -209,9 +254,12 @@ void TestCollectionSql::whereSelectsRecords()
 
     const QString orderBy = BuildCollectionOrderBy({}, {});
     QCOMPARE(ids(CollectionMainStatement({0, 1000}, where, orderBy)), expected);
-    QList<int> windowed = ids(CollectionWindowedStatement({0, 1000}, where, orderBy));
-    std::sort(windowed.begin(), windowed.end());
-    QCOMPARE(windowed, expected);
+    QList<qint64> window;
+    for (int id : ids(CollectionWindowStatement({0, 1000}, where, orderBy)))
+        window << id;
+    QList<int> page = ids(CollectionPageStatement(window));
+    std::sort(page.begin(), page.end());
+    QCOMPARE(page, expected);
     const QVariant count = FConnection->ExecSQLScalar(CollectionCountStatement(where));
     QCOMPARE(count.toInt(), expected.size());
 }
@@ -234,7 +282,15 @@ void TestCollectionSql::everySortableColumnOrders()
             // The window of the browser's statement follows the same order.
             QCOMPARE(ids(CollectionWindowStatement({2, 5}, {}, orderBy)),
                      ids(CollectionMainStatement({2, 5}, {}, orderBy)));
-            QCOMPARE(ids(CollectionWindowedStatement({2, 5}, {}, orderBy)).size(), 3);
+            // Read by key: after page 0..3, and before it from the end.
+            CollectionKeyset keyset;
+            keyset.Prepare({}, CollectionSortTerms({column}, desc), false);
+            QCOMPARE(keysetWindow(keyset, {0, 3}), ids(CollectionMainStatement({0, 3}, {}, orderBy)));
+            QCOMPARE(keysetWindow(keyset, {3, 6}), ids(CollectionMainStatement({3, 6}, {}, orderBy)));
+            QCOMPARE(keysetWindow(keyset, {6, 9}), ids(CollectionMainStatement({6, 9}, {}, orderBy)));
+            keyset.Prepare({}, CollectionSortTerms({column}, desc), true);
+            QCOMPARE(keysetWindow(keyset, {5, 8}), ids(CollectionMainStatement({5, 8}, {}, orderBy)));
+            QCOMPARE(keysetWindow(keyset, {2, 5}), ids(CollectionMainStatement({2, 5}, {}, orderBy)));
         }
     }
     QCOMPARE(unsortable, QStringList{"IMAGE"});
@@ -269,6 +325,83 @@ void TestCollectionSql::computedColumns()
     QVERIFY(query.value("SUM_QUANTITY_HAVE").isNull());
     QVERIFY(query.next());
     QCOMPARE(text("NAME_YEAR"), QString("  (1925)"));
+}
+
+void TestCollectionSql::statusTreeCountsAsByGrouping()
+{
+    // The forms that grouped every link give the rows the index forms must give.
+    const QString groupedGroups = QStringLiteral(
+        "SELECT STAT.* FROM VRL_STATUS AS STAT WHERE (STAT.IS_GROUP = 1) AND (STAT.ID IN "
+        "(SELECT GROUP_ID FROM VRL_STATUS WHERE (IS_GROUP = 0) AND (ID IN (SELECT STA_ID FROM "
+        "VRL_COL_STA_LINK GROUP BY STA_ID)) GROUP BY VRL_STATUS.GROUP_ID)) ORDER BY STAT.POS ");
+    const QString groupedStatuses = QStringLiteral(
+        "SELECT STAT.ID, STAT.NAME, STAT.GROUP_ID, STAT.POS, STAT.COLOR_INDEX, STAT.CHECKED, "
+        "COUNT(LNK.ID) AS REC_COUNT, STAT.NAME || ' (' || CAST(COUNT(LNK.ID) AS VARCHAR(10)) || ')' AS NAME_SHOW "
+        "FROM VRL_STATUS AS STAT LEFT OUTER JOIN VRL_COL_STA_LINK LNK ON (STAT.ID = LNK.STA_ID) "
+        "WHERE (STAT.IS_GROUP = 0) GROUP BY STAT.ID, STAT.NAME, STAT.GROUP_ID, STAT.POS, STAT.COLOR_INDEX, STAT.CHECKED "
+        "HAVING COUNT(LNK.ID) > 0 ORDER BY STAT.GROUP_ID, STAT.POS, STAT.ID ");
+    auto rows = [&](const QString &sql) {
+        QSqlQuery query(FConnection->Db());
+        query.setForwardOnly(true);
+        if (!query.exec(sql))
+            qWarning().noquote() << SqlErrorText(query.lastError()) << sql;
+        QStringList result;
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            result << values.join(QLatin1Char('|'));
+        }
+        return result;
+    };
+    // A status of a group of its own with a record, and one with no colour.
+    FConnection->ExecSQL("INSERT INTO VRL_STATUS (ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) VALUES (20, 'Later', NULL, 1, NULL, 3, 0)");
+    FConnection->ExecSQL("INSERT INTO VRL_STATUS (ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) VALUES (21, 'Uncoloured', 20, 0, NULL, 1, 0)");
+    FConnection->ExecSQL("INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (20, 5, 21)");
+    const QStringList statuses = rows(StatusTreeStatusStatement(0));
+    QCOMPARE(statuses.size(), 5);
+    QCOMPARE(statuses, rows(groupedStatuses));
+    QCOMPARE(rows(StatusTreeGroupStatement()), rows(groupedGroups));
+    QCOMPARE(rows(StatusTreeGroupStatement()).size(), 3);
+
+    // The page's lists: a status without a colour is in no colour list.
+    const QHash<qint64, RecordStatusLists> lists = LoadPageStatusLists(*FConnection, {2, 4, 5, 6});
+    QCOMPARE(lists.size(), 3);
+    QCOMPARE(lists.value(2).systemIndexes, QString("1,3"));
+    QCOMPARE(lists.value(2).systemNames, QString("Have,Trade"));
+    QVERIFY(lists.value(2).colourNames.isEmpty());
+    QCOMPARE(lists.value(4).colourIndexes, QString("3"));
+    QCOMPARE(lists.value(4).colourNames, QString("Red mark"));
+    QVERIFY(lists.value(4).systemNames.isEmpty());
+    QVERIFY(lists.value(5).systemNames.isEmpty() && lists.value(5).colourNames.isEmpty());
+    FConnection->ExecSQL("DELETE FROM VRL_COL_STA_LINK WHERE ID = 20");
+    FConnection->ExecSQL("DELETE FROM VRL_STATUS WHERE ID IN (21, 20)");
+}
+
+void TestCollectionSql::pageStatusLists()
+{
+    // The browser's page: the lists joined in, every other column as the main statement has it.
+    CollectionMainDataSet main(*FConnection);
+    main.FSortFields = {"ID"};
+    CollectionFilterState state;
+    ResetQuickFilter(state.panel, 1000);
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 1000, true, -1);
+    CachedDataSet &page = main.tabCollectionList();
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec(CollectionMainStatement({0, 1000}, {}, BuildCollectionOrderBy({"ID"}, {}))));
+    QCOMPARE(page.FieldCount(), query.record().count());
+    for (int row = 0; query.next(); ++row) {
+        for (int field = 0; field < page.FieldCount(); ++field) {
+            const QString name = page.FieldDef(field).Name;
+            const QVariant expected = query.value(name);
+            const QVariant shown = page.ValueAt(row, field);
+            if (name == "STATUS_ID" || name == "STATUS_NAME" || name == "STATUS_CUSTOM" || name == "STATUS_CUSTOM_NAME")
+                QCOMPARE(shown.toString(), QString::fromUtf8(expected.toByteArray()));
+            else if (page.FieldDef(field).Type != QMetaType::QByteArray)
+                QVERIFY2(CachedDataSet::ValuesEqual(shown, expected) || shown.toString() == expected.toString(), qPrintable(name));
+        }
+    }
+    QVERIFY(!page.UpdatesPending());
 }
 
 QTEST_GUILESS_MAIN(TestCollectionSql)

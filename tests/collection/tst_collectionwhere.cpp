@@ -47,13 +47,17 @@ QString Where(const Setup &setup)
 }
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(SearchBoxFilter)
 
 class TestCollectionWhere : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void clauseText_data();
     void clauseText();
+    void searchLeavesOutDigitColumns_data();
+    void searchLeavesOutDigitColumns();
     void joinsPartsInOrder();
     void tickedItemsGoneClearTheCheckList();
     void longListsAreSplit();
@@ -61,6 +65,11 @@ private slots:
     void searchPlaceholder();
     void clearFilter();
 };
+
+void TestCollectionWhere::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+}
 
 void TestCollectionWhere::clauseText_data()
 {
@@ -78,12 +87,20 @@ void TestCollectionWhere::clauseText_data()
         << " WHERE  (NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK))) ";
     QTest::newRow("country undefined and 12")
         << Setup([](CollectionFilterState &s) { s.viewBy = {0, false, true, {"12"}}; })
-        << " WHERE  (COALESCE(COL.COU_ID, -1) IN (-1,'12')) ";
+        << " WHERE  (COL.COU_ID IN ('12') OR COL.COU_ID IS NULL) ";
+    QTest::newRow("country only undefined")
+        << Setup([](CollectionFilterState &s) { s.viewBy = {0, false, true, {}}; }) << " WHERE  (COL.COU_ID IS NULL) ";
+    QTest::newRow("country without undefined")
+        << Setup([](CollectionFilterState &s) { s.viewBy = {0, false, false, {"12", "3"}}; })
+        << " WHERE  (COL.COU_ID IN ('12','3')) ";
     QTest::newRow("country with all") << Setup([](CollectionFilterState &s) { s.viewBy = {0, true, true, {"12"}}; })
                                       << QString();
     QTest::newRow("series undefined")
         << Setup([](CollectionFilterState &s) { s.viewBy = {1, false, true, {"Birds"}}; })
-        << " WHERE  (COALESCE(COL.SERIES, '') IN ('','Birds')) ";
+        << " WHERE  (COL.SERIES IN ('','Birds') OR COL.SERIES IS NULL) ";
+    QTest::newRow("year undefined: a number column has no empty text")
+        << Setup([](CollectionFilterState &s) { s.viewBy = {2, false, true, {"1950"}}; })
+        << " WHERE  (COL.ISSUED_YEAR IN ('1950') OR COL.ISSUED_YEAR IS NULL) ";
     QTest::newRow("keywords only undefined")
         << Setup([](CollectionFilterState &s) { s.viewBy = {3, false, true, {}}; })
         << " WHERE  ( (COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK WHERE KEY_ID IN ('-1')))  OR "
@@ -136,7 +153,10 @@ void TestCollectionWhere::clauseText_data()
         << " WHERE  (COL.SERIES  COLLATE UNICODE_CI LIKE 'a_c') ";
     QTest::newRow("search catalogue number contains")
         << Setup([](CollectionFilterState &s) { s.panel.search = {"12", 7, SearchMode::BeginsWith}; })
-        << " WHERE  (COL.MICHEL_NUMBER  COLLATE UNICODE_CI LIKE '%12%') ";
+        << " WHERE  (COL.MICHEL_NUMBER  CONTAINING '12') ";
+    QTest::newRow("search contains takes % and _ as they are")
+        << Setup([](CollectionFilterState &s) { s.panel.search = {"50%_", 1, SearchMode::Contains}; })
+        << " WHERE  (COL.NAME  CONTAINING '50%_') ";
     QTest::newRow("search placeholder") << Setup([](CollectionFilterState &s) { s.panel.search.text = SearchPlaceholder(); })
                                         << QString();
     QTest::newRow("keyword parameter")
@@ -144,7 +164,7 @@ void TestCollectionWhere::clauseText_data()
         << " WHERE  (COL.ID IN (SELECT    COL_ID FROM    VRL_COL_KEY_LINK K_LINK  WHERE    (KEY_ID IN (3,9))) )";
     QTest::newRow("user-named catalogue")
         << Setup([](CollectionFilterState &s) { s.panel.parameters[1] = {"Mine - CAT2", "7a", {}}; })
-        << " WHERE  (COL.CATALOG_NUMBER_2 COLLATE UNICODE_CI LIKE '%7a%') ";
+        << " WHERE  (COL.CATALOG_NUMBER_2 CONTAINING '7a') ";
     QTest::newRow("album page equals")
         << Setup([](CollectionFilterState &s) { s.panel.parameters[2] = {"Album Page", " 12 ", {}}; })
         << " WHERE (COL.ID IN (SELECT    COL_ID FROM    VRL_COLLECTION_QUANTITES WHERE   (LOCATION_ALBUM_PAGE = '12')))";
@@ -165,6 +185,29 @@ void TestCollectionWhere::clauseText()
     QCOMPARE(Where(setup), expected);
 }
 
+void TestCollectionWhere::searchLeavesOutDigitColumns_data()
+{
+    QTest::addColumn<SearchBoxFilter>("search");
+    QTest::addColumn<bool>("digitColumns");
+    QTest::newRow("letters") << SearchBoxFilter{"penny", 0, SearchMode::BeginsWith} << false;
+    QTest::newRow("letters, contains") << SearchBoxFilter{"penny", 0, SearchMode::Contains} << false;
+    QTest::newRow("a digit") << SearchBoxFilter{"2a", 0, SearchMode::BeginsWith} << true;
+    QTest::newRow("pattern wildcards") << SearchBoxFilter{"%", 0, SearchMode::Pattern} << true;
+    QTest::newRow("pattern letters") << SearchBoxFilter{"pen", 0, SearchMode::Pattern} << false;
+}
+
+void TestCollectionWhere::searchLeavesOutDigitColumns()
+{
+    QFETCH(SearchBoxFilter, search);
+    QFETCH(bool, digitColumns);
+    const QString where = Where([&](CollectionFilterState &s) { s.panel.search = search; });
+    QVERIFY(where.contains("(COL.NAME "));
+    QVERIFY(where.contains("(COL.CUSTOM3 "));
+    QCOMPARE(where.contains("COL.ID, 7)"), digitColumns);
+    for (const char *column : {"COL.MICHEL_NUMBER ", "COL.CATALOG_NUMBER_2 ", "COL.UNIQUE_NUMBER "})
+        QCOMPARE(where.contains(column), digitColumns && search.mode != SearchMode::Pattern);
+}
+
 void TestCollectionWhere::joinsPartsInOrder()
 {
     const QString where = Where([](CollectionFilterState &s) {
@@ -176,10 +219,10 @@ void TestCollectionWhere::joinsPartsInOrder()
         s.panel.search = {"x", 0, SearchMode::Contains};
         s.filterBuilderText = "  (COL.ID > 0)  ";
     });
-    const QStringList parts = {"VRL_COL_STA_LINK WHERE STA_ID IN (2)", "COALESCE(COL.COU_ID, -1) IN ('3')",
+    const QStringList parts = {"VRL_COL_STA_LINK WHERE STA_ID IN (2)", "(COL.COU_ID IN ('3'))",
                                "COL.ISSUED_YEAR  = '1900') ", " AND  (COL.NAME COLLATE UNICODE_CI LIKE 'Bird%')",
-                               "STA_ID IN (4,5)", "((COL.NAME  COLLATE UNICODE_CI LIKE '%x%') OR",
-                               "(CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))  COLLATE UNICODE_CI LIKE '%x%'))  AND (COL.ID > 0)"};
+                               "STA_ID IN (4,5)", "((COL.NAME  CONTAINING 'x') OR",
+                               "(COL.CUSTOM3  CONTAINING 'x'))  AND (COL.ID > 0)"};
     QVERIFY(where.startsWith(" WHERE  (COL.ID IN"));
     qsizetype at = 0;
     for (const QString &part : parts) {

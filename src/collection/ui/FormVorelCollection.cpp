@@ -1,5 +1,6 @@
 #include "collection/ui/FormVorelCollection.h"
 
+#include "collection/AsyncRecordCount.h"
 #include "collection/BrowserDataSetRules.h"
 #include "collection/CollectionHeaderSort.h"
 #include "collection/CollectionMainQuery.h"
@@ -150,7 +151,8 @@ private:
 TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *parent)
     : TTarnTDIChildForm(parent),
       FConnection(connection),
-      FMain(std::make_unique<CollectionMainDataSet>(connection)),
+      FRecordCounter(new AsyncRecordCount(this)),
+      FMain(std::make_unique<CollectionMainDataSet>(connection, FRecordCounter)),
       FRecCount(FMain->FRecCount),
       FRecCountView(FMain->FRecCountView),
       FSortFields(FMain->FSortFields),
@@ -160,6 +162,15 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
       FInlineEdit(connection)
 {
     tabCollectionList.SetReadOnlyFields(ComputedColumns());
+    connect(FRecordCounter, &AsyncRecordCount::Counted, this, [this](qint64 count) {
+        FMain->TakeCount(count);
+        writeRecordCountCaption(true);
+    });
+    connect(FRecordCounter, &AsyncRecordCount::Failed, this, [this](const QString &message) {
+        FMain->TakeCount(FRecCount);
+        writeRecordCountCaption(true);
+        UserPrompt::current().showError(message);
+    });
     tabCollectionList.OnReconcileError = [](CachedDataSet &dataSet, const QString &message, TRowState kind) {
         return DMVorelon ? DMVorelon->ReconcileErrorHandler(dataSet, message, kind) : TReconcileAction::Skip;
     };
@@ -865,7 +876,8 @@ void TfrmVorelCollection::writeRecordCountCaption(bool open)
 {
     const RecordCountCaptions captions = SetNumberOfRecordsCaption(
         open && tabCollectionList.Active(), FRecCount, FRecCountView,
-        tvListDetails->selectionModel() ? tvListDetails->selectionModel()->selectedRows().size() : 0);
+        tvListDetails->selectionModel() ? tvListDetails->selectionModel()->selectedRows().size() : 0,
+        FMain->FRecCountPending);
     labItemsCount->setText(captions.itemsCount);
     labItemsCount->setVisible(captions.itemsCountVisible);
     if (ShowRecordCountCaptions)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class AsyncRecordCount;
 class DataSetTableModel;
 class PictureCellDelegate;
 class QAction;
@@ -76,6 +77,7 @@ public:
 
 private:
     TFDConnection &FConnection;
+    AsyncRecordCount *FRecordCounter;   // counts a search on its own connection
     std::unique_ptr<CollectionMainDataSet> FMain;
 
 public:

@@ -1,0 +1,146 @@
+#include "collection/CollectionKeyset.h"
+
+#include "collection/CollectionMainQuery.h"
+
+#include <QStringList>
+
+namespace {
+
+QList<CollectionSortTerm> Reversed(QList<CollectionSortTerm> terms)
+{
+    for (CollectionSortTerm &term : terms)
+        term.descending = !term.descending;
+    return terms;
+}
+
+bool OnRecordColumns(const QList<CollectionSortTerm> &terms)
+{
+    for (const CollectionSortTerm &term : terms)
+        if (!term.expression.startsWith(QLatin1String("COL.")))
+            return false;
+    return true;
+}
+
+}
+
+QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList &key, QVariantList &params)
+{
+    // (t1 after k1) OR (t1 = k1 AND t2 after k2) OR ...
+    QStringList alternatives;
+    QStringList equalSoFar;
+    QVariantList equalParams;
+    for (int i = 0; i < terms.size() && i < key.size(); ++i) {
+        const QString &t = terms.at(i).expression;
+        const QVariant &k = key.at(i);
+        // Text sorts under UNICODE_CI by its case-sensitive order, though "="
+        // ignores case: the key compares the way the sort orders.
+        const QString c = k.typeId() == QMetaType::QString ? t + QStringLiteral(" COLLATE UNICODE") : t;
+        QString after;
+        QVariantList afterParams;
+        if (k.isNull()) {
+            // NULL is the lowest value: ascending, everything else follows it.
+            if (!terms.at(i).descending)
+                after = t + QStringLiteral(" IS NOT NULL");
+        } else if (terms.at(i).descending) {
+            after = QStringLiteral("(") + c + QStringLiteral(" < ? OR ") + t + QStringLiteral(" IS NULL)");
+            afterParams << k;
+        } else {
+            after = c + QStringLiteral(" > ?");
+            afterParams << k;
+        }
+        if (!after.isEmpty()) {
+            alternatives << QLatin1Char('(') + (equalSoFar + QStringList{after}).join(QStringLiteral(" AND "))
+                                + QLatin1Char(')');
+            params << equalParams << afterParams;
+        }
+        if (k.isNull()) {
+            equalSoFar << t + QStringLiteral(" IS NULL");
+        } else {
+            equalSoFar << c + QStringLiteral(" = ?");
+            equalParams << k;
+        }
+    }
+    if (alternatives.isEmpty())
+        return QStringLiteral("(1 = 0)");
+    QString condition = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    // A lower bound on the first term lets an index on it start at the key.
+    if (!terms.isEmpty() && !key.isEmpty() && !key.first().isNull() && !terms.first().descending) {
+        condition = QLatin1Char('(') + terms.first().expression + QStringLiteral(" >= ? AND ") + condition
+                    + QLatin1Char(')');
+        params.prepend(key.first());
+    }
+    return condition;
+}
+
+void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged)
+{
+    if (dataChanged || where != FWhere || terms != FTerms)
+        FKeys.clear();
+    FWhere = where;
+    FTerms = terms;
+    FByKey = OnRecordColumns(terms);
+}
+
+QString CollectionKeyset::Statement(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const
+{
+    QStringList columns{QStringLiteral("COL.ID")};
+    for (const CollectionSortTerm &term : FTerms)
+        columns << term.expression;
+    QString where = FWhere;
+    if (!keyCondition.isEmpty()) {
+        const QString conditions = where.trimmed().mid(QStringLiteral("WHERE").size());
+        where = where.trimmed().isEmpty()
+                    ? QStringLiteral(" WHERE ") + keyCondition
+                    : QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + keyCondition;
+    }
+    return QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip) + columns.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM VRL_COLLECTION COL") + where
+           + OrderByClause(reversed ? Reversed(FTerms) : FTerms);
+}
+
+CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64 recCount) const
+{
+    const qint64 count = window.to - window.from;
+    if (!FByKey)
+        return {CollectionWindowStatement(window, FWhere, OrderByClause(FTerms)), {}, false, window.from};
+
+    // Forward from the start, or after the nearest known key before the window.
+    Read best{Statement(count, window.from, {}, false), {}, false, window.from};
+    auto before = FKeys.lowerBound(window.from);
+    if (before != FKeys.begin()) {
+        --before;
+        // At equal cost a key wins: positions counted from the start or the
+        // end shift when records come or go between pages, keys do not.
+        const qint64 skip = window.from - before.key() - 1;
+        if (skip <= best.skipped) {
+            Read read{{}, {}, false, skip};
+            const QString condition = RowsAfterKey(FTerms, before.value(), read.params);
+            read.sql = Statement(count, skip, condition, false);
+            best = read;
+        }
+    }
+    // Backward: before the nearest known key after the window, or from the end.
+    const qint64 end = std::min(window.to, recCount);
+    if (end <= window.from)
+        return best;
+    const qint64 fromEnd = recCount - end;
+    if (fromEnd < best.skipped)
+        best = Read{Statement(end - window.from, fromEnd, {}, true), {}, true, fromEnd};
+    auto after = FKeys.lowerBound(end);
+    if (after != FKeys.end() && after.key() - end <= best.skipped) {
+        Read read{{}, {}, true, after.key() - end};
+        const QString condition = RowsAfterKey(Reversed(FTerms), after.value(), read.params);
+        read.sql = Statement(end - window.from, read.skipped, condition, true);
+        best = read;
+    }
+    return best;
+}
+
+void CollectionKeyset::Remember(qint64 firstPosition, const QVariantList &firstKey, qint64 lastPosition,
+                                const QVariantList &lastKey)
+{
+    if (!FByKey)
+        return;
+    FKeys.insert(firstPosition, firstKey);
+    FKeys.insert(lastPosition, lastKey);
+}

@@ -1,0 +1,97 @@
+// The engine's plans for the browser's statements: conditions and page reads
+// go through indexes, read with isql-fb (SET PLANONLY) in one run.
+#include "CollectionFixture.h"
+
+#include "collection/CollectionKeyset.h"
+#include "collection/CollectionMainQuery.h"
+#include "collection/CollectionOrderBy.h"
+#include "collection/CollectionWhere.h"
+#include "collection/PageStatusLists.h"
+#include "collection/ParameterLookup.h"
+#include "collection/StatusTree.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// No values are needed: the parameters of a key are only prepared.
+QString KeysetStatement(const QStringList &sort, const QStringList &desc)
+{
+    CollectionKeyset keyset;
+    keyset.Prepare({}, CollectionSortTerms(sort, desc), false);
+    QVariantList key;
+    for (int i = 0; i < CollectionSortTerms(sort, desc).size(); ++i)
+        key << QVariant(i == 0 ? QVariant(QStringLiteral("Stamp")) : QVariant(qint64(5)));
+    keyset.Remember(999, key, 999, key);
+    return keyset.Plan({1000, 2000}, 100000).sql;
+}
+
+QString Where(const std::function<void(CollectionFilterState &)> &setup)
+{
+    CollectionFilterState state;
+    ResetQuickFilter(state.panel, 1000);
+    setup(state);
+    struct NoLookup : ParameterLookup {
+        std::optional<qint64> findId(const QString &, const QString &) const override { return {}; }
+        std::optional<QString> findValue(const QString &, const QString &) const override { return {}; }
+    };
+    return BuildCollectionWhere(state, NoLookup());
+}
+
+}
+
+class TestCollectionPlans : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void statementsUseIndexes()
+    {
+        const QString path = CreateCollectionFixture(QStringLiteral("collection_plans"), {});
+        QVERIFY(!path.isEmpty());
+        const QString fkCountry = FirebirdTestDb::isqlRows(path,
+            "SELECT TRIM(S.RDB$INDEX_NAME) FROM RDB$INDEX_SEGMENTS S JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME "
+            "WHERE I.RDB$RELATION_NAME = 'VRL_COLLECTION' AND S.RDB$FIELD_NAME = 'COU_ID'").value(0);
+        QVERIFY(!fkCountry.isEmpty());
+
+        const struct {
+            const char *name;
+            QString sql;
+            QString plan;   // a pattern the plan must hold
+        } cases[] = {
+            {"country", CollectionCountStatement(Where([](auto &s) { s.viewBy = {0, false, false, {"1", "2"}}; })),
+             "COL INDEX \\(" + fkCountry},
+            {"country or undefined", CollectionCountStatement(Where([](auto &s) { s.viewBy = {0, false, true, {"1"}}; })),
+             "COL INDEX \\(" + fkCountry + ", " + fkCountry},
+            {"series or undefined", CollectionCountStatement(Where([](auto &s) { s.viewBy = {1, false, true, {"Birds"}}; })),
+             "COL INDEX \\(IDX_VRL_COLLECTION03, IDX_VRL_COLLECTION03"},
+            {"year or undefined", CollectionCountStatement(Where([](auto &s) { s.viewBy = {2, false, true, {"1950"}}; })),
+             "COL INDEX \\(IDX_VRL_COLLECTION06, IDX_VRL_COLLECTION06"},
+            {"next page by name", KeysetStatement({"NAME"}, {}), "COL ORDER IDX_VRL_COLLECTION12"},
+            {"page rows", CollectionPageStatement({1, 2, 3}), "COL INDEX \\(RDB\\$PRIMARY"},
+            {"page status links", PageStatusLinkStatement({1, 2, 3}), "VRL_COL_STA_LINK INDEX \\("},
+            {"status counts", StatusTreeStatusStatement(0), "LNK INDEX \\("},
+            {"status groups", StatusTreeGroupStatement(), "LNK INDEX \\("},
+        };
+        QString script;
+        for (const auto &c : cases)
+            script += QStringLiteral("SET PLANONLY OFF;\nSELECT '#%1' FROM RDB$DATABASE;\nSET PLANONLY ON;\n%2;\n")
+                          .arg(QLatin1String(c.name), c.sql);
+        const FirebirdTestDb::IsqlResult result = FirebirdTestDb::runIsql(path, script);
+        QVERIFY2(result.ok(), qPrintable(result.Errors));
+        const QStringList blocks = result.Output.split('#');
+        for (const auto &c : cases) {
+            const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                            [&](const QString &b) { return b.startsWith(QLatin1String(c.name) + '\n')
+                                                                           || b.startsWith(QLatin1String(c.name) + ' '); });
+            QVERIFY2(block != blocks.end(), c.name);
+            QVERIFY2(block->contains(QRegularExpression(c.plan)), qPrintable(QString(c.name) + ":\n" + *block));
+            QVERIFY2(!block->contains(QLatin1String("COL NATURAL")), qPrintable(QString(c.name) + ":\n" + *block));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCollectionPlans)
+#include "tst_collectionplans.moc"
