@@ -267,15 +267,51 @@ STAMPS = [
 ]
 
 
+PICTURE_FONT = "DejaVu-Sans-Bold"
+# Room for the denomination inside the inner frame (12..83 wide), with a margin.
+LABEL_WIDTH = 66
+
+
+def text_width(text, pointsize):
+    result = subprocess.run(
+        ["convert", "-font", PICTURE_FONT, "-pointsize", str(pointsize), "label:" + text, "-format", "%w", "info:"],
+        check=True, capture_output=True, text=True)
+    return int(result.stdout)
+
+
+def wrapped(text, pointsize):
+    lines = []
+    for word in text.split():
+        joined = lines[-1] + " " + word if lines else word
+        if lines and text_width(joined, pointsize) <= LABEL_WIDTH:
+            lines[-1] = joined
+        else:
+            lines.append(word)
+    return lines if all(text_width(line, pointsize) <= LABEL_WIDTH for line in lines) else None
+
+
+def fitted_label(text):
+    """The point size and lines of the denomination inside the frame: one line at 14 to 10 points,
+    else two lines at 12 down to 7 points."""
+    for line_count, sizes in ((1, range(14, 9, -1)), (2, range(12, 6, -1))):
+        for pointsize in sizes:
+            lines = wrapped(text, pointsize)
+            if lines and len(lines) <= line_count:
+                return pointsize, lines
+    raise ValueError("denomination too long for the picture: %r" % text)
+
+
 def picture(stamp, folder, index):
     path = os.path.join(folder, "stamp%02d.jpg" % index)
-    label = stamp["denomination"]
+    pointsize, lines = fitted_label(stamp["denomination"])
+    # Two lines sit higher so that the lower one stays clear of the frame.
+    offset = "+0+30" if len(lines) == 1 else "+0+24"
     subprocess.run(
         ["convert", "-size", "96x120", "xc:white",
          "-fill", stamp["paper"], "-draw", "rectangle 6,6 89,113",
          "-fill", "none", "-stroke", stamp["ink"], "-strokewidth", "2", "-draw", "rectangle 12,12 83,107",
-         "-stroke", "none", "-fill", stamp["ink"], "-font", "DejaVu-Sans-Bold", "-pointsize", "14",
-         "-gravity", "center", "-annotate", "+0+30", label,
+         "-stroke", "none", "-fill", stamp["ink"], "-font", PICTURE_FONT, "-pointsize", str(pointsize),
+         "-gravity", "center", "-annotate", offset, "\n".join(lines),
          "-pointsize", "9", "-annotate", "+0-30", stamp["year"],
          "-quality", "80", "-strip", path],
         check=True)

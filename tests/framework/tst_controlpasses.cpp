@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +31,8 @@ Widget *add(QWidget *parent, const QString &text, const QString &name)
 class TestControlPasses : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void hintsReachNestedControls()
     {
         QWidget form;

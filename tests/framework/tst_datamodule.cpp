@@ -4,11 +4,14 @@
 #include "support/RecordingPrompt.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestDataModule : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void skinSetsTheApplicationPalette()
     {
         TSkinController controller;

@@ -1,10 +1,13 @@
 #include "framework/DateFunctions.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class TestDateFunctions : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void texts()
     {
         QCOMPARE(DateToIsoText(QDate(2023, 3, 7)), QStringLiteral("2023-03-07"));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,13 @@ protected:
 class TestDialogs : public QObject {
     Q_OBJECT
 private slots:
+    // The offscreen platform says which window calls it cannot do; any other
+    // warning fails.
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support \\w+\\(\\)$)")));
+    }
+
     void switchReTextsOpenDialogs()
     {
         RecordingPrompt prompt;

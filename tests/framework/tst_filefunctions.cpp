@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +32,8 @@ QString makeTree(const QString &path)
 class TestFileFunctions : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void formatFileSize_data()
     {
         QTest::addColumn<qint64>("size");

@@ -7,6 +7,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
     }
     void init()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         fake->clearLog();
         Settings.WebServiceBaseUrl = fake->baseUrl();
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -50,7 +51,11 @@ private slots:
         fake = std::make_unique<FakeWebApi>(TestPaths::freshFolder(QStringLiteral("fake")));
         QVERIFY(fake->start());
     }
-    void init() { fake->clearLog(); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        fake->clearLog();
+    }
 
     void bodyIsTrimmedAndRedirectsFollowed()
     {

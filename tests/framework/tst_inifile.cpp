@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -52,7 +53,11 @@ private:
     QString path(const QString &name) const { return folder + u'/' + name; }
 
 private slots:
-    void init() { folder = TestPaths::freshFolder(QStringLiteral("inifile")); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        folder = TestPaths::freshFolder(QStringLiteral("inifile"));
+    }
 
     void readsAndKeepsBytes_data()
     {
@@ -303,6 +308,7 @@ private slots:
         const QString missingFolder = path(QStringLiteral("no/such/folder/x.ini"));
         IniFile ini(missingFolder);
         QVERIFY(ini.WriteString("Main", "K", "v"));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot save %1: No such file or directory").arg(missingFolder)));
         QVERIFY(!ini.UpdateFile());
         QVERIFY(ini.LastError().contains(missingFolder));
 
@@ -312,6 +318,7 @@ private slots:
             IniFile unreadable(folderPath);
             QVERIFY(!unreadable.LastError().isEmpty());
             QVERIFY(unreadable.WriteString("Main", "K", "v"));
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Not saving %1: it exists but could not be read").arg(folderPath)));
             QVERIFY(!unreadable.UpdateFile());
         }
         QVERIFY(QFileInfo(folderPath + QStringLiteral("/inside")).isDir());

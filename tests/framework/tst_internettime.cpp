@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
@@ -51,6 +52,8 @@ public:
 class TestInternetTime : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void timeFromARealServerOnLoopback()
     {
         const QString chronyd = QStandardPaths::findExecutable(QStringLiteral("chronyd"),

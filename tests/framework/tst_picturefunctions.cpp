@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -42,6 +43,8 @@ Q_DECLARE_METATYPE(TGraphicKind)
 class TestPictureFunctions : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void initTestCase()
     {
         folder = TestPaths::freshFolder(QStringLiteral("pictures"));
@@ -101,14 +104,21 @@ private slots:
     void unshowableDataRaises_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::newRow("10 bytes") << QByteArray("0123456789");
-        QTest::newRow("bitmap file") << readFile(makePicture("a.bmp", redPicture));
-        QTest::newRow("JPEG signature, no picture") << padded("\xff\xd8", 60);
-        QTest::newRow("metafile") << padded("\xd7\xcd\xc6\x9a", 60);
+        QTest::addColumn<QStringList>("decoderWarnings");
+        QTest::newRow("10 bytes") << QByteArray("0123456789") << QStringList();
+        QTest::newRow("bitmap file") << readFile(makePicture("a.bmp", redPicture)) << QStringList();
+        QTest::newRow("JPEG signature, no picture")
+            << padded("\xff\xd8", 60)
+            << QStringList{QStringLiteral("Corrupt JPEG data: 58 extraneous bytes before marker 0xd9"),
+                           QStringLiteral("JPEG datastream contains no image")};
+        QTest::newRow("metafile") << padded("\xd7\xcd\xc6\x9a", 60) << QStringList();
     }
     void unshowableDataRaises()
     {
         QFETCH(QByteArray, data);
+        QFETCH(QStringList, decoderWarnings);
+        for (const QString &warning : decoderWarnings)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
         QImage picture(4, 4, QImage::Format_RGB32);
         try {
             LoadPictureFromStream(data, picture);

@@ -1,6 +1,7 @@
 #include "framework/TarnResourceString.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTranslator>
@@ -39,6 +40,8 @@ public:
 class TestResourceStrings : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void englishTextsExactly_data()
     {
         QTest::addColumn<int>("id");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,7 +31,11 @@ void blockWithFile(const QString &path)
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QDir(documentsFolder()).removeRecursively(); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QDir(documentsFolder()).removeRecursively();
+    }
 
     void newObjectHoldsEmptyValues()
     {

@@ -1,10 +1,13 @@
 #include "framework/SixBitCodec.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class TestSixBitCodec : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void everyByteRoundTrips()
     {
         QByteArray bytes;

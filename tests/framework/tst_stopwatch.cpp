@@ -1,11 +1,14 @@
 #include "framework/TarnStopWatch.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
 class TestStopWatch : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void millisecondsTruncate_data()
     {
         QTest::addColumn<qint64>("ticks");

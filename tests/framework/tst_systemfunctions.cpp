@@ -6,6 +6,7 @@
 #include "support/TestPaths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TScrollbarMode)
@@ -13,6 +14,8 @@ Q_DECLARE_METATYPE(TScrollbarMode)
 class TestSystemFunctions : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void boardSerial()
     {
         const QString folder = TestPaths::freshFolder(QStringLiteral("serial"));

@@ -1,10 +1,13 @@
 #include "framework/TextEncoding.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class TestTextEncoding : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void everyByteSurvivesWindows1252()
     {
         QByteArray all;

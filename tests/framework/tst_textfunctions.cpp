@@ -11,6 +11,8 @@
 class TestTextFunctions : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void extractDigits_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,10 +1,13 @@
 #include "framework/TarnTypes.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 class TestTypes : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void errorCarriesItsText()
     {
         try {

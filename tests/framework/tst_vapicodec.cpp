@@ -2,6 +2,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/TarnVAPI.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -17,6 +18,8 @@ QString base64(const QByteArray &bytes)
 class TestVapiCodec : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
     void queryBuilders_data()
     {
         QTest::addColumn<QString>("query");
