@@ -54,12 +54,14 @@ QString CollectionPageStatement(const QList<qint64> &recordIds)
             return QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID) AS %2, ")
                 .arg(QLatin1String(sum), QLatin1String(alias));
         };
+        // The status lists are placeholders filled after the read: a wide
+        // type would make the engine clear and copy kilobytes per row.
         return QStringLiteral(
                    "SELECT   COL.*, "
                    "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
-                   "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(2000)) AS STATUS_ID, "
-                   "  CAST(NULL AS VARCHAR(2000)) AS STATUS_NAME, CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM, "
-                   "  CAST(NULL AS VARCHAR(2000)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
+                   "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(1)) AS STATUS_ID, "
+                   "  CAST(NULL AS VARCHAR(1)) AS STATUS_NAME, CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM, "
+                   "  CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
                + holding("COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_QUANTITY_HAVE")
                + holding("COALESCE(Q.QUANTITY_WISH, 0)", "SUM_QUANTITY_WISH")
                + holding("COALESCE(Q.QUANTITY_TRADE, 0)", "SUM_QUANTITY_TRADE")
