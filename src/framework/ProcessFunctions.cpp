@@ -29,6 +29,9 @@ int RunProcess(const QString &file, const QString &parameters, int options)
         QObject::connect(process, &QProcess::finished, &loop, [&loop] { loop.exit(ProcessEnded); });
         if (process->state() != QProcess::NotRunning && loop.exec() != ProcessEnded) {
             process->disconnect();
+            // Held until the program ends, never deleted (that would kill it).
+            static QList<QProcess *> leftRunning;
+            leftRunning << process;
             return RunProcessStillActive;
         }
     }

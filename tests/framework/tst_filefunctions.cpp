@@ -151,10 +151,10 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         int result = 0;
-        QTimer::singleShot(0, qApp, [&result] {
+        QTimer::singleShot(0, QCoreApplication::instance(), [&result] {
             result = RunProcess(QStringLiteral("sleep"), QStringLiteral("3"), rpWait);
         });
-        QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(200, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         QCOMPARE(result, RunProcessStillActive);
         QVERIFY(timer.elapsed() < 2500);
