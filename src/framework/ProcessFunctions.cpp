@@ -30,8 +30,8 @@ int RunProcess(const QString &file, const QString &parameters, int options)
         if (process->state() != QProcess::NotRunning && loop.exec() != ProcessEnded) {
             process->disconnect();
             // Held until the program ends, never deleted (that would kill it).
-            static QList<QProcess *> leftRunning;
-            leftRunning << process;
+            static auto *leftRunning = new QList<QProcess *>;
+            *leftRunning << process;
             return RunProcessStillActive;
         }
     }
