@@ -564,13 +564,22 @@ private slots:
         auto *tabPanel = tab->property("FNavBarControl").value<QWidget *>();
         QStringList shell;
         QStringList ofTheTab;
-        for (const auto &[widget, text] : visibleTexts(window)) {
-            const QString plain = QString(text).remove(QLatin1Char('&'));
-            if (!translated.contains(text) && !translated.contains(plain))
-                continue;
-            const bool inTab = tab->isAncestorOf(widget) || (tabPanel && tabPanel->isAncestorOf(widget));
-            (inTab ? ofTheTab : shell) << widget->objectName() + QStringLiteral(": ") + text;
-        }
+        const auto collectEnglish = [&] {
+            for (const auto &[widget, text] : visibleTexts(window)) {
+                const QString plain = QString(text).remove(QLatin1Char('&'));
+                if (!translated.contains(text) && !translated.contains(plain))
+                    continue;
+                const bool inTab = tab->isAncestorOf(widget) || (tabPanel && tabPanel->isAncestorOf(widget));
+                (inTab ? ofTheTab : shell) << widget->objectName() + QStringLiteral(": ") + text;
+            }
+        };
+        collectEnglish();
+        auto *ribbon = child<TRibbonBar>(window, "Ribbon");
+        ribbon->SetActiveTab(window.findChild<TRibbonTab *>(QStringLiteral("rtData")));
+        collectEnglish();
+        QTest::mouseClick(ribbon->ApplicationButton, Qt::LeftButton);
+        QVERIFY(child<QWidget>(window, "BackstageView")->isVisible());
+        collectEnglish();
         QVERIFY2(shell.isEmpty(), qPrintable(shell.join(QLatin1Char('\n'))));
         QVERIFY2(ofTheTab.isEmpty(), qPrintable(ofTheTab.join(QLatin1Char('\n'))));
     }

@@ -7,9 +7,11 @@
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
+#include "app/ui/MainBackstage.h"
 #include "app/ui/ModuleForm.h"
 #include "app/ui/NavigationBar.h"
 #include "app/ui/RibbonBar.h"
+#include "app/ui/RibbonDatabaseBox.h"
 #include "database/DataModuleVorelon.h"
 #include "database/KnownDatabases.h"
 #include "framework/DataModuleTarnel.h"
@@ -28,12 +30,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -245,23 +244,9 @@ void TfrmVorelMain::CreateRibbon()
     btnSubExportData->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
 
     tbDatabase = rtData->AddGroup(QStringLiteral("tbDatabase"), QString());
-    auto *databaseBox = new QWidget;
-    auto *grid = new QGridLayout(databaseBox);
-    grid->setContentsMargins(0, 0, 0, 0);
-    FChangeDatabaseCaption = new QLabel(databaseBox);
-    FCurrentCaption = new QLabel(databaseBox);
-    cbDatabaseList = new QComboBox(databaseBox);
-    cbDatabaseList->setObjectName(QStringLiteral("cbDatabaseList"));
-    cbDatabaseList->setMinimumWidth(320);
-    cbDatabaseList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    labRibbonDatabaseID = new QLabel(databaseBox);
-    labRibbonDatabaseID->setObjectName(QStringLiteral("labRibbonDatabaseID"));
-    labRibbonDatabaseID->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(FChangeDatabaseCaption, 0, 0, 1, 2);
-    grid->addWidget(FCurrentCaption, 1, 0);
-    grid->addWidget(cbDatabaseList, 1, 1);
-    grid->addWidget(labRibbonDatabaseID, 2, 0, 1, 2);
-    tbDatabase->AddWidget(databaseBox);
+    FRibbonDatabaseBox = new TRibbonDatabaseBox;
+    cbDatabaseList = FRibbonDatabaseBox->DatabaseList();
+    tbDatabase->AddWidget(FRibbonDatabaseBox);
     tbDatabase->AddLargeButton(acnOpenDatabase);
     tbDatabase->AddLargeButton(acnDatabaseManage);
     connect(cbDatabaseList, &QComboBox::activated, this, [this] { cbDatabaseListChange(cbDatabaseList); });
@@ -313,110 +298,11 @@ void TfrmVorelMain::CreateClientArea()
 
 void TfrmVorelMain::CreateBackstage()
 {
-    BackstageView = new QWidget(FClientArea);
-    BackstageView->setObjectName(QStringLiteral("BackstageView"));
-    auto *layout = new QHBoxLayout(BackstageView);
-    auto *menu = new QVBoxLayout;
-    auto *back = new QToolButton(BackstageView);
-    back->setDefaultAction(acnBackstageClose);
-    back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    menu->addWidget(back);
-    FBackstageStack = new QStackedWidget(BackstageView);
-    for (int page = 0; page < 2; ++page) {
-        FBackstagePages[page] = new QPushButton(BackstageView);
-        FBackstagePages[page]->setCheckable(true);
-        FBackstagePages[page]->setAutoExclusive(true);
-        FBackstagePages[page]->setFlat(true);
-        connect(FBackstagePages[page], &QPushButton::clicked, this,
-                [this, page] { FBackstageStack->setCurrentIndex(page); });
-        menu->addWidget(FBackstagePages[page]);
-    }
-    FBackstagePages[0]->setChecked(true);
-    auto *exit = new QToolButton(BackstageView);
-    exit->setDefaultAction(acnExit);
-    exit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    menu->addWidget(exit);
-    menu->addStretch(1);
-    layout->addLayout(menu);
-    layout->addWidget(FBackstageStack, 1);
-
-    const auto caption = [this](int index, QWidget *parent) {
-        FBackstageCaptions[index] = new QLabel(parent);
-        QFont bold = FBackstageCaptions[index]->font();
-        bold.setBold(true);
-        FBackstageCaptions[index]->setFont(bold);
-        return FBackstageCaptions[index];
-    };
-    const auto button = [](QAction *action, QWidget *parent) {
-        auto *b = new QToolButton(parent);
-        b->setDefaultAction(action);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(32, 32));
-        return b;
-    };
-
-    auto *databasePage = new QWidget(FBackstageStack);
-    auto *database = new QVBoxLayout(databasePage);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(acnOpenDatabase, databasePage));
-    buttons->addWidget(button(acnDatabaseManage, databasePage));
-    buttons->addStretch(1);
-    database->addLayout(buttons);
-    database->addWidget(caption(0, databasePage));
-    auto *change = new QHBoxLayout;
-    change->addWidget(caption(1, databasePage));
-    cbEditDatabaseList = new QComboBox(databasePage);
-    cbEditDatabaseList->setObjectName(QStringLiteral("cbEditDatabaseList"));
-    cbEditDatabaseList->setMinimumWidth(400);
-    change->addWidget(cbEditDatabaseList, 1);
-    btnEditOpen = new QPushButton(databasePage);
-    btnEditOpen->setObjectName(QStringLiteral("btnEditOpen"));
-    connect(btnEditOpen, &QPushButton::clicked, this, &TfrmVorelMain::btnEditOpenClick);
-    change->addWidget(btnEditOpen);
-    database->addLayout(change);
-    database->addWidget(caption(2, databasePage));
-    auto *about = new QFormLayout;
-    labAboutDatabaseID = new QLabel(databasePage);
-    labAboutDatabaseName = new QLabel(databasePage);
-    labAboutDatabasePath = new QLabel(databasePage);
-    labAboutDatabaseID->setObjectName(QStringLiteral("labAboutDatabaseID"));
-    labAboutDatabaseName->setObjectName(QStringLiteral("labAboutDatabaseName"));
-    labAboutDatabasePath->setObjectName(QStringLiteral("labAboutDatabasePath"));
-    for (QLabel *label : {labAboutDatabaseID, labAboutDatabaseName, labAboutDatabasePath})
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    about->addRow(caption(3, databasePage), labAboutDatabaseID);
-    about->addRow(caption(4, databasePage), labAboutDatabaseName);
-    about->addRow(caption(5, databasePage), labAboutDatabasePath);
-    database->addLayout(about);
-    database->addStretch(1);
-    FBackstageStack->addWidget(databasePage);
-
-    auto *helpPage = new QWidget(FBackstageStack);
-    auto *help = new QVBoxLayout(helpPage);
-    help->addWidget(caption(6, helpPage));
-    auto *support = new QHBoxLayout;
-    support->addWidget(button(acnHelpFile, helpPage));
-    support->addWidget(button(acnOnlineSupport, helpPage));
-    support->addWidget(button(acnHomepage, helpPage));
-    support->addStretch(1);
-    help->addLayout(support);
-    help->addWidget(caption(7, helpPage));
-    labAboutApp = new QLabel(helpPage);
-    labAboutApp->setObjectName(QStringLiteral("labAboutApp"));
-    labVersion1 = new QLabel(helpPage);
-    labVersion1->setObjectName(QStringLiteral("labVersion1"));
-    help->addWidget(labAboutApp);
-    help->addWidget(labVersion1);
-    help->addSpacing(12);
-    // The second block names what the program is built on; the version is
-    // said once, above.
-    FEngineCredit = new QLabel(helpPage);
-    FCatalogueCredit = new QLabel(helpPage);
-    help->addWidget(FEngineCredit);
-    help->addWidget(FCatalogueCredit);
-    help->addStretch(1);
-    FBackstageStack->addWidget(helpPage);
-
+    BackstageView = new TMainBackstage({acnBackstageClose, acnOpenDatabase, acnDatabaseManage, acnHelpFile,
+                                        acnOnlineSupport, acnHomepage, acnExit},
+                                       FClientArea);
+    cbEditDatabaseList = BackstageView->DatabaseList();
+    connect(BackstageView, &TMainBackstage::OpenChosenDatabase, this, &TfrmVorelMain::btnEditOpenClick);
     FClientArea->addWidget(BackstageView);
 }
 
@@ -476,32 +362,12 @@ void TfrmVorelMain::Retranslate()
     btnFindAndReplace->defaultAction()->setText(tr("Find And Replace"));
     btnSubImportData->setText(tr("Import Data"));
     btnSubExportData->setText(tr("Export Data"));
-    FChangeDatabaseCaption->setText(tr("Change Database:"));
-    FCurrentCaption->setText(tr("Current:"));
 
     NavBar->SetGroupCaption(nbgHome, tr("Home"));
     NavBar->SetGroupCaption(nbgCollections, tr("Collection"));
     NavBar->SetGroupCaption(nbgStatistics, tr("Statistics"));
 
-    FBackstagePages[0]->setText(tr("Database"));
-    FBackstagePages[1]->setText(tr("Help"));
-    FBackstageCaptions[0]->setText(tr("Change Database"));
-    FBackstageCaptions[1]->setText(tr("Available Databases:"));
-    FBackstageCaptions[2]->setText(tr("Currently Opened Database:"));
-    FBackstageCaptions[3]->setText(tr("Database ID:"));
-    FBackstageCaptions[4]->setText(tr("Database Name:"));
-    FBackstageCaptions[5]->setText(tr("Database Path:"));
-    FBackstageCaptions[6]->setText(tr("Support"));
-    FBackstageCaptions[7]->setText(tr("About"));
-    btnEditOpen->setText(tr("Open"));
-    FEngineCredit->setText(tr("Database powered by Firebird Database Engine v3.0 Embedded."));
-    FCatalogueCredit->setText(tr("Automatic import powered by Colnect - free online database."));
-
     labCurrentDatabase->setText(tr("Current Database:"));
-    if (!databaseOpen())
-        labRibbonDatabaseID->setText(ResString(rsDatabaseID));
-    else
-        labRibbonDatabaseID->setText(ResString(rsDatabaseID) + QLatin1Char(' ') + DMVorelon->FDatabaseID);
     setWindowTitle(ApplicationTitle());
 }
 
@@ -874,15 +740,11 @@ void TfrmVorelMain::FillDatabaseLists()
     fillDatabaseList(cbDatabaseListBottom, items);
     fillDatabaseList(cbEditDatabaseList, items);
     if (databaseOpen()) {
-        labRibbonDatabaseID->setText(ResString(rsDatabaseID) + QLatin1Char(' ') + DMVorelon->FDatabaseID);
-        labAboutDatabaseName->setText(DMVorelon->FDatabaseName);
-        labAboutDatabasePath->setText(DMVorelon->FDatabasePath);
-        labAboutDatabaseID->setText(DMVorelon->FDatabaseID);
+        FRibbonDatabaseBox->ShowDatabaseID(DMVorelon->FDatabaseID);
+        BackstageView->ShowOpenDatabase(DMVorelon->FDatabaseID, DMVorelon->FDatabaseName, DMVorelon->FDatabasePath);
     } else {
-        labRibbonDatabaseID->setText(ResString(rsDatabaseID));
-        labAboutDatabaseName->clear();
-        labAboutDatabasePath->clear();
-        labAboutDatabaseID->clear();
+        FRibbonDatabaseBox->ShowDatabaseID(QString());
+        BackstageView->ShowOpenDatabase(QString(), QString(), QString());
     }
 }
 
@@ -1003,8 +865,7 @@ void TfrmVorelMain::ShowBackstage(bool show)
 
 void TfrmVorelMain::SetAboutPanel()
 {
-    labAboutApp->setText(ApplicationTitle());
-    labVersion1->setText(Settings.AppVersionShow);
+    BackstageView->ShowAbout(ApplicationTitle(), Settings.AppVersionShow);
 }
 
 void TfrmVorelMain::OpenHelpFile()
