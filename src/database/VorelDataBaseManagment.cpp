@@ -258,7 +258,7 @@ void removeLeftoverPartialFiles(const QString &folder)
 } // namespace
 
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
-                        const TFDConnection *current, const TSeedFiles &files)
+                        const TFDConnection *current, const TSeedFiles &files, QString *createdPath)
 {
     const QString seedFile = files.DatabaseInfo.isEmpty() ? DatabaseInfoFilePath() : files.DatabaseInfo;
     QString sampleFile;
@@ -323,6 +323,8 @@ bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection 
     }
     restoreConnection();
     AddDatabaseToList(target, false);
+    if (createdPath)
+        *createdPath = target;
     return true;
 }
 

@@ -36,8 +36,11 @@ struct TSeedFiles {
 // leaves a half-made file under the chosen name; what such a run left is
 // removed by the next creation in that folder. Every failure is reported to
 // the user, a partly written file is removed, and the result is false.
+// createdPath receives the file made, which has the ".fdb" extension
+// whatever the given name ended with.
 bool CreateDatabaseFile(const QString &fileName, bool sampleData, TFDConnection &creating,
-                        const TFDConnection *current, const TSeedFiles &files = {});
+                        const TFDConnection *current, const TSeedFiles &files = {},
+                        QString *createdPath = nullptr);
 
 // CreateDatabaseFile on the data module's connections: the new file is made
 // on FDConnection2, and a file FDConnection1 has open is refused.

@@ -126,6 +126,27 @@ private slots:
         FDm->FDConnection1.Close();
         FDm->FDConnection2.Close();
     }
+
+    // A name typed without the extension is made as "<name>.fdb", and that
+    // file is the one opened.
+    void typedNameWithoutExtensionOpensTheFileMade()
+    {
+        RecordingPrompt prompt;
+        prompt.yesNoAnswer = false;
+        TfrmVorelDlgStartSelectDatabase dialog;
+        dialog.show();
+        auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("dbeNewDatabase"));
+        QVERIFY(path);
+        path->clear();
+        QTest::keyClicks(path, DefaultDatabaseFolder() + QStringLiteral("My stamps"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(prompt.shown.join('\n')));
+        QCOMPARE(FDm->FDatabaseName, QStringLiteral("My stamps.fdb"));
+        QVERIFY(FDm->FDConnection1.Connected());
+        QVERIFY(!QFile::exists(DefaultDatabaseFolder() + QStringLiteral("My stamps")));
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+    }
 };
 
 QTEST_MAIN(TestFirstRunDialog)

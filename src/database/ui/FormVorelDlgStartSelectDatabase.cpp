@@ -205,9 +205,10 @@ bool TfrmVorelDlgStartSelectDatabase::CreateAndOpen()
         return false;
     const QString path = dbeNewDatabase->text().trimmed();
     const bool sampleData = UserPrompt::current().askYesNo(ResString(rsAddASampleDataToTheNewDatabase));
-    if (!CreateDatabaseFile(path, sampleData, DMVorelon->FDConnection2, &DMVorelon->FDConnection1))
+    QString created;
+    if (!CreateDatabaseFile(path, sampleData, DMVorelon->FDConnection2, &DMVorelon->FDConnection1, {}, &created))
         return false;
-    return OpenDatabaseWithDialogs(path, this);
+    return OpenDatabaseWithDialogs(created, this);
 }
 
 void TfrmVorelDlgStartSelectDatabase::SelectCreateNew()
