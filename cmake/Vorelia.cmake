@@ -154,6 +154,7 @@ function(vorelia_tests subsystem)
     endif()
     target_link_libraries(${target} PRIVATE vorelia_testsupport Qt6::Test)
     set(home ${CMAKE_BINARY_DIR}/testhome/${target})
+    set_property(GLOBAL APPEND PROPERTY VORELIA_TEST_RUNTIME_DIRS ${home}/.runtime)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/.runtime;FIREBIRD_LOCK=${home}/.fblock;VORELIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
