@@ -511,7 +511,6 @@ private slots:
     {
         TfrmVorelMain window(programHooks());
         window.show();
-        QTest::qWait(10); // the start-up timer fills the about block
         auto *ribbon = child<TRibbonBar>(window, "Ribbon");
         auto *pages = child<QWidget>(*ribbon, "RibbonPages");
         auto *backstage = child<QWidget>(window, "BackstageView");
@@ -519,10 +518,14 @@ private slots:
         QVERIFY(backstage->isVisible());
         QVERIFY(!pages->isVisible());
 
-        int versions = 0;
-        for (const QLabel *label : backstage->findChildren<QLabel *>())
-            versions += label->text().count(Settings.AppVersionShow);
-        QCOMPARE(versions, 1);
+        // The start-up timer fills the about block.
+        const auto versions = [backstage] {
+            int count = 0;
+            for (const QLabel *label : backstage->findChildren<QLabel *>())
+                count += label->text().count(Settings.AppVersionShow);
+            return count;
+        };
+        QTRY_COMPARE(versions(), 1);
 
         auto *tabs = child<QTabBar>(*ribbon, "RibbonTabs");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());

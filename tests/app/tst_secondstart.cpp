@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,38 @@ private:
     bool listening() const
     {
         return !QDir(FRuntime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty();
+    }
+
+    // The processor time the process has used so far, in clock ticks.
+    static qint64 cpuTicks(qint64 pid)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // The fields after the command name, which may hold blanks itself.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
+    }
+
+    // Waits until the process has used no processor time for a while: its
+    // start is over and it waits in its event loop, however loaded the
+    // machine is.
+    static bool becomesIdle(qint64 pid, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = -1;
+        int quiet = 0;
+        while (clock.elapsed() < timeoutMs) {
+            QTest::qWait(250);
+            const qint64 now = cpuTicks(pid);
+            quiet = now >= 0 && now == last ? quiet + 1 : 0;
+            if (quiet >= 4)
+                return true;
+            last = now;
+        }
+        return false;
     }
 
     // Whether the process holds the file open (the engine attached it).
@@ -96,7 +129,7 @@ private slots:
 
         QProcess second;
         start(second, home);
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTest::qWait(500);
@@ -105,7 +138,7 @@ private slots:
         // Ended in its first-run dialog, as by Cancel: no settings and no
         // list of databases, only the empty user and database folders.
         ::kill(pid_t(first.processId()), SIGTERM);
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(30000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(filesIn(home).join(QLatin1Char(',')), QStringList({QStringLiteral("Documents"), QStringLiteral("Documents/Vorelia"),
@@ -146,10 +179,10 @@ private slots:
         QProcess vorelia;
         start(vorelia, home);
         QTRY_VERIFY_WITH_TIMEOUT(holdsFile(vorelia.processId(), database), 20000);
-        QTest::qWait(2000); // the main window and its Collections tab come up
+        QVERIFY(becomesIdle(vorelia.processId(), 60000)); // the main window and its Collections tab are up
         QCOMPARE(vorelia.state(), QProcess::Running);
         ::kill(pid_t(vorelia.processId()), signal);
-        QVERIFY(vorelia.waitForFinished(10000));
+        QVERIFY(vorelia.waitForFinished(30000));
         QCOMPARE(vorelia.exitStatus(), QProcess::NormalExit);
         QCOMPARE(vorelia.exitCode(), 0);
         QVERIFY(QFile::exists(userFolder + QStringLiteral("General.ini")));
