@@ -5,14 +5,16 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QRegularExpression>
 
 struct DataSetFilter::Node {
-    enum Kind { And, Or, Not, Compare, In, IsNull } kind = Compare;
+    enum Kind { And, Or, Not, Compare, In, IsNull, Like } kind = Compare;
     std::unique_ptr<Node> left, right;
     int field = -1;
     QString op;
     QVariant literal;
     QVariantList list;
+    QRegularExpression pattern;
     bool negate = false;
     bool caseInsensitive = false;
 
@@ -88,6 +90,24 @@ QList<Token> tokenize(const QString &text)
     }
     tokens.append({Token::End, QString()});
     return tokens;
+}
+
+// A LIKE pattern as an anchored expression: "%" any run of characters, "_" one character.
+QRegularExpression likePattern(const QString &pattern, bool caseInsensitive)
+{
+    QString expression;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('%'))
+            expression += QStringLiteral(".*");
+        else if (c == QLatin1Char('_'))
+            expression += QLatin1Char('.');
+        else
+            expression += QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression::PatternOptions options = QRegularExpression::DotMatchesEverythingOption;
+    if (caseInsensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression), options);
 }
 
 class Parser {
@@ -216,8 +236,17 @@ private:
             }
             return node;
         }
+        if (keyword("LIKE")) {
+            node->kind = DataSetFilter::Node::Like;
+            node->negate = negated;
+            const QVariant pattern = literal();
+            if (pattern.isNull())
+                fail(QStringLiteral("a pattern expected after LIKE"));
+            node->pattern = likePattern(pattern.toString(), FCaseInsensitive);
+            return node;
+        }
         if (negated)
-            fail(QStringLiteral("IN expected after NOT"));
+            fail(QStringLiteral("IN or LIKE expected after NOT"));
         const Token op = take();
         if (op.kind != Token::Op)
             fail(QStringLiteral("an operator expected after %1").arg(name.text));
@@ -297,6 +326,12 @@ bool DataSetFilter::Node::eval(const QVector<QVariant> &values) const
             }
         }
         return found != negate;
+    }
+    case Like: {
+        const QVariant &value = values.at(field);
+        if (value.isNull())
+            return false;
+        return pattern.match(value.toString()).hasMatch() != negate;
     }
     case Compare: {
         const QVariant &value = values.at(field);

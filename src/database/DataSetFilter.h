@@ -9,9 +9,10 @@
 
 // A dataset filter expression compiled against a row's fields: comparisons
 // of a field with a literal (= <> != < > <= >=), "field [NOT] IN (v, ...)",
-// "field IS [NOT] NULL", "field = null" / "field <> null", joined by AND,
-// OR, NOT and parentheses. Literals are numbers, 'quoted text' (quotes
-// doubled), TRUE, FALSE and NULL; whole values only, no wildcards.
+// "field IS [NOT] NULL", "field = null" / "field <> null", "field [NOT]
+// LIKE 'pattern'" ("%" any run of characters, "_" exactly one), joined by
+// AND, OR, NOT and parentheses. Literals are numbers, 'quoted text' (quotes
+// doubled), TRUE, FALSE and NULL.
 class DataSetFilter {
 public:
     using FieldLookup = std::function<int(const QString &name)>; // -1 when missing

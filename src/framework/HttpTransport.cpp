@@ -160,6 +160,16 @@ QString HttpGetText(const QString &url, int timeoutMs)
     return trimmedOfControls(decodeBody(result.body, result.contentType));
 }
 
+QByteArray HttpGetBytes(const QString &url, int timeoutMs)
+{
+    FetchOptions options;
+    options.timeoutMs = timeoutMs;
+    const FetchResult result = fetch(url, options);
+    if (!result.failure.isEmpty())
+        throw EError(result.failure);
+    return result.body;
+}
+
 QString ReadUrlText(const QString &url, int timeoutMs)
 {
     FetchOptions options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Longest wait of one request, from sending it until its whole body is in.
@@ -13,6 +14,11 @@ inline constexpr int DefaultHttpTimeoutMs = 30000;
 // status (404 included) returns its body. Each call uses a network manager
 // of its own, so any thread may call it, also several at the same time.
 QString HttpGetText(const QString &url, int timeoutMs = DefaultHttpTimeoutMs);
+
+// GET of a complete URL for its raw bytes, by the same rules as HttpGetText,
+// through a network manager of its own that carries no credentials. Raises
+// EError on a transport failure, a time-out or a status of 500 or above.
+QByteArray HttpGetBytes(const QString &url, int timeoutMs = DefaultHttpTimeoutMs);
 
 // The second transport, for a caller whose HttpGetText call failed: a GET
 // always fresh from the server, with the executable's file name as agent

@@ -26,7 +26,8 @@ gets a 404 HTML page. A reply may hold:
 
 Every request is appended to the log file as one JSON line (before it is
 answered): target, path, query (raw, with its "?"), params (decoded pairs),
-user_agent and cache_control.
+user_agent, cache_control and credential_headers (the names of the
+Authorization, Proxy-Authorization and Cookie headers the request carried).
 """
 
 import argparse
@@ -40,6 +41,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "webapi")
+CREDENTIAL_HEADERS = ("Authorization", "Proxy-Authorization", "Cookie")
 NOT_FOUND_PAGE = ("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
                   "<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p>"
                   "</body></html>\n")
@@ -83,6 +85,7 @@ class Handler(BaseHTTPRequestHandler):
             "params": parse_qsl(parts.query, keep_blank_values=True),
             "user_agent": self.headers.get("User-Agent", ""),
             "cache_control": self.headers.get("Cache-Control", ""),
+            "credential_headers": [name for name in CREDENTIAL_HEADERS if name in self.headers],
         })
         self.close_connection = True
         try:

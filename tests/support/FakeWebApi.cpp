@@ -82,6 +82,12 @@ void FakeWebApi::setTextReply(const QString &target, const QString &body, int st
     setReply(target, QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("body"), body}});
 }
 
+void FakeWebApi::setBytesReply(const QString &target, const QByteArray &body, const QString &contentType)
+{
+    setReply(target, QJsonObject{{QStringLiteral("body_base64"), QString::fromLatin1(body.toBase64())},
+                                 {QStringLiteral("content_type"), contentType}});
+}
+
 void FakeWebApi::removeReply(const QString &target)
 {
     FRoutes.remove(target);
@@ -115,6 +121,8 @@ QList<FakeRequest> FakeWebApi::requests() const
         request.query = entry.value(QStringLiteral("query")).toString();
         request.userAgent = entry.value(QStringLiteral("user_agent")).toString();
         request.cacheControl = entry.value(QStringLiteral("cache_control")).toString();
+        for (const QJsonValue &name : entry.value(QStringLiteral("credential_headers")).toArray())
+            request.credentialHeaders << name.toString();
         for (const QJsonValue &pair : entry.value(QStringLiteral("params")).toArray())
             request.params.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
         result.append(request);

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // One request as the fake web API received it.
 struct FakeRequest {
@@ -14,6 +15,7 @@ struct FakeRequest {
     QList<QPair<QString, QString>> params; // decoded, in order
     QString userAgent;
     QString cacheControl;
+    QStringList credentialHeaders; // Authorization, Proxy-Authorization, Cookie: those sent
 
     // The decoded value of the first parameter with this name, or a null text.
     QString param(const QString &name) const;
@@ -39,6 +41,8 @@ public:
     // The reply for a target ("/x.php?p1=en") or a path ("/x.php").
     void setReply(const QString &target, const QJsonObject &reply);
     void setTextReply(const QString &target, const QString &body, int status = 200);
+    // Raw bytes, e.g. a picture.
+    void setBytesReply(const QString &target, const QByteArray &body, const QString &contentType);
     void removeReply(const QString &target);
 
     QList<FakeRequest> requests() const;
