@@ -413,6 +413,27 @@ private slots:
         QVERIFY(!footer->isVisible());
     }
 
+    // The record editor's hook after a save: the row follows without a reload.
+    void savedHoldingsUpdateTheRowsSums()
+    {
+        auto form = loadedForm();
+        CachedDataSet &data = form->tabCollectionList;
+        data.SetRecNo(1);
+        const qint64 id = data.Value(QStringLiteral("ID")).toLongLong();
+        const qint64 before = data.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toLongLong();
+        TFDConnection &db = FDm->FDConnection1;
+        const auto removeHolding = qScopeGuard([&] {
+            db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE STAMP_TYPE = 'viewby-test'"));
+        });
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (COL_ID, STAMP_TYPE, QUANTITY_HAVE, VALUE_PRICE) "
+                                  "VALUES (?, 'viewby-test', 2, 1.5)"),
+                   {id});
+        form->CalculateDataSetMainSums(QStringLiteral("tabQuantites"), true);
+        QCOMPARE(data.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toLongLong(), before + 2);
+        QVERIFY(!data.UpdatesPending());
+        QCOMPARE(data.State(), dsBrowse);
+    }
+
     void germanReachesEveryTextOfTheTab()
     {
         RecordingPrompt prompt;
