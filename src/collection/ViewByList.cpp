@@ -110,8 +110,3 @@ QString ViewByCaptionPart(const QVector<ViewByRow> &rows, const QString &dimensi
     }
     return names.isEmpty() ? QString() : dimensionCaption + QStringLiteral(": ") + names.join(QStringLiteral(", "));
 }
-
-void StoreViewByCountryCount(TFDConnection &connection, qint64 count)
-{
-    connection.ExecSQL(QStringLiteral("UPDATE VRL_STATISTICS SET COUNTRY_COUNT = ? WHERE ID = 1"), {count});
-}

@@ -55,6 +55,3 @@ QString ViewByAllKey();
 // for the undefined row; empty while "all" is ticked.
 QString ViewByCaptionPart(const QVector<ViewByRow> &rows, const QString &dimensionCaption,
                           const QString &undefinedText);
-
-// Keeps the number of countries listed in the statistics row.
-void StoreViewByCountryCount(TFDConnection &connection, qint64 count);

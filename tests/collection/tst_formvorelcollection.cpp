@@ -353,6 +353,8 @@ private slots:
         auto *dimensions = child<QComboBox>(*form, "cbViewBy");
         auto *list = child<QListWidget>(*form, "dbgViewByList");
         QCOMPARE(dimensions->count(), ViewByDimensionCount);
+        // The list follows the first page.
+        QTRY_VERIFY(list->count() >= 2);
         QCOMPARE(list->item(0)->checkState(), Qt::Checked);
         // Country, then two steps down to "Year of Issue".
         QTest::keyClick(dimensions, Qt::Key_Down);

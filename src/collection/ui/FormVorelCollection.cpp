@@ -332,12 +332,14 @@ void TfrmVorelCollection::firstLoad()
     try {
         CollectionLongStep step(this);
         SetViewByStatusGrid(true);
-        SetDataSetFilteredBy(true);
         CollectionLongStep::KeepAlive();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }
+    // Nothing is ticked yet, so the first page does not wait for the
+    // "View by" list: it follows once the page is shown.
+    QTimer::singleShot(0, this, &TfrmVorelCollection::RefrestDataSetFilteredBy);
     FFormShow = true;
     RestartTimer(tmrExecuteExternalCall);
 }

@@ -97,8 +97,6 @@ bool TfrmVorelCollection::SetDataSetFilteredBy(bool ALocate)
     const int dimension = GetViewByIndex();
     const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), dimension);
     const QVector<ViewByRow> values = ReadViewByValues(FConnection, dimension, tickedStatuses());
-    if (dimension == ViewByCountry)
-        StoreViewByCountryCount(FConnection, values.size());
     const ViewByList list =
         BuildViewByList(values, ALocate ? &previous : nullptr, ResString(rsAll2),
                         QLatin1Char('(') + ResString(rsAll) + QLatin1Char(')'), ResString(rsUndefined2),
