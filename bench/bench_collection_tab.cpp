@@ -46,7 +46,10 @@ Run MeasureOnce(TFDConnection &connection, int view)
     run.created = clock.elapsed();
     form.show();
     auto *views = form.findChild<QStackedWidget *>(QStringLiteral("dbgList"));
+    // A table view's page holds the view above its footer.
     auto *shown = qobject_cast<QAbstractItemView *>(views->currentWidget());
+    if (!shown)
+        shown = views->currentWidget()->findChild<QAbstractItemView *>();
     // The first load runs in one timer event: rows mean it has finished.
     while (shown->model()->rowCount() == 0 && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

@@ -1,4 +1,6 @@
 #include "collection/StatusTreeModel.h"
+#include "collection/ViewByDimensions.h"
+#include "framework/ui/GridFooter.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelon.h"
 #include "database/VorelDataBaseManagment.h"
@@ -11,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCollator>
+#include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QGroupBox>
@@ -341,6 +345,95 @@ private slots:
         QVERIFY(child<QAction>(again, "acnGridPictureLarge")->isChecked());
         trigger(again, "acnGridPictureSmall");
         trigger(again, "acnGridViewDetailPicture");
+    }
+
+    void viewByListRestrictsTheRecords()
+    {
+        auto form = loadedForm();
+        auto *dimensions = child<QComboBox>(*form, "cbViewBy");
+        auto *list = child<QListWidget>(*form, "dbgViewByList");
+        QCOMPARE(dimensions->count(), ViewByDimensionCount);
+        // The list follows the first page.
+        QTRY_VERIFY(list->count() >= 2);
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        // Country, then two steps down to "Year of Issue".
+        QTest::keyClick(dimensions, Qt::Key_Down);
+        QTest::keyClick(dimensions, Qt::Key_Down);
+        QCOMPARE(dimensions->currentText(), QStringLiteral("Year of Issue"));
+        QSqlQuery query(FDm->FDConnection1.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT FIRST 1 ISSUED_YEAR, COUNT(*) FROM VRL_COLLECTION WHERE ISSUED_YEAR IS NOT NULL "
+                                          "GROUP BY ISSUED_YEAR ORDER BY 2 DESC, 1")) && query.next());
+        const QString year = query.value(0).toString();
+        const qint64 count = query.value(1).toLongLong();
+        query.finish();
+        QListWidgetItem *row = nullptr;
+        QTRY_VERIFY((row = list->findItems(year + QStringLiteral("  (%1)").arg(count), Qt::MatchExactly).value(0)));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("(all)"));
+        QCOMPARE(list->item(1)->text(), QStringLiteral("(undefined)"));
+
+        list->scrollToItem(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(row->checkState(), Qt::Checked);
+        QTRY_COMPARE_WITH_TIMEOUT(form->FRecCount, count, 5000);
+        QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
+        const int yearColumn = form->tabCollectionList.FieldIndex(QStringLiteral("ISSUED_YEAR"));
+        for (int r = 0; r < form->tabCollectionList.RecordCount(); ++r)
+            QCOMPARE(form->tabCollectionList.ValueAt(r, yearColumn).toString(), year);
+        form->SetFilterCaption();
+        QCOMPARE(child<QLabel>(*form, "labFilterCaption")->text(), QStringLiteral("Year of Issue: ") + year);
+        QVERIFY(form->FQuickFilterActive);
+        QVERIFY(child<QLabel>(*form, "labFilterActive")->isVisibleTo(form.get()));
+
+        form->ResetViewByChecks();
+        for (int i = 0; i < list->count(); ++i)
+            QCOMPARE(list->item(i)->checkState(), i == 0 ? Qt::Checked : Qt::Unchecked);
+        QVERIFY(!form->FQuickFilterActive);
+        QVERIFY(!child<QLabel>(*form, "labFilterCaption")->isVisibleTo(form.get()));
+    }
+
+    void footerSumsThePage()
+    {
+        auto form = loadedForm();
+        auto *footer = child<GridFooter>(*form, "gfListDetails");
+        QVERIFY(!footer->isVisible());
+        // In the card views the footer action changes nothing.
+        trigger(*form, "acnGridViewCardPicture");
+        trigger(*form, "acnGridShowFooter");
+        trigger(*form, "acnGridViewDetail");
+        QVERIFY(!footer->isVisible());
+        trigger(*form, "acnGridShowFooter");
+        QVERIFY(footer->isVisible());
+        QVERIFY(child<QAction>(*form, "acnGridShowFooter")->isChecked());
+        const CachedDataSet &data = form->tabCollectionList;
+        const int have = data.FieldIndex(QStringLiteral("SUM_QUANTITY_HAVE"));
+        qint64 sum = 0;
+        for (int row = 0; row < data.RecordCount(); ++row)
+            sum += data.ValueAt(row, have).toLongLong();
+        QCOMPARE(footer->Text(have), QLocale().toString(sum));
+        trigger(*form, "acnGridShowFooter");
+        QVERIFY(!footer->isVisible());
+    }
+
+    // The record editor's hook after a save: the row follows without a reload.
+    void savedHoldingsUpdateTheRowsSums()
+    {
+        auto form = loadedForm();
+        CachedDataSet &data = form->tabCollectionList;
+        data.SetRecNo(1);
+        const qint64 id = data.Value(QStringLiteral("ID")).toLongLong();
+        const qint64 before = data.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toLongLong();
+        TFDConnection &db = FDm->FDConnection1;
+        const auto removeHolding = qScopeGuard([&] {
+            db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE STAMP_TYPE = 'viewby-test'"));
+        });
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (COL_ID, STAMP_TYPE, QUANTITY_HAVE, VALUE_PRICE) "
+                                  "VALUES (?, 'viewby-test', 2, 1.5)"),
+                   {id});
+        form->CalculateDataSetMainSums(QStringLiteral("tabQuantites"), true);
+        QCOMPARE(data.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toLongLong(), before + 2);
+        QVERIFY(!data.UpdatesPending());
+        QCOMPARE(data.State(), dsBrowse);
     }
 
     void germanReachesEveryTextOfTheTab()

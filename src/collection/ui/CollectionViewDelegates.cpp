@@ -1,5 +1,7 @@
 #include "collection/ui/CollectionViewDelegates.h"
 
+#include "framework/DisplayFormat.h"
+
 #include "collection/ThumbnailCache.h"
 
 #include <QApplication>
@@ -110,4 +112,13 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         }
     }
     painter->restore();
+}
+
+QString DisplayFormatDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    bool number = false;
+    const double amount = value.toDouble(&number);
+    if (!number || value.isNull())
+        return QStyledItemDelegate::displayText(value, locale);
+    return FormatDisplayValue(amount, FFormat, locale);
 }

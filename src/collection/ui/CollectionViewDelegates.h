@@ -54,3 +54,15 @@ private:
     int FKeyColumn = 0;
     QList<QPair<int, QString>> FColumns;
 };
+
+// Shows numbers by a display format (see FormatDisplayValue).
+class DisplayFormatDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DisplayFormatDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
+    void SetFormat(const QString &format) { FFormat = format; }
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
+private:
+    QString FFormat;
+};

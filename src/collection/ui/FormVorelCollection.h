@@ -10,7 +10,6 @@
 #include "database/CachedDataSet.h"
 #include "framework/ui/TarnTDI.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -18,24 +17,12 @@
 #include <memory>
 
 class AsyncRecordCount;
+class CollectionNavigationPanel;
+class CollectionPagingBar;
+class CollectionRecordViews;
 class DataSetTableModel;
-class PictureCellDelegate;
-class QAction;
 class QLabel;
-class QLineEdit;
-class QListView;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-class QStackedWidget;
-class QTableView;
-class QTreeView;
-class QComboBox;
-class QGroupBox;
-class QSplitter;
-class RecordCardDelegate;
 class StatusTreeModel;
-class TfrmVorelDlgLoading;
 
 // The Collections tab: the records of the open database, one page at a time,
 // in four views over the main query, with the quick filter's status tree in
@@ -67,6 +54,32 @@ public:
     // Rebuilds the status tree; with ALocate the ticks survive by ID. False
     // when statuses were ticked and none of them exists any more.
     bool SetViewByStatusGrid(bool ALocate);
+    // Rebuilds the "View by" list of the chosen dimension under the ticked
+    // statuses; with ALocate the ticks survive. False when values were
+    // ticked and none of them exists any more.
+    bool SetDataSetFilteredBy(bool ALocate);
+    int GetViewByIndex() const;
+    // The caption of the status and "View by" restrictions.
+    void SetFilterCaption();
+    void SetFilterCaptionColor();
+    void SetFilterActiveLabel();
+    // Ticks only the "all" rows of the status tree and the "View by" list.
+    void ResetViewByChecks();
+    // True while the status tree or the "View by" list restricts.
+    bool FQuickFilterActive = false;
+    bool FMainFilterActive = false;
+
+public slots:
+    // After edits that can change the listed values: the list is rebuilt
+    // and, when every ticked value vanished, the records are reloaded.
+    void RefrestDataSetFilteredBy();
+    // After a record's holdings (tabQuantites), purchases (tabPurchases) or
+    // sales (tabSales) changed: that group of sums in the current row.
+    void CalculateDataSetMainSums(const QString &AChangedDatasetName, bool ARefreshDataSet);
+    void ManageCumulativeDataSet();
+    void SetDataSetImages();
+
+public:
 
     // Hooks into the main window.
     std::function<void(bool)> SetSynchroButton;
@@ -97,37 +110,26 @@ protected:
 
 private:
     void createControls();
-    void createViewActions();
-    void applyView(int view);
-    void choosePictureSize(int code);
-    void showViewButtons();
-    void sizeColumnsToContents();
     void ApplyInlineEdits();
-    void createViews();
     void attachDataSetEvents();
     void retranslate();
     void configureColumns();
-    void applyPictureSizes();
     void firstLoad();
     void executeExternalCall();
     void statusTickTimer();
+    void dimensionChanged();
+    bool onlyQuickFilterRestricts();
+    QList<qint64> tickedStatuses() const;
     void viewByTickTimer();
     void pagingTimer();
     void changePage(bool next);
     void headerClicked(int section);
-    void setSortColumnStyles();
     void currentRowChanged(const QModelIndex &current);
     void writeRecordCountCaption(bool open);
     void afterApplyUpdates();
-    PagingWindow windowFromEdits() const;
-    void showWindow(const PagingWindow &window);
     int pageSize() const;
     void loadSettings();
     void saveSettings();
-
-    // Shows the loading dialog with the controls disabled for one long step,
-    // and undoes both in every case.
-    class LongStep;
 
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;
@@ -143,23 +145,9 @@ private:
     CollectionFilterState FFilterState;
     CollectionInlineEdit FInlineEdit;
 
-    QWidget *pnlNavBar;
-    QGroupBox *gbViewByList;
-    QComboBox *cbViewBy;
-    QListWidget *dbgViewByList;
-    QGroupBox *gbViewByStatus;
-    QTreeView *dbgViewByStatus;
-    QWidget *panFilter;
-    QLineEdit *dbeParItemsFrom;
-    QLineEdit *dbeParItemsTo;
-    QPushButton *btnItemsPrior;
-    QPushButton *btnItemsNext;
-    QLabel *labItemsCount;
-    QStackedWidget *dbgList;
-    QTableView *tvListDetails;
-    QTableView *tvListDetailsPicture;
-    QListView *tvListCardDetails;
-    QListView *tvListCardPicture;
+    CollectionNavigationPanel *pnlNavBar;
+    CollectionPagingBar *panFilter;
+    CollectionRecordViews *dbgList;
     QLabel *panRightDetail;
     QLabel *panBottomDetail;
     QTimer tmrFormShow;
@@ -169,31 +157,13 @@ private:
     QTimer tmrDetails;
     QTimer tmrPaging;
 
-    // The view choice (0 table .. 3 picture cards) and the picture sizes
-    // (small, medium, large) the ribbon carries.
-    QAction *acnGridViewDetail;
-    QAction *acnGridViewDetailPicture;
-    QAction *acnGridViewCardDetailPicture;
-    QAction *acnGridViewCardPicture;
-    QAction *acnGridPictureSmall;
-    QAction *acnGridPictureMedium;
-    QAction *acnGridPictureLarge;
-    // The size pressed while the plain table view is shown: it has no
-    // pictures, so the choice sizes nothing and is not stored.
-    int FTablePictureSize = 0;
-
     DataSetTableModel *FModel;
     StatusTreeModel *FStatusModel;
     ThumbnailCache FThumbnails;
-    PictureCellDelegate *FPictureDelegate;
-    RecordCardDelegate *FCardDetailsDelegate;
-    RecordCardDelegate *FCardPictureDelegate;
     CollectionSettings FSettings;
     qint64 FLastTickedStatus = 0;
     QString FLastTickedViewBy;
     bool FGridEvents = false;
-    bool FColumnsSized[2] = {false, false};
     bool FInInlineApply = false;
     QList<QMetaObject::Connection> FGridConnections;
-    QPointer<TfrmVorelDlgLoading> FfrmVorelDlgLoading;
 };

@@ -1,0 +1,104 @@
+// Times the "View by" list of each dimension as the tab reads it (the
+// grouped query and the rows it becomes) beside the same SQL through a
+// plain prepared QSqlQuery, with no status and with one status ticked.
+//   bench_viewby file.fdb [--runs N]
+#include "collection/ViewByDimensions.h"
+#include "collection/ViewByList.h"
+#include "database/FDConnection.h"
+#include "database/FirebirdLock.h"
+#include "framework/TarnTypes.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+int PlainRead(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql) || !query.exec())
+        throw EError(query.lastError().text());
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)query.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+double Time(int runs, const std::function<void()> &work)
+{
+    QList<double> times;
+    for (int run = -1; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        if (run >= 0)
+            times << timer.nsecsElapsed() / 1e6;
+    }
+    return Median(times);
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SetupFirebirdLock();
+    QCommandLineParser parser;
+    parser.addPositionalArgument("file", "Collection database file (a copy).");
+    parser.addOption({"runs", "Runs per operation (default 5).", "n", "5"});
+    parser.process(app);
+    if (parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "usage: bench_viewby file.fdb [--runs N]\n");
+        return 2;
+    }
+    const int runs = std::max(1, parser.value("runs").toInt());
+    try {
+        TFDConnection connection(QStringLiteral("bench"));
+        connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+        connection.Open();
+        const qint64 total = connection.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")).toLongLong();
+        const qint64 have = connection
+                                .ExecSQLScalar(QStringLiteral(
+                                    "SELECT FIRST 1 ID FROM VRL_STATUS WHERE IS_GROUP = 0 ORDER BY SYS_INDEX NULLS LAST, ID"))
+                                .toLongLong();
+        std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
+        std::printf("%-16s %-7s %6s %9s %9s %6s\n", "dimension", "status", "rows", "tab", "plain", "ratio");
+        for (int dimension = 0; dimension < ViewByDimensionCount; ++dimension) {
+            for (const QList<qint64> &statuses : {QList<qint64>{StatusTreeAll}, QList<qint64>{have}}) {
+                int rows = 0;
+                const double tab = Time(runs, [&] {
+                    const QVector<ViewByRow> values = ReadViewByValues(connection, dimension, statuses);
+                    rows = int(BuildViewByList(values, nullptr, "all", "(all)", "undefined", "(undefined)").rows.size());
+                });
+                const QString sql = ViewByListSql(dimension, statuses);
+                const double plain = Time(runs, [&] { PlainRead(connection.Db(), sql); });
+                std::printf("%-16s %-7s %6d %9.1f %9.1f %6.2f\n", ViewByDimensionCaption(dimension),
+                            statuses.first() == StatusTreeAll ? "all" : "one", rows, tab, plain, tab / plain);
+            }
+        }
+    } catch (const EError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "collection/CollectionRecordSums.h"
+
+#include "database/CachedDataSet.h"
+#include "database/FDConnection.h"
+#include "framework/TarnTypes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+struct SumColumn {
+    const char *column;
+    const char *expression;
+    bool integer;
+};
+
+QList<SumColumn> Columns(RecordSumGroup group)
+{
+    switch (group) {
+    case RecordSumGroup::Holdings:
+        return {{"SUM_QUANTITY_HAVE", "QUANTITY_HAVE", true},
+                {"SUM_QUANTITY_WISH", "QUANTITY_WISH", true},
+                {"SUM_QUANTITY_TRADE", "QUANTITY_TRADE", true},
+                {"SUM_QUANTITY_SELL", "QUANTITY_SELL", true},
+                {"SUM_VALUE_SELL", "VALUE_SELL * QUANTITY_SELL", false},
+                {"SUM_VALUE_PRICE", "VALUE_PRICE * QUANTITY_HAVE", false},
+                {"SUM_VALUE_ESTIMATE_VALUE", "VALUE_ESTIMATE_VALUE * QUANTITY_HAVE", false},
+                {"SUM_VALUE_CATALOG", "VALUE_CATALOG * QUANTITY_HAVE", false},
+                {"SUM_VALUE_CATALOG_2", "VALUE_CATALOG_2 * QUANTITY_HAVE", false}};
+    case RecordSumGroup::Purchases:
+        return {{"SUM_PURCHASE_SUM", "PURCHASE_SUM", false}};
+    case RecordSumGroup::Sales:
+        return {{"SUM_SALE_SUM", "SALE_SUM", false}};
+    }
+    return {};
+}
+
+const char *Table(RecordSumGroup group)
+{
+    switch (group) {
+    case RecordSumGroup::Holdings:
+        return "VRL_COLLECTION_QUANTITES";
+    case RecordSumGroup::Purchases:
+        return "VRL_COLLECTION_PURCHASES";
+    case RecordSumGroup::Sales:
+        return "VRL_COLLECTION_SALES";
+    }
+    return "";
+}
+
+}
+
+std::optional<RecordSumGroup> RecordSumGroupOf(const QString &dataSetName)
+{
+    if (dataSetName.compare(QLatin1String("tabQuantites"), Qt::CaseInsensitive) == 0)
+        return RecordSumGroup::Holdings;
+    if (dataSetName.compare(QLatin1String("tabPurchases"), Qt::CaseInsensitive) == 0)
+        return RecordSumGroup::Purchases;
+    if (dataSetName.compare(QLatin1String("tabSales"), Qt::CaseInsensitive) == 0)
+        return RecordSumGroup::Sales;
+    return std::nullopt;
+}
+
+RecordSums ReadRecordSums(TFDConnection &connection, qint64 recordId, RecordSumGroup group)
+{
+    const QList<SumColumn> columns = Columns(group);
+    QStringList terms;
+    for (const SumColumn &column : columns)
+        terms << (column.integer ? QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)")
+                                 : QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS DOUBLE PRECISION)"))
+                     .arg(QLatin1String(column.expression));
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE COL_ID = ?")
+                      .arg(terms.join(QStringLiteral(", ")), QLatin1String(Table(group))));
+    query.addBindValue(recordId);
+    if (!query.exec() || !query.next())
+        throw EError(query.lastError().text());
+    RecordSums sums;
+    for (int i = 0; i < columns.size(); ++i)
+        sums << qMakePair(QString::fromLatin1(columns.at(i).column),
+                          columns.at(i).integer ? QVariant(query.value(i).toLongLong()) : QVariant(query.value(i).toDouble()));
+    return sums;
+}
+
+bool StoreRecordSums(CachedDataSet &main, const RecordSums &sums)
+{
+    const int row = main.RecNo() - 1;
+    if (!main.Active() || row < 0)
+        return false;
+    const bool editing = main.State() == dsEdit || main.State() == dsInsert;
+    bool changed = false;
+    for (const auto &[column, value] : sums) {
+        const int field = main.FieldIndex(column);
+        if (field < 0 || CachedDataSet::ValuesEqual(main.ValueAt(row, field), value))
+            continue;
+        changed = true;
+        main.SetFetchedValue(row, field, value);
+        if (editing)
+            main.SetValue(field, value);
+    }
+    if (changed)
+        emit main.RowChanged(row);
+    return changed;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "collection/StatusCheckRules.h"
+#include "collection/ViewByList.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QTreeView;
+class StatusTreeModel;
+
+// The Collections tab's side panel for the main window's navigation bar:
+// the "View by" list above the status tree.
+class CollectionNavigationPanel : public QWidget {
+    Q_OBJECT
+public:
+    CollectionNavigationPanel(StatusTreeModel *statusModel, QWidget *parent);
+
+    // The dimension captions of the combo, in the current language.
+    void ShowDimensions();
+    // Fills the "View by" list; the row that was current stays current
+    // when it is still there, else the first row is.
+    void ShowViewByRows(const QVector<ViewByRow> &rows, int language);
+    // The rows with their ticks as the list shows them.
+    QVector<ViewByRow> ViewByRows() const;
+    // Sets the ticks by row key without telling the tick handler.
+    void SetViewByChecks(const QVector<ViewByTickRow> &rows);
+    // The tick rules' rows, keyed by ViewByRowKey.
+    QVector<ViewByTickRow> ViewByTickRows() const;
+
+signals:
+    // A row's tick changed by the user; the row's key.
+    void ViewByTicked(const QString &key);
+
+public:
+
+    QGroupBox *gbViewByList;
+    QComboBox *cbViewBy;
+    QListWidget *dbgViewByList;
+    QGroupBox *gbViewByStatus;
+    QTreeView *dbgViewByStatus;
+
+private:
+    QVector<ViewByRow> FViewByRows;
+};

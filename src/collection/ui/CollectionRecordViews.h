@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QStackedWidget>
+
+class CachedDataSet;
+class DisplayFormatDelegate;
+class GridFooter;
+class DataSetTableModel;
+class PictureCellDelegate;
+class QAction;
+class QListView;
+class QTableView;
+class RecordCardDelegate;
+class ThumbnailCache;
+struct CollectionSettings;
+
+// The four views over the main query (table, table with pictures, details
+// cards, picture cards) with one selection, and the ribbon's actions that
+// choose the view and the picture size.
+class CollectionRecordViews : public QStackedWidget {
+    Q_OBJECT
+public:
+    CollectionRecordViews(CachedDataSet &data, DataSetTableModel *model, ThumbnailCache &thumbnails,
+                          CollectionSettings &settings, QWidget *parent);
+
+    QTableView *DetailsTable() const { return tvListDetails; }
+    QTableView *PictureTable() const { return tvListDetailsPicture; }
+    // The table view shown, or none while a card view is.
+    QTableView *CurrentTable() const;
+
+    // After the main query opened: which columns show, in which order,
+    // with their captions.
+    void ConfigureColumns();
+    void SizeColumnsToContents();
+    void SetSortColumnStyles(const QStringList &sortFields, const QStringList &descFields);
+    // The settings' view, picture sizes and grid lines.
+    void ApplySettings();
+    // Writes the shown view and the picture sizes back into the settings.
+    void StoreSettings();
+    void Retranslate();
+    // The money columns' display format ("" for the default).
+    void SetMoneyFormat(const QString &format);
+    // The footers' sums over the rows of the page.
+    void UpdateFooters();
+    GridFooter *Footer(int view) const { return FFooters[view]; }
+
+private:
+    void createViews();
+    void createViewActions();
+    void applyView(int view);
+    void applyPictureSizes();
+    void choosePictureSize(int code);
+    void showViewButtons();
+    void toggleFooter();
+
+    CachedDataSet &FData;
+    DataSetTableModel *FModel;
+    ThumbnailCache &FThumbnails;
+    CollectionSettings &FSettings;
+    PictureCellDelegate *FPictureDelegate;
+    RecordCardDelegate *FCardDetailsDelegate;
+    RecordCardDelegate *FCardPictureDelegate;
+    QTableView *tvListDetails;
+    QTableView *tvListDetailsPicture;
+    QListView *tvListCardDetails;
+    QListView *tvListCardPicture;
+
+    QAction *acnGridViewDetail;
+    QAction *acnGridViewDetailPicture;
+    QAction *acnGridViewCardDetailPicture;
+    QAction *acnGridViewCardPicture;
+    QAction *acnGridPictureSmall;
+    QAction *acnGridPictureMedium;
+    QAction *acnGridPictureLarge;
+    QAction *acnGridShowFooter;
+    GridFooter *FFooters[2];
+    DisplayFormatDelegate *FQuantityDelegate;
+    DisplayFormatDelegate *FMoneyDelegate;
+    // The size pressed while the plain table view is shown: it has no
+    // pictures, so the choice sizes nothing and is not stored.
+    int FTablePictureSize = 0;
+    bool FColumnsSized[2] = {false, false};
+};

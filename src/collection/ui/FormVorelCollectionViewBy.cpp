@@ -1,0 +1,174 @@
+// The tab's quick filter: the "View by" list, its ticks and the caption of
+// the status and "View by" restrictions.
+#include "collection/ui/FormVorelCollection.h"
+
+#include "collection/CollectionWhere.h"
+#include "collection/SqlParameterLookup.h"
+#include "collection/StatusCheckRules.h"
+#include "collection/StatusTreeModel.h"
+#include "collection/ViewByDimensions.h"
+#include "collection/ViewByList.h"
+#include "collection/ui/CollectionLongStep.h"
+#include "collection/ui/CollectionNavigationPanel.h"
+#include "collection/ui/CollectionPagingBar.h"
+#include "database/FDConnection.h"
+#include "framework/TarnResourceString.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QScopeGuard>
+
+void TfrmVorelCollection::viewByTickTimer()
+{
+    tmrViewByList.stop();
+    QVector<ViewByTickRow> rows = pnlNavBar->ViewByTickRows();
+    const bool reload = ApplyViewByCheckRules(rows, FLastTickedViewBy, ViewByAllKey());
+    pnlNavBar->SetViewByChecks(rows);
+    if (!reload)
+        return;
+    const QVector<ViewByRow> list = pnlNavBar->ViewByRows();
+    FFilterState.viewBy = TicksOfViewByList(list, GetViewByIndex());
+    // The ticked values' counts are the number of matches while nothing
+    // else restricts.
+    qint64 count = -1;
+    if (ViewByCountsAddUp(GetViewByIndex()) && !FFilterState.viewBy.all && !FFilterState.viewBy.undefined &&
+        onlyQuickFilterRestricts()) {
+        count = 0;
+        for (const ViewByRow &row : list)
+            if (row.checked && row.sort == 1)
+                count += row.count;
+    }
+    try {
+        CollectionLongStep step(this);
+        SetDataSetMain(count < 0, count);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+}
+
+void TfrmVorelCollection::dimensionChanged()
+{
+    if (!FFormShow)
+        return;
+    try {
+        CollectionLongStep step(this);
+        SetDataSetFilteredBy(false);
+        SetDataSetMain(true, -1);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+}
+
+bool TfrmVorelCollection::onlyQuickFilterRestricts()
+{
+    CollectionFilterState others = FFilterState;
+    others.viewBy = ViewByTicks{};
+    others.statusTree = {StatusTreeAll};
+    return BuildCollectionWhere(others, SqlParameterLookup(FConnection)).trimmed().isEmpty();
+}
+
+QList<qint64> TfrmVorelCollection::tickedStatuses() const
+{
+    return FStatusModel->Tree().statuses.isEmpty() ? QList<qint64>{StatusTreeAll} : TickedStatusIds(FStatusModel->Tree());
+}
+
+int TfrmVorelCollection::GetViewByIndex() const
+{
+    return qMax(0, pnlNavBar->cbViewBy->currentIndex());
+}
+
+bool TfrmVorelCollection::SetDataSetFilteredBy(bool ALocate)
+{
+    if (!FConnection.Connected())
+        return true;
+    QElapsedTimer timer;
+    timer.start();
+    pnlNavBar->dbgViewByList->setEnabled(false);
+    const auto enable = qScopeGuard([this] { pnlNavBar->dbgViewByList->setEnabled(true); });
+    if (pnlNavBar->cbViewBy->currentIndex() < 0) {
+        const QSignalBlocker blocker(pnlNavBar->cbViewBy);
+        pnlNavBar->cbViewBy->setCurrentIndex(0);
+    }
+    const int dimension = GetViewByIndex();
+    const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), dimension);
+    const QVector<ViewByRow> values = ReadViewByValues(FConnection, dimension, tickedStatuses());
+    const ViewByList list =
+        BuildViewByList(values, ALocate ? &previous : nullptr, ResString(rsAll2),
+                        QLatin1Char('(') + ResString(rsAll) + QLatin1Char(')'), ResString(rsUndefined2),
+                        QLatin1Char('(') + ResString(rsUndefined) + QLatin1Char(')'));
+    pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);
+    if (!ALocate)
+        pnlNavBar->dbgViewByList->setCurrentRow(0);
+    FFilterState.viewBy = TicksOfViewByList(list.rows, dimension);
+    SetFilterCaption();
+    if (Settings.IsDebugged)
+        qInfo().noquote() << QStringLiteral("SetDataSetFilteredBy: %1").arg(timer.elapsed());
+    return list.ticksFound;
+}
+
+void TfrmVorelCollection::RefrestDataSetFilteredBy()
+{
+    try {
+        if (SetDataSetFilteredBy(true))
+            return;
+        CollectionLongStep step(this);
+        SetDataSetMain(true, -1);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+}
+
+void TfrmVorelCollection::SetFilterCaption()
+{
+    const StatusTreeData &tree = FStatusModel->Tree();
+    QStringList statuses;
+    for (const StatusTreeStatus &status : tree.statuses) {
+        if (!status.checked)
+            continue;
+        if (status.id == StatusTreeAll) {
+            statuses.clear();
+            break;
+        }
+        statuses << (status.id == StatusTreeUndefined ? ResString(rsUndefined2) : status.name);
+    }
+    const QString statusPart =
+        statuses.isEmpty() ? QString() : ResString(rsStatus) + QStringLiteral(": ") + statuses.join(QStringLiteral(", "));
+    const QString viewByPart =
+        ViewByCaptionPart(pnlNavBar->ViewByRows(), pnlNavBar->cbViewBy->currentText(), ResString(rsUndefined2));
+    QString caption = statusPart.trimmed();
+    if (!caption.isEmpty() && !viewByPart.isEmpty())
+        caption += QStringLiteral("; ");
+    caption += viewByPart.trimmed();
+    FQuickFilterActive = !caption.isEmpty();
+    panFilter->ShowFilterCaption(caption, caption.isEmpty() ? QString() : viewByPart);
+    SetFilterActiveLabel();
+    SetFilterCaptionColor();
+}
+
+void TfrmVorelCollection::SetFilterCaptionColor()
+{
+    panFilter->SetFilterCaptionRed(FMainFilterActive || panFilter->height() != 38);
+}
+
+void TfrmVorelCollection::SetFilterActiveLabel()
+{
+    panFilter->ShowFilterActive(FMainFilterActive || panFilter->FilterCaptionShown());
+}
+
+void TfrmVorelCollection::ResetViewByChecks()
+{
+    for (const StatusTreeStatus &status : FStatusModel->Tree().statuses)
+        FStatusModel->SetChecked(status.id, status.id == StatusTreeAll);
+    QVector<ViewByTickRow> rows = pnlNavBar->ViewByTickRows();
+    for (ViewByTickRow &row : rows)
+        row.checked = row.id == ViewByAllKey();
+    pnlNavBar->SetViewByChecks(rows);
+    FFilterState.viewBy = TicksOfViewByList(pnlNavBar->ViewByRows(), GetViewByIndex());
+    FFilterState.statusTree = {StatusTreeAll};
+    SetFilterCaption();
+}
