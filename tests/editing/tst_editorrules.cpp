@@ -5,6 +5,7 @@
 #include "editing/GridLayoutStore.h"
 #include "editing/KeywordLinks.h"
 #include "editing/TradeSums.h"
+#include "editing/WebLink.h"
 #include "framework/IniFile.h"
 #include "support/FailOnWarning.h"
 #include "support/TestPaths.h"
@@ -133,6 +134,27 @@ private slots:
         QCOMPARE(GridLayoutStore::Restore(file, "tvSales", columns), std::nullopt);
         const IniFile ini(file);
         QCOMPARE(ini.ReadString("tvPurchased", "Columns", {}), QStringLiteral("DATE,QUANTITY,VALUE"));
+    }
+
+    void webLinksOpenOnlyAsWebOrMail_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("https") << " https://example.org/a?b=1 " << "https://example.org/a?b=1";
+        QTest::newRow("mailto") << "mailto:a@example.org" << "mailto:a@example.org";
+        QTest::newRow("no scheme") << "www.example.org/x" << "http://www.example.org/x";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "";
+        QTest::newRow("path") << "/home/user/x.html" << "";
+        QTest::newRow("blank") << "  " << "";
+    }
+
+    void webLinksOpenOnlyAsWebOrMail()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, opened);
+        const std::optional<QUrl> url = WebLinkUrl(text);
+        QCOMPARE(url ? url->toString() : QString(), opened);
     }
 };
 
