@@ -34,11 +34,12 @@ void FieldBinder::write(const QString &field, const QVariant &value)
         Written(field);
 }
 
-void FieldBinder::Refresh()
+void FieldBinder::Refresh(const QString &onlyField)
 {
     FShowing = true;
-    for (const auto &show : std::as_const(FShows))
-        show();
+    for (const auto &[field, show] : std::as_const(FShows))
+        if (onlyField.isEmpty() || field == onlyField)
+            show();
     FShowing = false;
 }
 
@@ -52,12 +53,12 @@ void FieldBinder::Text(QLineEdit *edit, const QString &field, int maxLength)
             edit->setText(text.left(limit));
         write(field, edit->text());
     });
-    FShows << [this, edit, field] {
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
         edit->setProperty("storedLength", int(text.size()));
         edit->setText(text);
-    };
+    }));
 }
 
 void FieldBinder::Number(QLineEdit *edit, const QString &field, int digits)
@@ -68,10 +69,10 @@ void FieldBinder::Number(QLineEdit *edit, const QString &field, int digits)
         write(field, text.trimmed().isEmpty() || text == QLatin1String("-") ? QVariant(QMetaType(QMetaType::LongLong))
                                                                            : QVariant(text.toLongLong()));
     });
-    FShows << [this, edit, field] {
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         edit->setText(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString());
-    };
+    }));
 }
 
 void FieldBinder::Money(QLineEdit *edit, const QString &field)
@@ -85,11 +86,11 @@ void FieldBinder::Money(QLineEdit *edit, const QString &field)
         const double value = edit->locale().toDouble(text.trimmed(), &ok);
         write(field, ok ? QVariant(value) : QVariant(QMetaType(QMetaType::Double)));
     });
-    FShows << [this, edit, field] {
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QVariant value = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
         edit->setText(value.isNull() ? QString() : edit->locale().toString(value.toDouble(), 'f', 2));
-    };
+    }));
 }
 
 void FieldBinder::Memo(QPlainTextEdit *edit, const QString &field, int maxLength)
@@ -100,23 +101,23 @@ void FieldBinder::Memo(QPlainTextEdit *edit, const QString &field, int maxLength
         const QString text = edit->toPlainText();
         write(field, text.left(qMax(maxLength, edit->property("storedLength").toInt())));
     });
-    FShows << [this, edit, field] {
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
         edit->setProperty("storedLength", int(text.size()));
         edit->setPlainText(text);
-    };
+    }));
 }
 
 void FieldBinder::Check(QCheckBox *box, const QString &field, int checked, int unchecked)
 {
     connect(box, &QCheckBox::clicked, this,
             [this, field, checked, unchecked](bool on) { write(field, on ? checked : unchecked); });
-    FShows << [this, box, field, checked] {
+    FShows << qMakePair(field, std::function<void()>([this, box, field, checked] {
         const CachedDataSet *dataSet = FDataSet();
         box->setChecked(dataSet && dataSet->Active() && !dataSet->IsEmpty() && !dataSet->IsNull(field)
                         && dataSet->Value(field).toInt() == checked);
-    };
+    }));
 }
 
 void FieldBinder::Date(QDateEdit *edit, const QString &field)
@@ -127,11 +128,11 @@ void FieldBinder::Date(QDateEdit *edit, const QString &field)
     connect(edit, &QDateEdit::userDateChanged, this, [this, field](const QDate &date) {
         write(field, date == kNoDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
     });
-    FShows << [this, edit, field] {
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QDate date = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toDate() : QDate();
         edit->setDate(date.isValid() ? date : kNoDate);
-    };
+    }));
 }
 
 void FieldBinder::OpenOnFirstUse(QWidget *widget, std::function<void()> open)
@@ -183,7 +184,7 @@ void FieldBinder::KeyList(QComboBox *box, const QString &field, QAbstractItemMod
     connect(box, &QComboBox::activated, this, [this, field, model, idColumn](int row) {
         write(field, model->index(row, idColumn).data(Qt::EditRole));
     });
-    FShows << [this, box, field, model, idColumn] {
+    FShows << qMakePair(field, std::function<void()>([this, box, field, model, idColumn] {
         const CachedDataSet *dataSet = FDataSet();
         const QVariant id = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
         int found = -1;
@@ -191,5 +192,5 @@ void FieldBinder::KeyList(QComboBox *box, const QString &field, QAbstractItemMod
             if (CachedDataSet::ValuesEqual(model->index(row, idColumn).data(Qt::EditRole), id))
                 found = row;
         box->setCurrentIndex(found);
-    };
+    }));
 }

@@ -46,7 +46,8 @@ public:
     // Runs open the first time the widget is entered, clicked or typed in.
     void OpenOnFirstUse(QWidget *widget, std::function<void()> open);
 
-    void Refresh();
+    // Shows the row's values; with a field only that column's editors.
+    void Refresh(const QString &onlyField = QString());
 
     // After each write by the user.
     std::function<void(const QString &field)> Written;
@@ -58,7 +59,7 @@ private:
     void write(const QString &field, const QVariant &value);
 
     std::function<CachedDataSet *()> FDataSet;
-    QList<std::function<void()>> FShows;
+    QList<QPair<QString, std::function<void()>>> FShows;
     QHash<QObject *, std::function<void()>> FOpeners;
     bool FShowing = false;
 };

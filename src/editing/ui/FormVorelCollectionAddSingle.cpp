@@ -214,7 +214,6 @@ void TfrmVorelCollectionAddSingle::closeEvent(QCloseEvent *event)
     if (Editor.CloseRequested()) {
         setResult(Editor.FCancel ? QDialog::Rejected : QDialog::Accepted);
         event->accept();
-        QDialog::closeEvent(event);
     } else {
         event->ignore();
     }

@@ -68,8 +68,8 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *pa
     form->addRow(tr("Note:"), note);
     FEditors = {date, quantity, value, sum, person, note};
 
-    FBinder->Written = [this, field](const QString &written) {
-        if (written == field("_QUANTITY") || written == field("_VALUE"))
+    FBinder->Written = [this](const QString &written) {
+        if (written == FPrefix + QStringLiteral("_QUANTITY") || written == FPrefix + QStringLiteral("_VALUE"))
             updateSum();
     };
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -99,7 +99,7 @@ void TradeDialog::updateSum()
     FDataSet->SetValue(FPrefix + QStringLiteral("_SUM"),
                        TradeSum(FDataSet->Value(FPrefix + QStringLiteral("_QUANTITY")),
                                 FDataSet->Value(FPrefix + QStringLiteral("_VALUE"))));
-    FBinder->Refresh();
+    FBinder->Refresh(FPrefix + QStringLiteral("_SUM"));
 }
 
 bool TradeDialog::anyText() const
