@@ -1,6 +1,8 @@
 #include "editing/ui/FieldBinder.h"
 
 #include "database/CachedDataSet.h"
+#include "database/DataSetTableModel.h"
+#include "framework/TarnTypes.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -175,21 +177,30 @@ void FieldBinder::EditableList(QComboBox *box, const QString &field, int maxLeng
     connect(box, &QComboBox::textActivated, this, [this, field](const QString &text) { write(field, text); });
 }
 
-void FieldBinder::KeyList(QComboBox *box, const QString &field, QAbstractItemModel *model, int idColumn,
-                          int nameColumn)
+void FieldBinder::KeyList(QComboBox *box, const QString &field, DataSetTableModel *model, std::function<void()> open)
 {
     box->setModel(model);
-    box->setModelColumn(nameColumn);
     box->setMaxVisibleItems(15);
-    connect(box, &QComboBox::activated, this, [this, field, model, idColumn](int row) {
-        write(field, model->index(row, idColumn).data(Qt::EditRole));
+    const auto column = [model](const char *name) {
+        return model->DataSet()->FieldIndex(QLatin1String(name));
+    };
+    connect(box, &QComboBox::activated, this, [this, field, model, column](int row) {
+        write(field, model->index(row, column("ID")).data(Qt::EditRole));
     });
-    FShows << qMakePair(field, std::function<void()>([this, box, field, model, idColumn] {
+    FShows << qMakePair(field, std::function<void()>([this, box, field, model, column, open] {
+        if (!model->DataSet()->Active() && open) {
+            try {
+                open();
+            } catch (const EError &) {
+                // Without its list the box stays empty.
+            }
+        }
+        box->setModelColumn(qMax(0, column("NAME")));
         const CachedDataSet *dataSet = FDataSet();
         const QVariant id = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
         int found = -1;
         for (int row = 0; row < model->rowCount() && found < 0 && !id.isNull(); ++row)
-            if (CachedDataSet::ValuesEqual(model->index(row, idColumn).data(Qt::EditRole), id))
+            if (CachedDataSet::ValuesEqual(model->index(row, column("ID")).data(Qt::EditRole), id))
                 found = row;
         box->setCurrentIndex(found);
     }));

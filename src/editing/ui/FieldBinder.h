@@ -8,6 +8,7 @@
 #include <functional>
 
 class CachedDataSet;
+class DataSetTableModel;
 class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
@@ -40,8 +41,9 @@ public:
     // entered, clicked or typed in.
     void EditableList(QComboBox *box, const QString &field, int maxLength, QAbstractItemModel *model = nullptr,
                       std::function<void()> open = {});
-    // A fixed list over a model of ID and NAME: the chosen ID is the value.
-    void KeyList(QComboBox *box, const QString &field, QAbstractItemModel *model, int idColumn, int nameColumn);
+    // A fixed list over a list of ID and NAME, read by open when it is shown
+    // closed: the chosen ID is the value.
+    void KeyList(QComboBox *box, const QString &field, DataSetTableModel *model, std::function<void()> open);
 
     // Runs open the first time the widget is entered, clicked or typed in.
     void OpenOnFirstUse(QWidget *widget, std::function<void()> open);

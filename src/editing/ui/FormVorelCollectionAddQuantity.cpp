@@ -41,13 +41,11 @@ TfrmVorelCollectionAddQuantity::TfrmVorelCollectionAddQuantity(TDMVorelList &lis
         };
     };
     dbeCondition = named<QComboBox>(this, "dbeCondition");
-    FBinder->KeyList(dbeCondition, QStringLiteral("CON_ID"), &lists.dsCondition,
-                     lists.tabCondition.FieldIndex(QStringLiteral("ID")), lists.tabCondition.FieldIndex(QStringLiteral("NAME")));
+    FBinder->KeyList(dbeCondition, QStringLiteral("CON_ID"), &lists.dsCondition, [&lists] { lists.SetDataSetCondition(true); });
     top->addRow(tr("Condition:"), dbeCondition);
     dbeGumCondition = named<QComboBox>(this, "dbeGumCondition");
     FBinder->KeyList(dbeGumCondition, QStringLiteral("GUM_CON_ID"), &lists.dsGumCondition,
-                     lists.tabGumCondition.FieldIndex(QStringLiteral("ID")),
-                     lists.tabGumCondition.FieldIndex(QStringLiteral("NAME")));
+                     [&lists] { lists.SetDataSetGumCondition(true); });
     top->addRow(tr("Gum Cond.:"), dbeGumCondition);
     auto *letter = named<QCheckBox>(this, "dbeLetter");
     letter->setText(tr("Letter"));

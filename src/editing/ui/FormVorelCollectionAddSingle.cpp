@@ -148,6 +148,20 @@ void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
     layout->addLayout(row);
 }
 
+RecordEditorReadBack TfrmVorelCollectionAddSingle::ShowRecordEditor(const RecordEditorHandOver &handOver)
+{
+    SetValuesDefault();
+    Editor.dsCollectionList = handOver.records;
+    Editor.FiViewBy = handOver.viewBy;
+    Editor.FClone = handOver.clone;
+    Editor.FSourceID = handOver.sourceId;
+    Editor.AfterRecordApplied = handOver.afterApply;
+    SetQuantitesChangeStatuses(handOver.quantitiesChangeStatuses);
+    exec();
+    Editor.AfterRecordApplied = nullptr;
+    return {Editor.FChanged, Editor.FFinalStatusChanged, Editor.FFinalImagesChanged, QuantitesChangeStatuses()};
+}
+
 void TfrmVorelCollectionAddSingle::SetQuantitesChangeStatuses(bool ticked)
 {
     const QSignalBlocker detached(FQuantities->chkQuantitesChangeStatuses);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/ui/CollectionRecordActions.h"
 #include "editing/RecordEditor.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class TDMVorelon;
 // "Stamp Properties": edits the browser's current row and everything below
 // it. One instance for the run; the browser hands it the row (Editor's
 // hand-over fields) and shows it modally.
-class TfrmVorelCollectionAddSingle : public QDialog {
+class TfrmVorelCollectionAddSingle : public QDialog, public RecordEditorHost {
     Q_OBJECT
 public:
     TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
@@ -29,6 +30,8 @@ public:
     QTabWidget *PC1;
 
     void SetValuesDefault() { Editor.SetValuesDefault(); }
+    // The browser's hand-over, the modal showing and the read-back.
+    RecordEditorReadBack ShowRecordEditor(const RecordEditorHandOver &handOver) override;
     // The status box's tick, copied in and out by the browser without
     // running its handler.
     void SetQuantitesChangeStatuses(bool ticked);

@@ -48,19 +48,13 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *pa
     FBinder->Money(sum, field("_SUM"));
     form->addRow(tr("Sum:"), sum);
 
-    if (!lists.tabPeople.Active())
-        lists.SetDataSetPeople(true);
-    if (!lists.tabCondition.Active())
-        lists.SetDataSetCondition(true);
     auto *person = new QComboBox(this);
     person->setObjectName(purchase ? QStringLiteral("dbePurchasedFromName") : QStringLiteral("dbeSoldToName"));
-    FBinder->KeyList(person, QStringLiteral("PEO_ID"), &lists.dsPeople, lists.tabPeople.FieldIndex(QStringLiteral("ID")),
-                     lists.tabPeople.FieldIndex(QStringLiteral("NAME")));
+    FBinder->KeyList(person, QStringLiteral("PEO_ID"), &lists.dsPeople, [&lists] { lists.SetDataSetPeople(true); });
     form->addRow(purchase ? tr("Purchased From:") : tr("Sold To:"), person);
     auto *condition = new QComboBox(this);
     condition->setObjectName(QStringLiteral("dbeCondition"));
-    FBinder->KeyList(condition, QStringLiteral("CON_ID"), &lists.dsCondition,
-                     lists.tabCondition.FieldIndex(QStringLiteral("ID")), lists.tabCondition.FieldIndex(QStringLiteral("NAME")));
+    FBinder->KeyList(condition, QStringLiteral("CON_ID"), &lists.dsCondition, [&lists] { lists.SetDataSetCondition(true); });
     form->addRow(tr("Condition:"), condition);
     auto *note = new QPlainTextEdit(this);
     note->setObjectName(QStringLiteral("dbeNote"));

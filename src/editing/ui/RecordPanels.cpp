@@ -66,11 +66,8 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     upperFirstOnExit(name);
     form->addRow(tr("Name:"), name);
 
-    if (!lists.tabCountry.Active())
-        lists.SetDataSetCountry(true);
     FCountry = named<QComboBox>(this, QStringLiteral("dbeCountry"));
-    binder.KeyList(FCountry, QStringLiteral("COU_ID"), &lists.dsCountry, lists.tabCountry.FieldIndex(QStringLiteral("ID")),
-                   lists.tabCountry.FieldIndex(QStringLiteral("NAME")));
+    binder.KeyList(FCountry, QStringLiteral("COU_ID"), &lists.dsCountry, [&lists] { lists.SetDataSetCountry(true); });
     auto *countryRow = new QHBoxLayout;
     countryRow->addWidget(FCountry, 1);
     auto *countryEditor = named<QToolButton>(this, QStringLiteral("btnCountryList"));
