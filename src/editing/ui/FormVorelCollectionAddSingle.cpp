@@ -70,6 +70,12 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     Editor.TotalsChanged = [this] { tmrCalculateSum.start(10); };
     Editor.DetailSetsOpened = [this] { showRecord(); };
     Editor.CountryText = [this] { return FTop->CountryText(); };
+    // Ticks that follow the quantities show at once.
+    Editor.Holdings.AfterRowPost = [this] {
+        Editor.SetStatusesFromQuantities();
+        if (Editor.QuantitesChangeStatuses)
+            FKeywordsStatus->Refresh();
+    };
     connect(FQuantities, &RecordQuantitiesPage::AddRequested, this, [this] { editHolding(true); });
     connect(FQuantities, &RecordQuantitiesPage::EditRequested, this, [this] { editHolding(false); });
     connect(FTrades, &RecordTradesPage::AddRequested, this, [this](bool purchase) { editTrade(purchase, true); });
