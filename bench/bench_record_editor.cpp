@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     QSqlQuery series = prepared(db, seriesSql);
     timer.start();
     for (int i = 0; i < rounds; ++i) {
-        db.StartTransaction();
+        // The update commits by itself: one transaction, as the editor's save.
         const QString text = QStringLiteral("Plain series %1").arg(i);
         update.bindValue(0, text);
         update.bindValue(1, text);
@@ -136,7 +136,6 @@ int main(int argc, char **argv)
         update.bindValue(4, id);
         if (!update.exec())
             qFatal("%s", qPrintable(update.lastError().text()));
-        db.Commit();
         fetchAll(series, {});
     }
     const double plainSave = timer.nsecsElapsed() / 1e6 / rounds;
