@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 const QString kUseInImport = QStringLiteral("USE_IN_AUTOMATIC_IMPORT");
@@ -210,7 +212,7 @@ void TradeBeforePost(CachedDataSet &trade, const QString &prefix)
 {
     const QString quantity = prefix + QStringLiteral("_QUANTITY");
     const QVariant value = trade.Value(prefix + QStringLiteral("_VALUE"));
-    if (trade.Value(quantity).toLongLong() == 0 && qRound64(value.toDouble()) != 0)
+    if (trade.Value(quantity).toLongLong() == 0 && std::nearbyint(value.toDouble()) != 0.0)
         trade.SetValue(quantity, 1);
     ChildBeforePost(trade);
 }

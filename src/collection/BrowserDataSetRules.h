@@ -67,7 +67,7 @@ void ChildAfterInsert(CachedDataSet &child, const QVariant &colId = {});
 void ChildBeforePost(CachedDataSet &child);
 
 // Purchases ("PURCHASE") and sales ("SALE"): a new row has quantity 1,
-// value 0, sum 0; a row posted with quantity 0 and a non-zero integer part of
-// its value gets quantity 1.
+// value 0, sum 0; a row posted with quantity 0 and a value that rounds (halves to
+// even) to a non-zero whole number gets quantity 1.
 void TradeAfterInsert(CachedDataSet &trade, const QString &prefix, const QVariant &colId);
 void TradeBeforePost(CachedDataSet &trade, const QString &prefix);

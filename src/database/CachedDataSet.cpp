@@ -968,6 +968,12 @@ void CachedDataSet::CommitUpdates()
         FCurrent = viewIndexOf(current);
 }
 
+void CachedDataSet::RevertAppliedMarks()
+{
+    for (const auto &row : FRows)
+        row->Applied = false;
+}
+
 void CachedDataSet::CancelUpdates()
 {
     if (!Active())

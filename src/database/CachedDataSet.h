@@ -144,6 +144,9 @@ public:
     int ApplyUpdates(int maxErrors = 0);
     // Takes the applied changes as the new original state.
     void CommitUpdates();
+    // After the transaction of an apply was rolled back: the rows it wrote
+    // count as pending again, so that the next apply writes them anew.
+    void RevertAppliedMarks();
     // Drops every pending change and edit: rows return to their original
     // values, inserted rows vanish, deleted rows come back.
     void CancelUpdates();

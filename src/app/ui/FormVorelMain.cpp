@@ -5,6 +5,7 @@
 #include "app/SynchroStatus.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/RecordEditRibbonGroup.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/MainBackstage.h"
@@ -582,6 +583,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         FfrmVorelCollection = form;
         ModuleForm::SetRibbon(form, Ribbon);
         AddCollectionViewGroup(rtModulCollections, form);
+        AddRecordEditGroup(rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:

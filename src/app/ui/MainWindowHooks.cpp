@@ -1,9 +1,11 @@
 #include "MainWindowHooks.h"
 
+#include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "editing/ui/FormVorelCollectionAddSingle.h"
 
 #include <QApplication>
 
@@ -20,7 +22,19 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             return nullptr; // Home and Statistics come later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        collection->FRecordActions->Editor = [&window] {
+            return dynamic_cast<RecordEditorHost *>(window.FfrmVorelCollectionAddSingle);
+        };
+        collection->FRecordActions->HideDownloadDialog = [&window] {
+            if (window.FfrmVorelDlgDownload && window.FfrmVorelDlgDownload->isVisible()) {
+                window.FfrmVorelDlgDownload->hide();
+                QCoreApplication::processEvents();
+            }
+        };
         return collection;
+    };
+    hooks.CreateRecordEditor = [&vorelon, &lists]() -> QWidget * {
+        return new TfrmVorelCollectionAddSingle(vorelon, lists);
     };
     return hooks;
 }

@@ -1,4 +1,5 @@
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/CollectionRecordActions.h"
 
 #include "collection/AsyncRecordCount.h"
 #include "collection/BrowserDataSetRules.h"
@@ -103,6 +104,14 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     SetCustomFieldName();
     SetScrollbarMode();
     loadSettings();
+    FRecordActions = new CollectionRecordActions(tabCollectionList, this);
+    FRecordActions->AfterApply = [this](TDataSetState) { afterApplyUpdates(); };
+    FRecordActions->ApplyPendingInlineEdits = [this] {
+        if (FDetailsEdit || FMainGridEdit)
+            ApplyInlineEdits();
+    };
+    FRecordActions->ViewByIndex = [this] { return cbViewBy->currentText().isEmpty() ? -1 : cbViewBy->currentIndex(); };
+    FRecordActions->FocusGrid = [this] { tvListDetails->setFocus(); };
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()

@@ -103,6 +103,7 @@ public:
     QStringList &FSortAscFields;
     QStringList &FSortDescFields;
     CachedDataSet &tabCollectionList;
+    class CollectionRecordActions *FRecordActions = nullptr;
 
 protected:
     void FormShow() override;

@@ -1,0 +1,207 @@
+#include "editing/ui/FieldBinder.h"
+
+#include "database/CachedDataSet.h"
+#include "database/DataSetTableModel.h"
+#include "framework/TarnTypes.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// The date edit's lowest date stands for "no date".
+const QDate kNoDate(1752, 9, 14);
+
+}
+
+FieldBinder::FieldBinder(std::function<CachedDataSet *()> dataSet, QObject *parent)
+    : QObject(parent), FDataSet(std::move(dataSet))
+{
+}
+
+void FieldBinder::write(const QString &field, const QVariant &value)
+{
+    CachedDataSet *dataSet = FDataSet();
+    if (FShowing || !dataSet || !dataSet->Active() || dataSet->State() == dsBrowse || dataSet->State() == dsInactive)
+        return;
+    dataSet->SetValue(field, value);
+    if (Written)
+        Written(field);
+}
+
+void FieldBinder::Refresh(const QString &onlyField)
+{
+    FShowing = true;
+    for (const auto &[field, show] : std::as_const(FShows))
+        if (onlyField.isEmpty() || field == onlyField)
+            show();
+    FShowing = false;
+}
+
+void FieldBinder::Text(QLineEdit *edit, const QString &field, int maxLength)
+{
+    edit->setMaxLength(32767);
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, field, maxLength](const QString &text) {
+        // Typing stops at the limit; a longer stored value stays whole.
+        const int limit = qMax(maxLength, edit->property("storedLength").toInt());
+        if (text.size() > limit)
+            edit->setText(text.left(limit));
+        write(field, edit->text());
+    });
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+        const CachedDataSet *dataSet = FDataSet();
+        const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
+        edit->setProperty("storedLength", int(text.size()));
+        edit->setText(text);
+    }));
+}
+
+void FieldBinder::Number(QLineEdit *edit, const QString &field, int digits)
+{
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(digits)), edit));
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        write(field, text.trimmed().isEmpty() || text == QLatin1String("-") ? QVariant(QMetaType(QMetaType::LongLong))
+                                                                           : QVariant(text.toLongLong()));
+    });
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+        const CachedDataSet *dataSet = FDataSet();
+        edit->setText(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString());
+    }));
+}
+
+void FieldBinder::Money(QLineEdit *edit, const QString &field)
+{
+    auto *validator = new QDoubleValidator(edit);
+    validator->setDecimals(4);
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    edit->setValidator(validator);
+    connect(edit, &QLineEdit::textEdited, this, [this, field, edit](const QString &text) {
+        bool ok = false;
+        const double value = edit->locale().toDouble(text.trimmed(), &ok);
+        write(field, ok ? QVariant(value) : QVariant(QMetaType(QMetaType::Double)));
+    });
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+        const CachedDataSet *dataSet = FDataSet();
+        const QVariant value = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
+        edit->setText(value.isNull() ? QString() : edit->locale().toString(value.toDouble(), 'f', 2));
+    }));
+}
+
+void FieldBinder::Memo(QPlainTextEdit *edit, const QString &field, int maxLength)
+{
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field, maxLength] {
+        if (FShowing)
+            return;
+        const QString text = edit->toPlainText();
+        write(field, text.left(qMax(maxLength, edit->property("storedLength").toInt())));
+    });
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+        const CachedDataSet *dataSet = FDataSet();
+        const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
+        edit->setProperty("storedLength", int(text.size()));
+        edit->setPlainText(text);
+    }));
+}
+
+void FieldBinder::Check(QCheckBox *box, const QString &field, int checked, int unchecked)
+{
+    connect(box, &QCheckBox::clicked, this,
+            [this, field, checked, unchecked](bool on) { write(field, on ? checked : unchecked); });
+    FShows << qMakePair(field, std::function<void()>([this, box, field, checked] {
+        const CachedDataSet *dataSet = FDataSet();
+        box->setChecked(dataSet && dataSet->Active() && !dataSet->IsEmpty() && !dataSet->IsNull(field)
+                        && dataSet->Value(field).toInt() == checked);
+    }));
+}
+
+void FieldBinder::Date(QDateEdit *edit, const QString &field)
+{
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setCalendarPopup(true);
+    connect(edit, &QDateEdit::userDateChanged, this, [this, field](const QDate &date) {
+        write(field, date == kNoDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
+    });
+    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+        const CachedDataSet *dataSet = FDataSet();
+        const QDate date = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toDate() : QDate();
+        edit->setDate(date.isValid() ? date : kNoDate);
+    }));
+}
+
+void FieldBinder::OpenOnFirstUse(QWidget *widget, std::function<void()> open)
+{
+    if (!open)
+        return;
+    FOpeners.insert(widget, std::move(open));
+    widget->installEventFilter(this);
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+        const auto opener = FOpeners.take(watched);
+        if (opener) {
+            const QString text = qobject_cast<QComboBox *>(watched) ? qobject_cast<QComboBox *>(watched)->currentText()
+                                                                    : QString();
+            opener();
+            // Reading the list must not replace the shown value.
+            if (auto *box = qobject_cast<QComboBox *>(watched); box && box->isEditable())
+                box->setEditText(text);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FieldBinder::EditableList(QComboBox *box, const QString &field, int maxLength, QAbstractItemModel *model,
+                               std::function<void()> open)
+{
+    if (model) {
+        box->setModel(model);
+        box->setModelColumn(0);
+    }
+    OpenOnFirstUse(box, std::move(open));
+    box->setEditable(true);
+    box->setMaxVisibleItems(15);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    Text(box->lineEdit(), field, maxLength);
+    connect(box, &QComboBox::textActivated, this, [this, field](const QString &text) { write(field, text); });
+}
+
+void FieldBinder::KeyList(QComboBox *box, const QString &field, DataSetTableModel *model, std::function<void()> open)
+{
+    box->setModel(model);
+    box->setMaxVisibleItems(15);
+    const auto column = [model](const char *name) {
+        return model->DataSet()->FieldIndex(QLatin1String(name));
+    };
+    connect(box, &QComboBox::activated, this, [this, field, model, column](int row) {
+        write(field, model->index(row, column("ID")).data(Qt::EditRole));
+    });
+    FShows << qMakePair(field, std::function<void()>([this, box, field, model, column, open] {
+        if (!model->DataSet()->Active() && open) {
+            try {
+                open();
+            } catch (const EError &) {
+                // Without its list the box stays empty.
+            }
+        }
+        box->setModelColumn(qMax(0, column("NAME")));
+        const CachedDataSet *dataSet = FDataSet();
+        const QVariant id = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
+        int found = -1;
+        for (int row = 0; row < model->rowCount() && found < 0 && !id.isNull(); ++row)
+            if (CachedDataSet::ValuesEqual(model->index(row, column("ID")).data(Qt::EditRole), id))
+                found = row;
+        box->setCurrentIndex(found);
+    }));
+}

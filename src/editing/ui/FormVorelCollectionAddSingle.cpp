@@ -1,0 +1,334 @@
+#include "editing/ui/FormVorelCollectionAddSingle.h"
+
+#include "database/DataModuleVorelon.h"
+#include "editing/GridLayoutStore.h"
+#include "editing/ui/FieldBinder.h"
+#include "editing/ui/FormVorelCollectionAddQuantity.h"
+#include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "editing/ui/RecordListPages.h"
+#include "editing/ui/RecordPanels.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent)
+    : QDialog(parent), Editor(vorelon, lists), FLists(lists),
+      FBinder(new FieldBinder([this] { return Editor.dsCollectionList; }, this))
+{
+    setObjectName(QStringLiteral("frmVorelCollectionAddSingle"));
+    setWindowTitle(tr("Stamp Properties"));
+    auto *layout = new QVBoxLayout(this);
+    createActions(layout);
+
+    FTop = new RecordTopPanel(*FBinder, lists, this);
+    layout->addWidget(FTop);
+    PC1 = new QTabWidget(this);
+    PC1->setObjectName(QStringLiteral("PC1"));
+    FAdditional = new RecordAdditionalPage(*FBinder, lists, PC1);
+    PC1->addTab(FAdditional, tr("Additional"));
+    PC1->addTab(new RecordNotesPage(*FBinder, PC1), tr("Notes / Links"));
+    FKeywordsStatus = new RecordKeywordsStatusPage(Editor, PC1);
+    PC1->addTab(FKeywordsStatus, tr("Keywords / Status"));
+    FQuantities = new RecordQuantitiesPage(Editor, PC1);
+    PC1->addTab(FQuantities, tr("Quantities"));
+    FTrades = new RecordTradesPage(Editor, PC1);
+    PC1->addTab(FTrades, tr("Purchases / Sales"));
+    auto *images = new QWidget(PC1);
+    images->setObjectName(QStringLiteral("tsImages"));
+    PC1->addTab(images, tr("Images"));
+    layout->addWidget(PC1, 1);
+
+    dbeTempEdit = new QLineEdit(this);
+    dbeTempEdit->setObjectName(QStringLiteral("dbeTempEdit"));
+    dbeTempEdit->setFixedSize(1, 1);
+    auto *status = new QHBoxLayout;
+    FRecordAdded = new QLabel(this);
+    FRecordAdded->setObjectName(QStringLiteral("labRecordAdded"));
+    FRecordLastEdit = new QLabel(this);
+    FRecordLastEdit->setObjectName(QStringLiteral("labRecordLastEdit"));
+    status->addWidget(FRecordAdded);
+    status->addWidget(FRecordLastEdit);
+    status->addStretch();
+    status->addWidget(dbeTempEdit);
+    layout->addLayout(status);
+
+    tmrCalculateSum.setSingleShot(true);
+    connect(&tmrCalculateSum, &QTimer::timeout, FTrades, &RecordTradesPage::ShowTotals);
+    Editor.TotalsChanged = [this] { tmrCalculateSum.start(10); };
+    Editor.DetailSetsOpened = [this] { showRecord(); };
+    Editor.CountryText = [this] { return FTop->CountryText(); };
+    // Ticks that follow the quantities show at once.
+    Editor.Holdings.AfterRowPost = [this] {
+        Editor.SetStatusesFromQuantities();
+        if (Editor.QuantitesChangeStatuses)
+            FKeywordsStatus->Refresh();
+    };
+    connect(FQuantities, &RecordQuantitiesPage::AddRequested, this, [this] { editHolding(true); });
+    connect(FQuantities, &RecordQuantitiesPage::EditRequested, this, [this] { editHolding(false); });
+    connect(FTrades, &RecordTradesPage::AddRequested, this, [this](bool purchase) { editTrade(purchase, true); });
+    connect(FTrades, &RecordTradesPage::EditRequested, this, [this](bool purchase) { editTrade(purchase, false); });
+    resize(900, 720);
+}
+
+void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    const auto action = [this](const char *name, const QString &caption, auto run) {
+        auto *created = new QAction(caption, this);
+        created->setObjectName(QLatin1String(name));
+        connect(created, &QAction::triggered, this, run);
+        return created;
+    };
+    const auto group = [this, row](const char *name, const QString &caption, const QList<QAction *> &actions) {
+        auto *box = new QGroupBox(caption, this);
+        box->setObjectName(QLatin1String(name));
+        auto *buttons = new QHBoxLayout(box);
+        for (QAction *each : actions) {
+            auto *button = new QToolButton(box);
+            button->setDefaultAction(each);
+            button->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
+            buttons->addWidget(button);
+        }
+        row->addWidget(box);
+    };
+    QAction *saveClose = action("acnSaveClose", tr("Save and Close"), [this] {
+        commitFocusedEdit();
+        if (Editor.SaveAndClose()) {
+            ManageDetailGridLayouts(0);
+            accept();
+        }
+    });
+    QAction *saveNew = action("acnSaveNew", tr("Save and New"), [this] {
+        dbeTempEdit->setFocus();
+        Editor.SaveAndNew();
+        FTop->findChild<QLineEdit *>(QStringLiteral("dbeName"))->setFocus();
+    });
+    // Cloning, deleting and pictures come with their own parts of the editor.
+    QAction *saveNewClone = action("acnSaveNewClone", tr("Save and New (Clone)"), [] {});
+    saveNewClone->setEnabled(false);
+    QAction *remove = action("acnDelete", tr("Delete"), [] {});
+    remove->setEnabled(false);
+    QAction *cancelClose = action("acnCancelClose", tr("Cancel and Close"), [this] {
+        Editor.FCancel = true;
+        Editor.FOK = false;
+        close();
+    });
+    group("grpAction", tr("Action"), {saveClose, saveNew, saveNewClone, remove, cancelClose});
+    QList<QAction *> pictures;
+    for (const auto &[name, caption] : {std::pair{"acnAddPictureFile", tr("Add Image from File")},
+                                        std::pair{"acnRemovePicture", tr("Remove Image")},
+                                        std::pair{"acnAddPictureDevice", tr("Add Image from Device")}}) {
+        pictures << action(name, caption, [] {});
+        pictures.last()->setEnabled(false);
+    }
+    group("grpImages", tr("Images"), pictures);
+    QList<QAction *> quick{action("acnSave", tr("Save"), [this] {
+                               commitFocusedEdit();
+                               Editor.Save();
+                           }),
+                           action("acnCancel", tr("Cancel"), [this] { Editor.CancelEdits(); })};
+    for (const auto &[name, caption, move] :
+         {std::tuple{"acnFirst", tr("First"), RecordEditor::Move::First},
+          std::tuple{"acnPrevious", tr("Previous"), RecordEditor::Move::Prior},
+          std::tuple{"acnNext", tr("Next"), RecordEditor::Move::Next},
+          std::tuple{"acnLast", tr("Last"), RecordEditor::Move::Last}})
+        quick << action(name, caption, [this, move = move] {
+            commitFocusedEdit();
+            Editor.Navigate(move);
+        });
+    group("grpQuickAccess", QString(), quick);
+    row->addStretch();
+    layout->addLayout(row);
+}
+
+RecordEditorReadBack TfrmVorelCollectionAddSingle::ShowRecordEditor(const RecordEditorHandOver &handOver)
+{
+    SetValuesDefault();
+    Editor.dsCollectionList = handOver.records;
+    Editor.FiViewBy = handOver.viewBy;
+    Editor.FClone = handOver.clone;
+    Editor.FSourceID = handOver.sourceId;
+    Editor.AfterRecordApplied = handOver.afterApply;
+    SetQuantitesChangeStatuses(handOver.quantitiesChangeStatuses);
+    exec();
+    Editor.AfterRecordApplied = nullptr;
+    return {Editor.FChanged, Editor.FFinalStatusChanged, Editor.FFinalImagesChanged, QuantitesChangeStatuses()};
+}
+
+void TfrmVorelCollectionAddSingle::SetQuantitesChangeStatuses(bool ticked)
+{
+    const QSignalBlocker detached(FQuantities->chkQuantitesChangeStatuses);
+    FQuantities->chkQuantitesChangeStatuses->setChecked(ticked);
+    Editor.QuantitesChangeStatuses = ticked;
+}
+
+bool TfrmVorelCollectionAddSingle::QuantitesChangeStatuses() const
+{
+    return FQuantities->chkQuantitesChangeStatuses->isChecked();
+}
+
+void TfrmVorelCollectionAddSingle::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Editor.StartShowing();
+    PC1->setCurrentIndex(0);
+    FAdditional->LockColnectNumber();
+    FAdditional->SetCustomFieldCaptions();
+    ManageDetailGridLayouts(1);
+    try {
+        Editor.OpenRecordDetailSets();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+    FTop->findChild<QLineEdit *>(QStringLiteral("dbeName"))->setFocus();
+}
+
+void TfrmVorelCollectionAddSingle::showRecord()
+{
+    FBinder->Refresh();
+    FKeywordsStatus->Refresh();
+    FTrades->ShowTotals();
+    ShowRecordDates();
+}
+
+void TfrmVorelCollectionAddSingle::ShowRecordDates()
+{
+    const CachedDataSet *record = Editor.dsCollectionList;
+    const auto date = [record](const char *field) {
+        return record && record->Active() && !record->IsEmpty() ? record->Value(QLatin1String(field)).toDate().toString(Qt::ISODate)
+                                                                : QString();
+    };
+    const QString added = date("RECORD_ADDED");
+    const QString edited = date("RECORD_LAST_EDIT");
+    FRecordAdded->setText(added.trimmed().isEmpty() ? QString() : tr("Record Added") + QStringLiteral(": ") + added);
+    FRecordLastEdit->setText(edited.trimmed().isEmpty() ? QString() : tr("Record Last Edited") + QStringLiteral(": ") + edited);
+}
+
+void TfrmVorelCollectionAddSingle::commitFocusedEdit()
+{
+    QWidget *focused = focusWidget();
+    dbeTempEdit->setFocus();
+    if (focused && focused != dbeTempEdit && !qobject_cast<QAbstractItemView *>(focused) && focused->isEnabled())
+        focused->setFocus();
+}
+
+void TfrmVorelCollectionAddSingle::closeEvent(QCloseEvent *event)
+{
+    dbeTempEdit->setFocus();
+    ManageDetailGridLayouts(0);
+    if (Editor.CloseRequested()) {
+        setResult(Editor.FCancel ? QDialog::Rejected : QDialog::Accepted);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TfrmVorelCollectionAddSingle::reject()
+{
+    close();
+}
+
+void TfrmVorelCollectionAddSingle::ManageDetailGridLayouts(int AAction, int AGrid)
+{
+    const QList<QTableView *> views{FQuantities->tvQuantites, FTrades->tvPurchased, FTrades->tvSales};
+    const auto columns = [](const QTableView *view) {
+        QStringList names;
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            names << view->model()->headerData(column, Qt::Horizontal).toString();
+        return names;
+    };
+    const auto restore = [&](QTableView *view, const QString &file) {
+        if (const auto state = GridLayoutStore::Restore(file, view->objectName(), columns(view)))
+            view->horizontalHeader()->restoreState(*state);
+    };
+    if (AAction == 0) {
+        for (QTableView *view : views)
+            GridLayoutStore::Store(Settings.IniGridUserSettings, view->objectName(), columns(view),
+                                   view->horizontalHeader()->saveState());
+    } else if (AAction == 1) {
+        if (FGridFirstRun) {
+            for (QTableView *view : views)
+                GridLayoutStore::Store(Settings.IniGridUserSettingsDefault, view->objectName(), columns(view),
+                                       view->horizontalHeader()->saveState());
+            FGridFirstRun = false;
+        }
+        for (QTableView *view : views)
+            restore(view, Settings.IniGridUserSettings);
+    } else if (AAction == 2 && AGrid >= 1 && AGrid <= views.size()) {
+        restore(views.at(AGrid - 1), Settings.IniGridUserSettingsDefault);
+    }
+}
+
+void TfrmVorelCollectionAddSingle::editHolding(bool add)
+{
+    CachedDataSet &list = Editor.cdsQuantitesShow();
+    list.CheckBrowseMode();
+    if (!add && list.IsEmpty())
+        return;
+    const int rows = list.RecordCount();
+    if (add)
+        Editor.Holdings.InsertRow();
+    else
+        list.Edit();
+    TfrmVorelCollectionAddQuantity dialog(FLists, this);
+    dialog.SetDataSet(&list);
+    if (dialog.exec() != QDialog::Accepted) {
+        list.Cancel();
+        return;
+    }
+    try {
+        list.SetValue(QStringLiteral("CONDITION"), dialog.ConditionText());
+        list.SetValue(QStringLiteral("GUM_CONDITION"), dialog.GumConditionText());
+        if (add)
+            list.SetValue(QStringLiteral("POS"), rows + 1);
+        list.Post();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), list.Name(), error.message()));
+        list.Cancel();
+    }
+}
+
+void TfrmVorelCollectionAddSingle::editTrade(bool purchase, bool add)
+{
+    CachedDataSet &trade = purchase ? Editor.tabPurchases : Editor.tabSales;
+    trade.CheckBrowseMode();
+    if (!add && trade.IsEmpty())
+        return;
+    if (add)
+        trade.Append();
+    else
+        trade.Edit();
+    std::unique_ptr<TradeDialog> dialog;
+    if (purchase)
+        dialog = std::make_unique<TfrmVorelCollectionAddPurchase>(FLists, this);
+    else
+        dialog = std::make_unique<TfrmVorelCollectionAddSale>(FLists, this);
+    dialog->SetDataSet(&trade);
+    if (dialog->exec() != QDialog::Accepted) {
+        trade.Cancel();
+        return;
+    }
+    try {
+        trade.Post();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), trade.Name(), error.message()));
+        trade.Cancel();
+        trade.CancelUpdates();
+    }
+}

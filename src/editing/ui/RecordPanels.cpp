@@ -1,0 +1,262 @@
+#include "editing/ui/RecordPanels.h"
+
+#include "database/DataModuleVorelList.h"
+#include "editing/WebLink.h"
+#include "editing/ui/FieldBinder.h"
+#include "framework/TarnSettings.h"
+#include "framework/UserPrompt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+using Refresh = void (TDMVorelList::*)(bool);
+
+template <typename T>
+T *named(QWidget *parent, const QString &name)
+{
+    auto *widget = new T(parent);
+    widget->setObjectName(name);
+    return widget;
+}
+
+// An editable list box over the distinct values of a column, read on first use.
+QComboBox *valueList(QWidget *parent, FieldBinder &binder, TDMVorelList &lists, const QString &name,
+                     const QString &field, int maxLength, DataSetTableModel &model, CachedDataSet &list,
+                     Refresh refresh)
+{
+    auto *box = named<QComboBox>(parent, name);
+    binder.EditableList(box, field, maxLength, &model, [&lists, &list, refresh] {
+        if (!list.Active())
+            (lists.*refresh)(true);
+    });
+    return box;
+}
+
+// Uses the first letter upper-cased when the edit is left.
+void upperFirstOnExit(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [edit] {
+        const QString text = edit->text();
+        if (text.trimmed().isEmpty() || text.at(0).isUpper())
+            return;
+        edit->setText(text.at(0).toUpper() + text.mid(1));
+        emit edit->textEdited(edit->text());
+    });
+}
+
+}
+
+RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlTop"));
+    auto *form = new QFormLayout(this);
+    auto *name = named<QLineEdit>(this, QStringLiteral("dbeName"));
+    binder.Text(name, QStringLiteral("NAME"), 200);
+    upperFirstOnExit(name);
+    form->addRow(tr("Name:"), name);
+
+    FCountry = named<QComboBox>(this, QStringLiteral("dbeCountry"));
+    binder.KeyList(FCountry, QStringLiteral("COU_ID"), &lists.dsCountry, [&lists] { lists.SetDataSetCountry(true); });
+    auto *countryRow = new QHBoxLayout;
+    countryRow->addWidget(FCountry, 1);
+    auto *countryEditor = named<QToolButton>(this, QStringLiteral("btnCountryList"));
+    countryEditor->setText(QStringLiteral("…"));
+    // The country list editor comes with the list editors.
+    countryEditor->setEnabled(false);
+    countryRow->addWidget(countryEditor);
+    form->addRow(tr("Country:"), countryRow);
+
+    auto *year = named<QLineEdit>(this, QStringLiteral("dbeIssuedYear"));
+    binder.Number(year, QStringLiteral("ISSUED_YEAR"), 4);
+    form->addRow(tr("Year of Issue:"), year);
+    auto *denomination = named<QLineEdit>(this, QStringLiteral("dbeDenomination"));
+    binder.Text(denomination, QStringLiteral("DENOMINATION"), 150);
+    form->addRow(tr("Denomination:"), denomination);
+    QComboBox *series = valueList(this, binder, lists, QStringLiteral("dbeSeries"), QStringLiteral("SERIES"), 200,
+                                  lists.dsSeries, lists.tabSeries, &TDMVorelList::SetDataSetSeries);
+    upperFirstOnExit(series->lineEdit());
+    form->addRow(tr("Series:"), series);
+    form->addRow(tr("Color:"), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
+                                         lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
+    form->addRow(tr("Emission:"), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
+                                            150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
+    form->addRow(tr("Format:"), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
+                                          lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
+    form->addRow(tr("Subformat:"),
+                 valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"), 150,
+                           lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
+    auto *printRun = named<QLineEdit>(this, QStringLiteral("dbePrintRun"));
+    binder.Number(printRun, QStringLiteral("PRINT_RUN"), 18);
+    form->addRow(tr("Print Run:"), printRun);
+}
+
+QString RecordTopPanel::CountryText() const
+{
+    return FCountry->currentIndex() < 0 ? QStringLiteral("") : FCountry->currentText();
+}
+
+RecordAdditionalPage::RecordAdditionalPage(FieldBinder &binder, TDMVorelList &lists, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsAdditional"));
+    auto *grid = new QGridLayout(this);
+    int row = 0;
+    int column = 0;
+    const auto add = [&](const QString &caption, QWidget *editor) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(editor);
+        grid->addWidget(label, row, column);
+        grid->addWidget(editor, row, column + 1);
+        if (++row == 12) {
+            row = 0;
+            column += 2;
+        }
+        return label;
+    };
+    const auto number = [&](const char *name, const char *field, int digits) {
+        auto *edit = named<QLineEdit>(this, QLatin1String(name));
+        binder.Number(edit, QLatin1String(field), digits);
+        return edit;
+    };
+    const auto text = [&](const char *name, const char *field, int maxLength) {
+        auto *edit = named<QLineEdit>(this, QLatin1String(name));
+        binder.Text(edit, QLatin1String(field), maxLength);
+        return edit;
+    };
+    const auto date = [&](const char *name, const char *field) {
+        auto *edit = named<QDateEdit>(this, QLatin1String(name));
+        binder.Date(edit, QLatin1String(field));
+        return edit;
+    };
+    const auto list = [&](const char *name, const char *field, int maxLength, DataSetTableModel &model,
+                          CachedDataSet &values, Refresh refresh) {
+        return valueList(this, binder, lists, QLatin1String(name), QLatin1String(field), maxLength, model, values, refresh);
+    };
+    add(tr("Year of Issue:"), number("dbeIssuedYear2", "ISSUED_YEAR", 4));
+    add(tr("Year of Expiry:"), number("dbeExpiryYear", "EXPIRY_YEAR", 4));
+    add(tr("Date of Issue:"), date("dbeIssuedDate", "ISSUED_DATE"));
+    add(tr("Date of Expiry:"), date("dbeExpiryDate", "EXPIRY_DATE"));
+    add(tr("Issued By:"), list("dbeIssuedBy", "ISSUED_BY", 150, lists.dsIssuedBy, lists.tabIssuedBy, &TDMVorelList::SetDataSetIssuedBy));
+    add(tr("Perforation:"), list("dbePerforation", "PERFORATION", 150, lists.dsPerforation, lists.tabPerforation,
+                                 &TDMVorelList::SetDataSetPerforation));
+    add(tr("Size:"), list("dbeSize", "SIZE", 50, lists.dsSize, lists.tabSize, &TDMVorelList::SetDataSetSize));
+    add(tr("Shape:"), list("dbeShape", "SHAPE", 50, lists.dsShape, lists.tabShape, &TDMVorelList::SetDataSetShape));
+    add(tr("Material:"), list("dbeMaterial", "MATERIAL", 50, lists.dsMaterial, lists.tabMaterial, &TDMVorelList::SetDataSetMaterial));
+    auto *watermark = named<QCheckBox>(this, QStringLiteral("dbeWatermarked"));
+    watermark->setText(tr("Watermark"));
+    binder.Check(watermark, QStringLiteral("WATERMARKED"), -1, 0);
+    auto *overprint = named<QCheckBox>(this, QStringLiteral("dbeOverprint"));
+    overprint->setText(tr("Overprint"));
+    binder.Check(overprint, QStringLiteral("OVERPRINT"), -1, 0);
+    grid->addWidget(watermark, row, column);
+    grid->addWidget(overprint, row++, column + 1);
+    add(tr("Watermark Type:"), list("dbeWatermarkType", "WATERMARK_TYPE", 100, lists.dsWatermarkType,
+                                    lists.tabWatermarkType, &TDMVorelList::SetDataSetWatermarkType));
+    add(tr("Overprint Type:"), list("dbeOverprintType", "OVERPRINT_TYPE", 100, lists.dsOverprintType,
+                                    lists.tabOverprintType, &TDMVorelList::SetDataSetOverprintType));
+    add(tr("Printing Type:"), list("dbePrintingType", "PRINTING_TYPE", 100, lists.dsPrintingType, lists.tabPrintingType,
+                                   &TDMVorelList::SetDataSetPrintingType));
+    add(tr("Printed By:"), list("dbePrintingBy", "PRINTING_BY", 150, lists.dsPrintingBy, lists.tabPrintingBy,
+                                &TDMVorelList::SetDataSetPrintingBy));
+    const QList<QPair<QString, const char *>> catalogues{
+        {tr("Michel:"), "MICHEL_NUMBER"},   {tr("Stanley G.:"), "STANLEY_GIBBONS_NUMBER"},
+        {tr("Scott:"), "SCOTT_NUMBER"},     {tr("Yvert et Tellier:"), "YVERT_ET_TELLIER_NUMBER"},
+        {tr("AFA:"), "AFA_NUMBER"},         {tr("WADP (WNS):"), "WADP_WNS_NUMBER"}};
+    for (const auto &[caption, field] : catalogues)
+        add(caption, text((QByteArray("dbe") + field).constData(), field, 20));
+    FCustomLabels << add(QString(), text("dbeCatalogNumber", "CATALOG_NUMBER", 20));
+    FCustomLabels << add(QString(), text("dbeCatalogNumber2", "CATALOG_NUMBER_2", 20));
+    QLineEdit *autoIndex = text("dbeIndexAuto", "INDEX_AUTO_SHOW", 30);
+    autoIndex->setReadOnly(true);
+    add(tr("Auto Index:"), autoIndex);
+    add(tr("Custom Index:"), text("dbeIndexCustom", "INDEX_CUSTOM", 30));
+    FColnectNumber = named<QLineEdit>(this, QStringLiteral("dbeUniqueNumber"));
+    binder.Number(FColnectNumber, QStringLiteral("UNIQUE_NUMBER"), 9);
+    auto *colnectRow = new QWidget(this);
+    auto *colnectLayout = new QHBoxLayout(colnectRow);
+    colnectLayout->setContentsMargins(0, 0, 0, 0);
+    colnectLayout->addWidget(FColnectNumber, 1);
+    auto *unlock = named<QToolButton>(colnectRow, QStringLiteral("btnUniqueNumberLock"));
+    unlock->setText(QStringLiteral("…"));
+    connect(unlock, &QToolButton::clicked, this, &RecordAdditionalPage::ToggleColnectNumberLock);
+    colnectLayout->addWidget(unlock);
+    add(tr("Colnect No.:"), colnectRow);
+    add(tr("Group:"), list("dbeGroupName", "GROUP_NAME", 100, lists.dsGroup, lists.tabGroup, &TDMVorelList::SetDataSetGroupName));
+    FCustomLabels << add(QString(), text("dbeCustom1", "CUSTOM1", 50));
+    FCustomLabels << add(QString(), text("dbeCustom2", "CUSTOM2", 50));
+    FCustomLabels << add(QString(), list("dbeCustom3", "CUSTOM3", 100, lists.dsCustom3, lists.tabCustom3,
+                                         &TDMVorelList::SetDataSetCustom3));
+    SetCustomFieldCaptions();
+    LockColnectNumber();
+}
+
+void RecordAdditionalPage::SetCustomFieldCaptions()
+{
+    const QList<QPair<QString, QString>> captions{{Settings.RenameCatalog, tr("Catalog")},
+                                                  {Settings.RenameCatalog2, tr("Catalog 2")},
+                                                  {Settings.RenameCustom1, tr("Custom 1")},
+                                                  {Settings.RenameCustom2, tr("Custom 2")},
+                                                  {Settings.RenameCustom3, tr("Custom 3")}};
+    for (int i = 0; i < FCustomLabels.size(); ++i) {
+        const QString own = captions.at(i).first.trimmed();
+        FCustomLabels.at(i)->setText((own.isEmpty() ? captions.at(i).second : own) + QLatin1Char(':'));
+    }
+}
+
+void RecordAdditionalPage::LockColnectNumber()
+{
+    FColnectNumber->setReadOnly(true);
+}
+
+void RecordAdditionalPage::ToggleColnectNumberLock()
+{
+    if (!FColnectNumber->isReadOnly()) {
+        FColnectNumber->setReadOnly(true);
+        return;
+    }
+    if (!FColnectNumber->text().trimmed().isEmpty())
+        UserPrompt::current().showInformation(tr("Changing Colnect No. will affect the link to Colnect page."));
+    FColnectNumber->setReadOnly(false);
+}
+
+RecordNotesPage::RecordNotesPage(FieldBinder &binder, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsNotesLinks"));
+    auto *form = new QFormLayout(this);
+    for (const auto &[name, field, caption] : {std::tuple{"dbeDescription", "DESCRIPTION", tr("Description:")},
+                                               std::tuple{"dbeNote", "NOTE", tr("Note:")}}) {
+        auto *memo = named<QPlainTextEdit>(this, QLatin1String(name));
+        binder.Memo(memo, QLatin1String(field), 4000);
+        form->addRow(caption, memo);
+    }
+    for (const auto &[name, field, caption] : {std::tuple{"dbeWebLink1", "WEB_LINK1", tr("Web link 1:")},
+                                               std::tuple{"dbeWebLink2", "WEB_LINK2", tr("Web link 2:")}}) {
+        auto *edit = named<QLineEdit>(this, QLatin1String(name));
+        binder.Text(edit, QLatin1String(field), 32767);
+        auto *open = named<QToolButton>(this, QLatin1String(name) + QStringLiteral("Open"));
+        open->setText(QStringLiteral("…"));
+        connect(open, &QToolButton::clicked, this, [edit] {
+            if (edit->text().trimmed().isEmpty())
+                return;
+            const std::optional<QUrl> url = WebLinkUrl(edit->text());
+            if (url)
+                QDesktopServices::openUrl(*url);
+            else
+                UserPrompt::current().showWarning(tr("Only web (http, https) and e-mail (mailto) links are opened."));
+        });
+        auto *row = new QHBoxLayout;
+        row->addWidget(edit, 1);
+        row->addWidget(open);
+        form->addRow(caption, row);
+    }
+}
