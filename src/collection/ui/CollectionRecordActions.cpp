@@ -64,6 +64,7 @@ void CollectionRecordActions::handOver(bool clone)
     // lives here for the run.
     in.quantitiesChangeStatuses = QuantitiesChangeStatuses ? QuantitiesChangeStatuses() : FQuantitiesChangeStatuses;
     in.afterApply = AfterApply;
+    in.calculateMainSums = CalculateDataSetMainSums;
     // The editor runs a modal loop of its own: the busy cursor stays out of it.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)

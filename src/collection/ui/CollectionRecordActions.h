@@ -20,6 +20,9 @@ struct RecordEditorHandOver {
     bool quantitiesChangeStatuses = false;
     // The browser's after-apply rule (record counts, synchronisation button).
     std::function<void(TDataSetState)> afterApply;
+    // Recomputes the row's sums after a save changed the named detail query's
+    // rows ("tabQuantites", "tabPurchases", "tabSales").
+    std::function<void(const QString &detailQuery)> calculateMainSums;
 };
 
 // What the browser reads back after the editor closed.
@@ -60,6 +63,7 @@ public:
     std::function<void()> ApplyPendingInlineEdits;
     std::function<int()> ViewByIndex;
     std::function<void(TDataSetState)> AfterApply;
+    std::function<void(const QString &detailQuery)> CalculateDataSetMainSums;
     // The browser's "Change statuses depending on quantities" box.
     std::function<bool()> QuantitiesChangeStatuses;
     std::function<void(bool)> SetQuantitiesChangeStatuses;

@@ -110,8 +110,16 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         if (FDetailsEdit || FMainGridEdit)
             ApplyInlineEdits();
     };
-    FRecordActions->ViewByIndex = [this] { return cbViewBy->currentText().isEmpty() ? -1 : cbViewBy->currentIndex(); };
-    FRecordActions->FocusGrid = [this] { tvListDetails->setFocus(); };
+    FRecordActions->ViewByIndex = [this] { return GetViewByIndex(); };
+    FRecordActions->FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
+    FRecordActions->CalculateDataSetMainSums = [this](const QString &detailQuery) {
+        CalculateDataSetMainSums(detailQuery, true);
+    };
+    // The editor's read-back always carries its ticks and current row over.
+    FRecordActions->RefrestDataSetFilteredBy = [this](bool) { RefrestDataSetFilteredBy(); };
+    FRecordActions->ManageCumulativeDataSet = [this] { ManageCumulativeDataSet(); };
+    FRecordActions->SetViewByStatusGrid = [this](bool locate) { SetViewByStatusGrid(locate); };
+    FRecordActions->SetDataSetImages = [this] { SetDataSetImages(); };
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()

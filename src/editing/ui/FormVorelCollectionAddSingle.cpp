@@ -162,9 +162,16 @@ RecordEditorReadBack TfrmVorelCollectionAddSingle::ShowRecordEditor(const Record
     Editor.FClone = handOver.clone;
     Editor.FSourceID = handOver.sourceId;
     Editor.AfterRecordApplied = handOver.afterApply;
+    Editor.CalculateDataSetMainSums = [calculate = handOver.calculateMainSums](RecordSums sums) {
+        if (calculate)
+            calculate(sums == RecordSums::Holdings    ? QStringLiteral("tabQuantites")
+                      : sums == RecordSums::Purchases ? QStringLiteral("tabPurchases")
+                                                      : QStringLiteral("tabSales"));
+    };
     SetQuantitesChangeStatuses(handOver.quantitiesChangeStatuses);
     exec();
     Editor.AfterRecordApplied = nullptr;
+    Editor.CalculateDataSetMainSums = nullptr;
     return {Editor.FChanged, Editor.FFinalStatusChanged, Editor.FFinalImagesChanged, QuantitesChangeStatuses()};
 }
 
