@@ -191,7 +191,7 @@ int main(int argc, char **argv)
                                                          : CollectionCountStatement(main.FWhere));
                 timer.restart();
                 PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
-                PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.tabCollectionList().Params());
+                PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.FPageRead.params);
                 if (main.FPageRead.idsSql.isEmpty())
                     PlainRead(connection.Db(), PageStatusLinkStatement(PageIds(main)));
                 else

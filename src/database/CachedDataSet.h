@@ -62,7 +62,6 @@ public:
     const QString &SQL() const { return FSQL; }
     // Values bound to the query's "?" placeholders in order.
     void SetParams(const QVariantList &params) { FParams = params; }
-    const QVariantList &Params() const { return FParams; }
     void SetUpdateTable(const QString &table) { FUpdateTable = table.toUpper(); }
     const QString &UpdateTable() const { return FUpdateTable; }
     void SetKeyField(const QString &field) { FKeyField = field.toUpper(); }
