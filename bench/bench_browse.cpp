@@ -2,8 +2,8 @@
 // bench_make_collection, each beside two floors: the very same SQL texts read
 // by a plain prepared QSqlQuery that fetches every value ("same SQL"), and the
 // fastest plain SQL that gives the same rows ("fastest"): the window's IDs by
-// key or index, the page's rows by primary key, one query of its status
-// links, and a count only where the operation needs one.
+// key or index, the page's rows and its status links each joined to those
+// IDs, and a count only where the operation needs one.
 //   bench_browse file.fdb [--runs N]
 #include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
@@ -63,6 +63,14 @@ QList<qint64> PlainIds(QSqlDatabase db, const QString &sql)
     QList<qint64> ids;
     while (query.next())
         ids << query.value(0).toLongLong();
+    return ids;
+}
+
+QList<qint64> PageIds(CollectionMainDataSet &main)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < main.tabCollectionList().RecordCount(); ++row)
+        ids << main.tabCollectionList().ValueAt(row, main.tabCollectionList().FieldIndex("ID")).toLongLong();
     return ids;
 }
 
@@ -181,20 +189,22 @@ int main(int argc, char **argv)
                 if (operation.countAnew && !search)
                     statements << (main.FWhere.isEmpty() ? CollectionStatisticsCountStatement()
                                                          : CollectionCountStatement(main.FWhere));
-                QList<qint64> pageIds;
-                for (int row = 0; row < rows; ++row)
-                    pageIds << main.tabCollectionList().ValueAt(row, main.tabCollectionList().FieldIndex("ID")).toLongLong();
-                statements << main.tabCollectionList().SQL() << PageStatusLinkStatement(pageIds);
                 timer.restart();
                 PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
+                PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.FPageRead.params);
+                if (main.FPageRead.idsSql.isEmpty())
+                    PlainRead(connection.Db(), PageStatusLinkStatement(PageIds(main)));
+                else
+                    PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
                 for (const QString &sql : std::as_const(statements))
                     PlainRead(connection.Db(), sql);
                 const double plain = timer.nsecsElapsed() / 1e6;
 
                 timer.restart();
-                const QList<qint64> ids = PlainIds(connection.Db(), operation.fastestIds(main));
-                PlainRead(connection.Db(), CollectionPageStatement(ids));
-                PlainRead(connection.Db(), PageStatusLinkStatement(ids));
+                const QString ids = operation.fastestIds(main);
+                PlainIds(connection.Db(), ids);
+                PlainRead(connection.Db(), CollectionWindowPageStatement(ids));
+                PlainRead(connection.Db(), WindowStatusLinkStatement(ids));
                 if (const QString count = operation.fastestCount(main); !count.isEmpty())
                     PlainRead(connection.Db(), count);
                 const double best = timer.nsecsElapsed() / 1e6;

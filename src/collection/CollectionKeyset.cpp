@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QList<CollectionSortTerm> Reversed(QList<CollectionSortTerm> terms)
@@ -23,7 +25,8 @@ bool OnRecordColumns(const QList<CollectionSortTerm> &terms)
 
 }
 
-QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList &key, QVariantList &params)
+QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList &key, QVariantList &params,
+                     bool inclusive)
 {
     // (t1 after k1) OR (t1 = k1 AND t2 after k2) OR ...
     QStringList alternatives;
@@ -37,7 +40,15 @@ QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList 
         const QString c = k.typeId() == QMetaType::QString ? t + QStringLiteral(" COLLATE UNICODE") : t;
         QString after;
         QVariantList afterParams;
-        if (k.isNull()) {
+        const bool orEqual = inclusive && i == std::min(terms.size(), key.size()) - 1;
+        if (orEqual && k.isNull()) {
+            after = terms.at(i).descending ? t + QStringLiteral(" IS NULL") : QStringLiteral("(1 = 1)");
+        } else if (orEqual) {
+            after = terms.at(i).descending
+                        ? QStringLiteral("(") + c + QStringLiteral(" <= ? OR ") + t + QStringLiteral(" IS NULL)")
+                        : c + QStringLiteral(" >= ?");
+            afterParams << k;
+        } else if (k.isNull()) {
             // NULL is the lowest value: ascending, everything else follows it.
             if (!terms.at(i).descending)
                 after = t + QStringLiteral(" IS NOT NULL");
@@ -81,7 +92,8 @@ void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortT
     FByKey = OnRecordColumns(terms);
 }
 
-QString CollectionKeyset::Statement(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const
+std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
+                                                        bool reversed) const
 {
     QStringList columns{QStringLiteral("COL.ID")};
     for (const CollectionSortTerm &term : FTerms)
@@ -93,31 +105,37 @@ QString CollectionKeyset::Statement(qint64 first, qint64 skip, const QString &ke
                     ? QStringLiteral(" WHERE ") + keyCondition
                     : QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + keyCondition;
     }
-    return QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip) + columns.join(QStringLiteral(", "))
-           + QStringLiteral(" FROM VRL_COLLECTION COL") + where
-           + OrderByClause(reversed ? Reversed(FTerms) : FTerms);
+    const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
+    const QString rest = QStringLiteral(" FROM VRL_COLLECTION COL") + where
+                         + OrderByClause(reversed ? Reversed(FTerms) : FTerms);
+    return {head + columns.join(QStringLiteral(", ")) + rest, head + QStringLiteral("COL.ID") + rest};
 }
 
 CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64 recCount) const
 {
     const qint64 count = window.to - window.from;
-    if (!FByKey)
-        return {CollectionWindowStatement(window, FWhere, OrderByClause(FTerms)), {}, false, window.from};
+    if (!FByKey) {
+        const QString sql = CollectionWindowStatement(window, FWhere, OrderByClause(FTerms));
+        return {sql, sql, {}, false, window.from};
+    }
+    auto read = [this](qint64 first, qint64 skip, const QVariantList *key, bool reversed) {
+        Read result{{}, {}, {}, reversed, skip};
+        const QString condition =
+            key ? RowsAfterKey(reversed ? Reversed(FTerms) : FTerms, *key, result.params) : QString();
+        std::tie(result.sql, result.idsSql) = Statements(first, skip, condition, reversed);
+        return result;
+    };
 
     // Forward from the start, or after the nearest known key before the window.
-    Read best{Statement(count, window.from, {}, false), {}, false, window.from};
+    Read best = read(count, window.from, nullptr, false);
     auto before = FKeys.lowerBound(window.from);
     if (before != FKeys.begin()) {
         --before;
         // At equal cost a key wins: positions counted from the start or the
         // end shift when records come or go between pages, keys do not.
         const qint64 skip = window.from - before.key() - 1;
-        if (skip <= best.skipped) {
-            Read read{{}, {}, false, skip};
-            const QString condition = RowsAfterKey(FTerms, before.value(), read.params);
-            read.sql = Statement(count, skip, condition, false);
-            best = read;
-        }
+        if (skip <= best.skipped)
+            best = read(count, skip, &before.value(), false);
     }
     // Backward: before the nearest known key after the window, or from the end.
     const qint64 end = std::min(window.to, recCount);
@@ -125,15 +143,19 @@ CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64
         return best;
     const qint64 fromEnd = recCount - end;
     if (fromEnd < best.skipped)
-        best = Read{Statement(end - window.from, fromEnd, {}, true), {}, true, fromEnd};
+        best = read(end - window.from, fromEnd, nullptr, true);
     auto after = FKeys.lowerBound(end);
-    if (after != FKeys.end() && after.key() - end <= best.skipped) {
-        Read read{{}, {}, true, after.key() - end};
-        const QString condition = RowsAfterKey(Reversed(FTerms), after.value(), read.params);
-        read.sql = Statement(end - window.from, read.skipped, condition, true);
-        best = read;
-    }
+    if (after != FKeys.end() && after.key() - end <= best.skipped)
+        best = read(end - window.from, after.key() - end, &after.value(), true);
     return best;
+}
+
+CollectionKeyset::Read CollectionKeyset::From(const QVariantList &firstKey, qint64 count) const
+{
+    Read read{{}, {}, {}, false, 0};
+    const QString condition = RowsAfterKey(FTerms, firstKey, read.params, true);
+    std::tie(read.sql, read.idsSql) = Statements(count, 0, condition, false);
+    return read;
 }
 
 void CollectionKeyset::Remember(qint64 firstPosition, const QVariantList &firstKey, qint64 lastPosition,

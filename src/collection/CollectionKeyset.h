@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 // Reads the IDs of a paging window by key instead of skipping every record
 // before it: the sort keys of the rows at page edges are remembered, and a
 // window is read forward after the nearest key before it, or backward before
@@ -17,9 +19,11 @@
 class CollectionKeyset {
 public:
     // The statement that reads a window's IDs, followed by the sort terms'
-    // values; `reversed` rows come last to first.
+    // values; `reversed` rows come last to first. `idsSql` reads the same
+    // IDs alone (same params), for the page's joins.
     struct Read {
         QString sql;
+        QString idsSql;
         QVariantList params;
         bool reversed = false;
         qint64 skipped = 0;
@@ -36,11 +40,16 @@ public:
     // sort terms in order, as the statement returned them).
     void Remember(qint64 firstPosition, const QVariantList &firstKey, qint64 lastPosition, const QVariantList &lastKey);
 
+    // The IDs of the `count` rows from the row of `firstKey` on, by key
+    // without skipping: a page's rows once its window has been read.
+    Read From(const QVariantList &firstKey, qint64 count) const;
+
     // Whether pages of this sort are read by key.
     bool ByKey() const { return FByKey; }
 
 private:
-    QString Statement(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const;
+    // The window's statement and its IDs-only form.
+    std::pair<QString, QString> Statements(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const;
 
     QString FWhere;
     QList<CollectionSortTerm> FTerms;
@@ -50,5 +59,6 @@ private:
 
 // The condition that lets through the rows that come after `key` in the
 // order of `terms` (NULL sorts first ascending, last descending), its values
-// bound in `params`.
-QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList &key, QVariantList &params);
+// bound in `params`; `inclusive` lets the key's own row through as well.
+QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList &key, QVariantList &params,
+                     bool inclusive = false);

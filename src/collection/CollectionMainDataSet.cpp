@@ -56,14 +56,20 @@ QList<qint64> CollectionMainDataSet::ReadWindowIds(const PagingWindow &window)
         std::reverse(ids.begin(), ids.end());
         std::swap(firstKey, lastKey);
     }
-    if (!ids.isEmpty())
+    FPageRead = {};
+    if (!ids.isEmpty() && FKeyset.ByKey()) {
         FKeyset.Remember(window.from, firstKey, window.from + ids.size() - 1, lastKey);
+        // Picked again from the first row's key, the page skips nothing.
+        FPageRead = FKeyset.From(firstKey, ids.size());
+    }
     return ids;
 }
 
 void CollectionMainDataSet::FillStatusLists(const QList<qint64> &ids)
 {
-    const QHash<qint64, RecordStatusLists> lists = LoadPageStatusLists(FConnection, ids);
+    const QHash<qint64, RecordStatusLists> lists =
+        FPageRead.idsSql.isEmpty() ? LoadPageStatusLists(FConnection, ids)
+                                   : LoadWindowStatusLists(FConnection, FPageRead.idsSql, FPageRead.params);
     const int key = FDataSet.FieldIndex(QStringLiteral("ID"));
     const int columns[] = {FDataSet.FieldIndex(QStringLiteral("STATUS_ID")),
                            FDataSet.FieldIndex(QStringLiteral("STATUS_NAME")),
@@ -168,7 +174,13 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FDataSet.SetUpdateTable(QStringLiteral("VRL_COLLECTION"));
     FDataSet.SetKeyField(QStringLiteral("ID"));
     FDataSet.SetGenerator(QStringLiteral("VRL_COLLECTION_ID_GEN"));
-    FDataSet.SetSQL(CollectionPageStatement(ids));
+    if (FPageRead.idsSql.isEmpty()) {
+        FDataSet.SetSQL(CollectionPageStatement(ids));
+        FDataSet.SetParams({});
+    } else {
+        FDataSet.SetSQL(CollectionWindowPageStatement(FPageRead.idsSql));
+        FDataSet.SetParams(FPageRead.params);
+    }
     FDataSet.Open();
     FillStatusLists(ids);
     SetSortIndex();

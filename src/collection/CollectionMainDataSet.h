@@ -45,6 +45,7 @@ public:
     QString FWhere;             // the clauses of the last build, for exports and reports
     QString FOrderBy;
     CollectionKeyset::Read FWindowRead;   // how the last window's IDs were read
+    CollectionKeyset::Read FPageRead;     // how its rows were picked again; empty: by their IDs
 
     // The number of records the WHERE clause lets through: the statistics
     // row for an empty clause, a COUNT query otherwise.

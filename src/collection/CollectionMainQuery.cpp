@@ -45,7 +45,9 @@ const QString &CollectionMainJoins()
     return text;
 }
 
-QString CollectionPageStatement(const QList<qint64> &recordIds)
+namespace {
+
+const QString &PageSelectList()
 {
     // The sums as correlated sub-selects: each reads only its record's rows
     // through the COL_ID index, where a grouped join would group every row.
@@ -73,14 +75,28 @@ QString CollectionPageStatement(const QList<qint64> &recordIds)
                + holding("COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_CATALOG_2")
                + QStringLiteral(
                    "(SELECT SUM(COALESCE(P.PURCHASE_SUM, 0)) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID) AS SUM_PURCHASE_SUM, "
-                   "(SELECT SUM(COALESCE(S.SALE_SUM, 0)) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM "
-                   "FROM   VRL_COLLECTION COL ");
+                   "(SELECT SUM(COALESCE(S.SALE_SUM, 0)) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM ");
     }();
+    return selectList;
+}
+
+}
+
+QString CollectionPageStatement(const QList<qint64> &recordIds)
+{
     QStringList ids;
     for (qint64 id : recordIds)
         ids << SqlInteger(id);
-    return selectList
+    return PageSelectList() + QStringLiteral("FROM   VRL_COLLECTION COL ")
            + (ids.isEmpty() ? QStringLiteral(" WHERE (1 = 0)") : QStringLiteral(" WHERE ") + SqlInList(QStringLiteral("COL.ID"), ids));
+}
+
+QString CollectionWindowPageStatement(const QString &windowIds)
+{
+    // A long IN list costs the engine far more to prepare than to run: the
+    // window's own statement picks the records instead.
+    return PageSelectList() + QStringLiteral("FROM   (") + windowIds
+           + QStringLiteral(") WINDOW_IDS INNER JOIN VRL_COLLECTION COL ON (COL.ID = WINDOW_IDS.ID)");
 }
 
 const QString &CollectionMainColumnsAndJoins()

@@ -30,6 +30,10 @@ QString CollectionWindowStatement(const PagingWindow &window, const QString &whe
 // here; the page fills them from LoadPageStatusLists.
 QString CollectionPageStatement(const QList<qint64> &recordIds);
 
+// The same columns for the records a window statement selects (its first
+// column ID), in no particular order; the statement's parameters stay.
+QString CollectionWindowPageStatement(const QString &windowIds);
+
 // The count of matching records for a non-empty WHERE clause.
 QString CollectionCountStatement(const QString &where);
 

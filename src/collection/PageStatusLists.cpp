@@ -8,6 +8,9 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct StatusRow {
@@ -17,11 +20,11 @@ struct StatusRow {
     QVariant colourIndex;
 };
 
-QSqlQuery Run(TFDConnection &connection, const QString &sql)
+QSqlQuery Run(TFDConnection &connection, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery query(connection.Db());
     query.setForwardOnly(true);
-    if (!query.exec(sql))
+    if (!PrepareWithValues(query, sql, params) || !query.exec())
         throw EError(SqlErrorText(query.lastError()));
     return query;
 }
@@ -45,23 +48,37 @@ QString PageStatusLinkStatement(const QList<qint64> &recordIds)
            + QStringLiteral(" ORDER BY COL_ID, STA_ID");
 }
 
-QHash<qint64, RecordStatusLists> LoadPageStatusLists(TFDConnection &connection, const QList<qint64> &recordIds)
+QString WindowStatusLinkStatement(const QString &windowIds)
+{
+    return QStringLiteral("SELECT LNK.COL_ID, LNK.STA_ID FROM (") + windowIds
+           + QStringLiteral(") WINDOW_IDS INNER JOIN VRL_COL_STA_LINK LNK ON (LNK.COL_ID = WINDOW_IDS.ID)");
+}
+
+namespace {
+
+QHash<qint64, RecordStatusLists> LoadStatusLists(TFDConnection &connection, const QString &linkSql,
+                                                 const QVariantList &params)
 {
     QHash<qint64, RecordStatusLists> lists;
-    if (recordIds.isEmpty())
-        return lists;
     QHash<qint64, StatusRow> statuses;
     QSqlQuery status = Run(connection, QStringLiteral("SELECT ID, NAME, SYS, SYS_INDEX, COLOR_INDEX FROM VRL_STATUS"));
     while (status.next())
         statuses.insert(status.value(0).toLongLong(), StatusRow{status.value(1).toString(), status.value(2).toInt() == 1,
                                                                 status.value(3), status.value(4)});
 
-    QSqlQuery link = Run(connection, PageStatusLinkStatement(recordIds));
-    while (link.next()) {
-        const auto found = statuses.constFind(link.value(1).toLongLong());
+    // A record's statuses are listed in the order of their IDs.
+    std::vector<std::pair<qint64, qint64>> links;
+    QSqlQuery link = Run(connection, linkSql, params);
+    while (link.next())
+        links.emplace_back(link.value(0).toLongLong(), link.value(1).toLongLong());
+    if (link.lastError().isValid())
+        throw EError(SqlErrorText(link.lastError()));
+    std::sort(links.begin(), links.end());
+    for (const auto &[recordId, statusId] : links) {
+        const auto found = statuses.constFind(statusId);
         if (found == statuses.constEnd())
             continue;
-        RecordStatusLists &record = lists[link.value(0).toLongLong()];
+        RecordStatusLists &record = lists[recordId];
         if (found->system) {
             if (!found->sysIndex.isNull())
                 AddTo(record.systemIndexes, found->sysIndex.toString());
@@ -73,4 +90,19 @@ QHash<qint64, RecordStatusLists> LoadPageStatusLists(TFDConnection &connection, 
         }
     }
     return lists;
+}
+
+}
+
+QHash<qint64, RecordStatusLists> LoadPageStatusLists(TFDConnection &connection, const QList<qint64> &recordIds)
+{
+    if (recordIds.isEmpty())
+        return {};
+    return LoadStatusLists(connection, PageStatusLinkStatement(recordIds), {});
+}
+
+QHash<qint64, RecordStatusLists> LoadWindowStatusLists(TFDConnection &connection, const QString &windowIds,
+                                                       const QVariantList &params)
+{
+    return LoadStatusLists(connection, WindowStatusLinkStatement(windowIds), params);
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class TFDConnection;
 
@@ -20,5 +21,10 @@ struct RecordStatusLists {
 // The one query of the records' status links (COL_ID, STA_ID).
 QString PageStatusLinkStatement(const QList<qint64> &recordIds);
 
+// The same for the records a window statement selects (its first column ID).
+QString WindowStatusLinkStatement(const QString &windowIds);
+
 // Records without a link are not in the result.
 QHash<qint64, RecordStatusLists> LoadPageStatusLists(TFDConnection &connection, const QList<qint64> &recordIds);
+QHash<qint64, RecordStatusLists> LoadWindowStatusLists(TFDConnection &connection, const QString &windowIds,
+                                                       const QVariantList &params);

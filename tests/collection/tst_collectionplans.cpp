@@ -16,15 +16,29 @@
 namespace {
 
 // No values are needed: the parameters of a key are only prepared.
+QVariantList SomeKey(const QStringList &sort, const QStringList &desc)
+{
+    QVariantList key;
+    for (int i = 0; i < CollectionSortTerms(sort, desc).size(); ++i)
+        key << QVariant(i == 0 ? QVariant(QStringLiteral("Stamp")) : QVariant(qint64(5)));
+    return key;
+}
+
 QString KeysetStatement(const QStringList &sort, const QStringList &desc)
 {
     CollectionKeyset keyset;
     keyset.Prepare({}, CollectionSortTerms(sort, desc), false);
-    QVariantList key;
-    for (int i = 0; i < CollectionSortTerms(sort, desc).size(); ++i)
-        key << QVariant(i == 0 ? QVariant(QStringLiteral("Stamp")) : QVariant(qint64(5)));
+    const QVariantList key = SomeKey(sort, desc);
     keyset.Remember(999, key, 999, key);
     return keyset.Plan({1000, 2000}, 100000).sql;
+}
+
+// The IDs of a page from its first row's key.
+QString PageFromKey(const QStringList &sort)
+{
+    CollectionKeyset keyset;
+    keyset.Prepare({}, CollectionSortTerms(sort, {}), false);
+    return keyset.From(SomeKey(sort, {}), 1000).idsSql;
 }
 
 QString Where(const std::function<void(CollectionFilterState &)> &setup)
@@ -72,6 +86,11 @@ private slots:
             {"next page by name", KeysetStatement({"NAME"}, {}), "COL ORDER IDX_VRL_COLLECTION12"},
             {"page rows", CollectionPageStatement({1, 2, 3}), "COL INDEX \\(RDB\\$PRIMARY"},
             {"page status links", PageStatusLinkStatement({1, 2, 3}), "VRL_COL_STA_LINK INDEX \\("},
+            {"page from key", PageFromKey({"NAME"}), "COL ORDER IDX_VRL_COLLECTION12"},
+            {"page rows from key", CollectionWindowPageStatement(PageFromKey({"NAME"})),
+             "COL ORDER IDX_VRL_COLLECTION12.*COL INDEX \\(RDB\\$PRIMARY"},
+            {"page status links from key", WindowStatusLinkStatement(PageFromKey({"NAME"})),
+             "COL ORDER IDX_VRL_COLLECTION12.*LNK INDEX \\("},
             {"status counts", StatusTreeStatusStatement(0), "LNK INDEX \\("},
             {"status groups", StatusTreeGroupStatement(), "LNK INDEX \\("},
         };
