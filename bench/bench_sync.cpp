@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     Settings.UserStuffPath = work;
     Settings.DatabaseVersion = 110;
     try {
-        TFDConnection connection(QStringLiteral("FDConnection1"));
+        TFDConnection connection(QStringLiteral("export"));
         connection.SetDatabase(source);
         connection.Open();
         TFDCommand command(&connection);
@@ -146,6 +146,7 @@ int main(int argc, char **argv)
         std::printf("export: %d records, %d lookup rows, %lld files in %lld ms; plain SELECT %lld ms; ratio %.1f\n",
                     request.RecordCount, lookupRows, qlonglong(files.size()), qlonglong(exportMs), qlonglong(readMs),
                     double(exportMs) / double(std::max<qint64>(readMs, 1)));
+        std::fflush(stdout);
 
         const QString empty = work + QStringLiteral("import.fdb");
         const QString plain = work + QStringLiteral("plain.fdb");
