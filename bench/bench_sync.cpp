@@ -105,6 +105,7 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"db", "Copy of a collection file to export from.", "file"});
     parser.addOption({"work", "Folder for the change files and the new collections.", "folder"});
+    parser.addOption({"import-only", "Import the change files an earlier run left in the work folder."});
     parser.process(app);
     const QString source = QFileInfo(parser.value("db")).absoluteFilePath();
     if (!QFileInfo::exists(source)) {
@@ -137,13 +138,20 @@ int main(int argc, char **argv)
         int lookupRows = 0;
         QElapsedTimer clock;
         clock.start();
-        QStringList files = exporter.ExportSyncFiles(request, lookupRows);
+        QStringList files;
+        if (parser.isSet("import-only")) {
+            for (const QString &name : QDir(request.WorkFolder).entryList(QDir::Files))
+                files << request.WorkFolder + name;
+        } else {
+            files = exporter.ExportSyncFiles(request, lookupRows);
+        }
         const qint64 exportMs = clock.elapsed();
         QList<QVariantList> rows;
         QStringList columns;
         const qint64 readMs = plainRead(connection, rows, columns);
         connection.Close();
-        std::printf("export: %d records, %d lookup rows, %lld files in %lld ms; plain SELECT %lld ms; ratio %.1f\n",
+        if (!parser.isSet("import-only"))
+            std::printf("export: %d records, %d lookup rows, %lld files in %lld ms; plain SELECT %lld ms; ratio %.1f\n",
                     request.RecordCount, lookupRows, qlonglong(files.size()), qlonglong(exportMs), qlonglong(readMs),
                     double(exportMs) / double(std::max<qint64>(readMs, 1)));
         std::fflush(stdout);
