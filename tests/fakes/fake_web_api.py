@@ -17,6 +17,9 @@ gets a 404 HTML page. A reply may hold:
     lookup_list   a JSON file of tests/fakes/webapi/ with "countries" and
                   "keywords" as [number, name] pairs, sent in the web API's
                   lookup-list form (Base64 fields, \\uXXXX for non-ASCII)
+    picture_list  [JSON file of tests/fakes/webapi/, "stamps" or "products"]:
+                  the picture rows of the catalogue items whose numbers p10
+                  lists ("," separated), as the picture pages send them
     content_type  ("text/html; charset=UTF-8")
     headers       further headers, e.g. {"Location": "/other"}
     delay_ms      wait before answering
@@ -70,6 +73,16 @@ def lookup_list_body(name):
     return (bracket_list(data.get("countries", [])) + "|" + bracket_list(data.get("keywords", []))).encode("ascii")
 
 
+def picture_list_body(spec, query):
+    name, kind = spec
+    with open(fixture_path(name), encoding="utf-8") as f:
+        pictures = json.load(f).get(kind, {})
+    numbers = dict(parse_qsl(query, keep_blank_values=True)).get("p10", "").split(",")
+    rows = ["%s,%s" % (b64(n), base64.b64encode(pictures[n].encode("utf-8")).decode("ascii"))
+            for n in numbers if n in pictures]
+    return ("[[" + "];[".join(rows) + "]]").encode("ascii") if rows else b""
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -108,6 +121,8 @@ class Handler(BaseHTTPRequestHandler):
                 body = f.read()
         elif "lookup_list" in reply:
             body = lookup_list_body(reply["lookup_list"])
+        elif "picture_list" in reply:
+            body = picture_list_body(reply["picture_list"], urlsplit(self.path).query)
         else:
             body = reply.get("body", "").encode("utf-8")
         self.send_response(reply.get("status", 200))

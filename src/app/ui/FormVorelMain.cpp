@@ -2,7 +2,7 @@
 
 #include "app/MainWindowPlacement.h"
 #include "app/ProgramIdentity.h"
-#include "app/SynchroStatus.h"
+#include "cloudsync/SyncPending.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/RecordEditRibbonGroup.h"

@@ -1,0 +1,289 @@
+#include "cloudsync/SyncImport.h"
+
+#include "cloudsync/SyncDeletionImport.h"
+#include "cloudsync/SyncFieldRules.h"
+#include "cloudsync/SyncFileCodec.h"
+#include "cloudsync/SyncFileNames.h"
+#include "cloudsync/SyncLookupMerge.h"
+#include "cloudsync/SyncRecordImport.h"
+#include "database/DataModuleVorelon.h"
+#include "framework/DateFunctions.h"
+#include "framework/TarnResourceString.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+struct LookupTable {
+    SyncDataSet SyncImportState::*dataSet;
+    const char *table;
+};
+
+const LookupTable lookupTables[] = {
+    {&SyncImportState::SyncCountry, "VRL_COUNTRY"},       {&SyncImportState::SyncKeywords, "VRL_KEYWORDS"},
+    {&SyncImportState::SyncConditions, "VRL_CONDITIONS"}, {&SyncImportState::SyncGumConditions, "VRL_GUM_CONDITIONS"},
+    {&SyncImportState::SyncPeople, "VRL_PEOPLE"},         {&SyncImportState::SyncStatus, "VRL_STATUS"},
+};
+
+void readColumn(TFDConnection &connection, const QString &sql, const std::function<void(const QSqlQuery &)> &row)
+{
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw EError(SqlErrorText(query.lastError()));
+    while (query.next())
+        row(query);
+}
+
+void forgetAll(const QList<CachedDataSet *> &dataSets)
+{
+    for (CachedDataSet *dataSet : dataSets)
+        static_cast<SyncDataSet *>(dataSet)->Forget();
+}
+
+// Switches the delete triggers off for a scope and on again however it ends.
+class DeleteTriggersOff {
+public:
+    explicit DeleteTriggersOff(TDMVorelon &dataModule) : FDataModule(dataModule) { FDataModule.MngDatabaseDeleteTriggers(false); }
+    ~DeleteTriggersOff()
+    {
+        try {
+            FDataModule.MngDatabaseDeleteTriggers(true);
+        } catch (const std::exception &) {
+            // Reported by the next change of the parameters; the import's own error goes first.
+        }
+    }
+
+private:
+    TDMVorelon &FDataModule;
+};
+}
+
+SyncImporter::SyncImporter(TDMVorelon &dataModule, TMemTable &pictureBuffer, SyncProgress &progress,
+                           SyncHttpGet httpGet)
+    : FDataModule(dataModule), FPictureBuffer(pictureBuffer), FProgress(progress), FHttpGet(std::move(httpGet))
+{
+}
+
+void SyncImporter::loadState()
+{
+    FState = std::make_unique<SyncImportState>();
+    TFDConnection &connection = FDataModule.FDConnection1;
+    readColumn(connection, QStringLiteral("SELECT ID, UNIQUE_GUID FROM VRL_COLLECTION"), [this](const QSqlQuery &q) {
+        const QString guid = q.value(1).toString();
+        if (!FState->CollectionIndex.contains(guid))
+            FState->CollectionIndex.insert(guid, q.value(0).toLongLong());
+    });
+    readColumn(connection, QStringLiteral("SELECT RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG"),
+               [this](const QSqlQuery &q) { FState->DeletedGuids.insert(q.value(0).toString()); });
+    for (const LookupTable &lookup : lookupTables) {
+        const QString table = QLatin1String(lookup.table);
+        FDataModule.PrepareDataSet(FState.get()->*lookup.dataSet, table, table + QStringLiteral("_ID_GEN"),
+                                   QStringLiteral("SELECT * FROM ") + table, &connection, true);
+    }
+}
+
+void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImportCounts &counts)
+{
+    if (FProgress.StopRequested())
+        return;
+    FStopped = false;
+    loadState();
+    FProgress.SetMaximum(SyncProgress::FileBar, files.size());
+    FProgress.SetPosition(SyncProgress::FileBar, 0);
+    FProgress.ProcessEvents();
+    QSet<QString> waitingPartners;
+    try {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const SyncImportFile &file = files.at(i);
+            if (FProgress.StopRequested())
+                break;
+            if (!waitingPartners.contains(file.PartnerGuid)) {
+                bool applied = true;
+                try {
+                    const QStringList lines = ReadSyncFileLines(file.Path);
+                    switch (SyncFileKindOf(QFileInfo(file.Path).fileName())) {
+                    case SyncFileKind::Lookup:
+                        applied = importLookupFile(lines, counts);
+                        break;
+                    case SyncFileKind::Record:
+                        applied = importRecordFile(lines, counts);
+                        break;
+                    case SyncFileKind::Deletion:
+                        importDeletionFile(lines, counts);
+                        break;
+                    default:
+                        break;
+                    }
+                } catch (const ESyncReadError &e) {
+                    throw EError(QStringLiteral("%1\n%2").arg(QFileInfo(file.Path).fileName(), e.message()));
+                }
+                if (FStopped)
+                    break;
+                if (applied)
+                    logFile(file);
+                else
+                    waitingPartners.insert(file.PartnerGuid);
+            }
+            FProgress.Advance(SyncProgress::FileBar, 1);
+            if (i == files.size() - 1) {
+                FProgress.SetPosition(SyncProgress::LineBar, 1);
+                FProgress.SetMaximum(SyncProgress::LineBar, 1);
+            } else {
+                FProgress.SetMaximum(SyncProgress::LineBar, 0);
+                FProgress.SetPosition(SyncProgress::LineBar, 0);
+            }
+            FProgress.ProcessEvents();
+        }
+    } catch (...) {
+        counts.FailedRecords += FState->FailedRecords;
+        FState.reset();
+        throw;
+    }
+    counts.FailedRecords += FState->FailedRecords;
+    FState.reset();
+}
+
+bool SyncImporter::importLookupFile(const QStringList &lines, SyncImportCounts &counts)
+{
+    const QList<CachedDataSet *> lookups = FState->LookupsInApplyOrder();
+    try {
+        if (!ImportLookupData(*FState, lines, FProgress, counts.LookupRows))
+            return true;
+    } catch (...) {
+        for (CachedDataSet *dataSet : lookups)
+            dataSet->CancelUpdates();
+        forgetAll(lookups);
+        throw;
+    }
+    const bool saved = FDataModule.ApplyUpdates(ResString(rsSynchronizationLookupSaveDataSets), lookups);
+    if (!saved)
+        forgetAll(lookups);
+    return saved;
+}
+
+bool SyncImporter::importRecordFile(const QStringList &lines, SyncImportCounts &counts)
+{
+    SyncImportState &state = *FState;
+    state.SyncImageStampNumbers.clear();
+    state.SyncImageProductNumbers.clear();
+    state.SyncImageRecordGuids.clear();
+    QStringList updates, inserts, ids;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString line = SyncTrim(lines.at(i));
+        if (line.isEmpty())
+            continue;
+        const QStringList pieces = SplitSyncText(line, SyncValueSeparator);
+        if (pieces.size() < 3)
+            continue;
+        const QString guid = DecodeField(pieces.at(0));
+        const auto found = state.CollectionIndex.constFind(guid);
+        if (found != state.CollectionIndex.constEnd()) {
+            updates << line;
+            ids << QString::number(*found);
+        } else if (!state.DeletedGuids.contains(guid)) {
+            // A record deleted here stays deleted.
+            inserts << line;
+        }
+    }
+    FProgress.SetMaximum(SyncProgress::LineBar, updates.size() + inserts.size());
+    FProgress.SetPosition(SyncProgress::LineBar, 0);
+    state.Records = std::make_unique<SyncImportState::RecordDataSets>();
+    bool applied = true;
+    try {
+        OpenCollectionDataSets(state, FDataModule, !updates.isEmpty(), ids.join(QLatin1Char(',')));
+        if (!updates.isEmpty())
+            applied = importBatch(updates, false, counts.Updated) && applied;
+        if (!FStopped && !inserts.isEmpty())
+            applied = importBatch(inserts, true, counts.Inserted) && applied;
+    } catch (...) {
+        state.Records.reset();
+        throw;
+    }
+    state.Records.reset();
+    return applied && !FStopped;
+}
+
+bool SyncImporter::importBatch(const QStringList &lines, bool insert, int &counted)
+{
+    SyncImportState &state = *FState;
+    QStringList added;
+    auto dropBatch = [&] {
+        for (CachedDataSet *dataSet : state.Records->InApplyOrder()) {
+            dataSet->Cancel();
+            dataSet->CancelUpdates();
+        }
+        forgetAll(state.Records->InApplyOrder());
+        for (const QString &guid : std::as_const(added))
+            state.CollectionIndex.remove(guid);
+    };
+    int posted = 0;
+    try {
+        for (const QString &line : lines) {
+            if (FProgress.StopRequested()) {
+                FStopped = true;
+                dropBatch();
+                return false;
+            }
+            const qsizetype pictures = state.SyncImageStampNumbers.size() + state.SyncImageProductNumbers.size();
+            const qsizetype indexed = state.CollectionIndex.size();
+            if (ImportCollectionLine(state, line, insert))
+                ++posted;
+            if (state.CollectionIndex.size() > indexed)
+                added << DecodeField(SplitSyncText(line, SyncValueSeparator).value(0));
+            const bool queued =
+                state.SyncImageStampNumbers.size() + state.SyncImageProductNumbers.size() > pictures;
+            FProgress.Advance(SyncProgress::LineBar, queued ? 0.5 : 1);
+            FProgress.ProcessEvents();
+        }
+        DownloadCatalogImages(state, FPictureBuffer, FProgress, FHttpGet);
+    } catch (...) {
+        dropBatch();
+        throw;
+    }
+    state.SyncImageStampNumbers.clear();
+    state.SyncImageProductNumbers.clear();
+    state.SyncImageRecordGuids.clear();
+    if (!saveRecords()) {
+        for (const QString &guid : std::as_const(added))
+            state.CollectionIndex.remove(guid);
+        return false;
+    }
+    counted += posted;
+    return true;
+}
+
+bool SyncImporter::saveRecords()
+{
+    const QList<CachedDataSet *> records = FState->Records->InApplyOrder();
+    const bool saved = FDataModule.ApplyUpdates(ResString(rsSynchronization), records);
+    if (!saved)
+        forgetAll(records);
+    return saved;
+}
+
+void SyncImporter::importDeletionFile(const QStringList &lines, SyncImportCounts &counts)
+{
+    DeleteTriggersOff triggersOff(FDataModule);
+    if (lines.isEmpty())
+        return;
+    counts.Deletions += int(lines.size()) - 1;
+    ImportDeletions(FDataModule.FDCommand1, lines, FProgress);
+}
+
+void SyncImporter::logFile(const SyncImportFile &file)
+{
+    FDataModule.FDCommand1.Execute(
+        QStringLiteral("INSERT INTO VRL_SYNC_DB_LOG (DATABASE_UNIQUE_GUID, FILE_NAME) VALUES (?, ?)"),
+        {file.PartnerGuid.trimmed(), QFileInfo(file.Path).fileName().trimmed()});
+}
+
+QDateTime GetLastSyncImportDate(TFDConnection &connection, const QString &partnerGuid)
+{
+    const QVariant newest = connection.ExecSQLScalar(
+        QStringLiteral("SELECT FIRST 1 SYNC_DATE FROM VRL_SYNC_DB_LOG WHERE DATABASE_UNIQUE_GUID = ? "
+                       "ORDER BY SYNC_DATE DESC"),
+        {partnerGuid});
+    return newest.isNull() ? ZeroDateTime() : newest.toDateTime();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "cloudsync/SyncCatalogPictures.h"
+#include "cloudsync/SyncImportState.h"
+#include "cloudsync/SyncProgress.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class TDMVorelon;
+class TFDConnection;
+class TMemTable;
+
+// One downloaded change file and the partner whose cloud folder it came from.
+struct SyncImportFile {
+    QString Path;
+    QString PartnerGuid;
+};
+
+// What an import did, for the run to show.
+struct SyncImportCounts {
+    int LookupRows = 0;
+    int Inserted = 0;
+    int Updated = 0;
+    int Deletions = 0;
+    int FailedRecords = 0; // record rows whose copy failed and was dropped
+};
+
+// Applies partners' change files to the open database, merging by
+// UNIQUE_GUID; SYNC is never written, so nothing imported goes out again.
+class SyncImporter {
+public:
+    SyncImporter(TDMVorelon &dataModule, TMemTable &pictureBuffer, SyncProgress &progress, SyncHttpGet httpGet);
+
+    // Applies the files in order (the run sorts them by time stamp and
+    // kind). Each applied file gets a row in VRL_SYNC_DB_LOG naming its
+    // partner. A file whose apply fails is shown and not logged, and that
+    // partner's later files wait for the next run. A stop ends the import
+    // with nothing of the interrupted batch applied. A file that cannot be
+    // read raises EError naming it; nothing of its batch is applied.
+    void ImportSyncFiles(const QList<SyncImportFile> &files, SyncImportCounts &counts);
+
+private:
+    // Each returns false when the file's apply failed or a stop ended it.
+    bool importLookupFile(const QStringList &lines, SyncImportCounts &counts);
+    bool importRecordFile(const QStringList &lines, SyncImportCounts &counts);
+    bool importBatch(const QStringList &lines, bool insert, int &counted);
+    bool saveRecords();
+    void importDeletionFile(const QStringList &lines, SyncImportCounts &counts);
+    void logFile(const SyncImportFile &file);
+    void loadState();
+
+    TDMVorelon &FDataModule;
+    TMemTable &FPictureBuffer;
+    SyncProgress &FProgress;
+    SyncHttpGet FHttpGet;
+    std::unique_ptr<SyncImportState> FState;
+    bool FStopped = false;
+};
+
+// The newest time a file of the partner was imported; ZeroDateTime() when none.
+QDateTime GetLastSyncImportDate(TFDConnection &connection, const QString &partnerGuid);
