@@ -176,7 +176,6 @@ private:
     QString Evaluate(const TReportBand &band, const TReportItem &item) const
     {
         QString text;
-        bool anyField = false, anyValue = false;
         const Scope scope = ScopeOf(band.Kind);
         for (const TReportToken &token : FTokens.value(&item)) {
             switch (token.TokenKind) {
@@ -193,19 +192,13 @@ private:
                 text += FToday.toString(Qt::ISODate);
                 break;
             case TReportToken::FieldValue: {
-                anyField = true;
                 const QString value = FieldText(token, item.Format);
-                anyValue = anyValue || !value.isEmpty();
-                text += value;
+                text += value.isEmpty() ? item.Default : value;
                 break;
             }
             case TReportToken::FieldSum: {
-                anyField = true;
                 const auto sum = FSums[scope].constFind(token.AggregateKey());
-                if (sum != FSums[scope].constEnd()) {
-                    anyValue = true;
-                    text += ReportValueText(*sum, item.Format);
-                }
+                text += sum == FSums[scope].constEnd() ? item.Default : ReportValueText(*sum, item.Format);
                 break;
             }
             case TReportToken::RowCount:
@@ -213,7 +206,7 @@ private:
                 break;
             }
         }
-        return anyField && !anyValue && !item.Default.isEmpty() ? item.Default : text;
+        return text;
     }
 
     QString FieldText(const TReportToken &token, const QString &format) const

@@ -37,7 +37,7 @@ struct TReportItem {
     QString Text;         // text with [expressions]; for a picture its dataset and field
     QString Dataset;      // picture source
     QString Field;        // picture source
-    QString Default;      // shown when every field of the text is empty
+    QString Default;      // shown for a field or sum that is empty
     QString Format;       // "", "number:N", "date"
     TReportFont Font;
     int Align = 0;        // Qt::Alignment flags
