@@ -48,12 +48,7 @@ public:
 
     int PageCount() const { return FPageNumber; }
 
-    void Begin()
-    {
-        StartPage();
-        if (const TReportBand *title = FReport.Band(TReportBandKind::Title))
-            Place(*title);
-    }
+    void Begin() { StartPage(); }
 
     void End()
     {
@@ -128,6 +123,9 @@ private:
         FPage.PaperSize = FReport.PaperSize;
         FY = FReport.Margins.top();
         FBodyTop = FY;
+        // The title opens the first page, above its page header.
+        if (const TReportBand *title = FReport.Band(TReportBandKind::Title); title && FPageNumber == 1)
+            Place(*title);
         if (const TReportBand *header = FReport.Band(TReportBandKind::PageHeader)) {
             Place(*header);
             FBodyTop = FY;
