@@ -4,6 +4,8 @@
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "exchange/ui/FormVorelMainReport.h"
+#include "framework/TarnSettings.h"
 
 #include <QApplication>
 
@@ -20,6 +22,9 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             return nullptr; // Home and Statistics come later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
+            ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
+        };
         return collection;
     };
     return hooks;

@@ -1,4 +1,5 @@
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/CollectionPrintPreviewAction.h"
 
 #include "collection/AsyncRecordCount.h"
 #include "collection/BrowserDataSetRules.h"
@@ -197,6 +198,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     createControls();
     createViews();
     createViewActions();
+    CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
+                                    [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.
