@@ -28,7 +28,7 @@ TReportTemplateEditor::TReportTemplateEditor(const QString &filePath, const QStr
     btnSaveAs->setObjectName(QStringLiteral("btnSaveAs"));
     btnClose->setObjectName(QStringLiteral("btnClose"));
     QFile file(filePath);
-    if (file.open(QIODevice::ReadOnly))
+    if (!filePath.isEmpty() && file.open(QIODevice::ReadOnly))
         memTemplate->setPlainText(QString::fromUtf8(file.readAll()));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnSave);
