@@ -6,6 +6,8 @@
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
+#include "exchange/ui/FormVorelMainReport.h"
+#include "framework/TarnSettings.h"
 
 #include <QApplication>
 
@@ -30,6 +32,9 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
                 window.FfrmVorelDlgDownload->hide();
                 QCoreApplication::processEvents();
             }
+        };
+        collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
+            ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
         };
         return collection;
     };

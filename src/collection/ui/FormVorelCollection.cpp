@@ -1,5 +1,6 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/CollectionRecordActions.h"
+#include "collection/ui/CollectionPrintPreviewAction.h"
 
 #include "collection/AsyncRecordCount.h"
 #include "collection/BrowserDataSetRules.h"
@@ -93,6 +94,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     connect(&tmrPaging, &QTimer::timeout, this, &TfrmVorelCollection::pagingTimer);
 
     createControls();
+    CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
+                                    [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.

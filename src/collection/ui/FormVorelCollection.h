@@ -87,6 +87,8 @@ public:
     std::function<void()> ExecuteExternalCall;
     // The count texts for the main window's status bar.
     std::function<void(const RecordCountCaptions &)> ShowRecordCountCaptions;
+    // Opens the report form on the browser's filter and order.
+    std::function<void(const QString &where, const QString &orderBy)> OpenReport;
 
 private:
     TFDConnection &FConnection;

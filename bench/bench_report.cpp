@@ -1,0 +1,98 @@
+// Prepares the stamp list on every record of a collection file and reads the
+// same main query with pictures through a plain QSqlQuery: times, peak memory
+// and their ratio. Usage: bench_report <file.fdb> (a copy: the engine takes
+// the file for itself).
+#include "database/FDConnection.h"
+#include "exchange/ReportDataSetStatements.h"
+#include "exchange/ReportDataSets.h"
+#include "exchange/ReportEngine.h"
+#include "exchange/ReportList.h"
+#include "exchange/ReportTemplate.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+
+namespace {
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_report <collection.fdb>\n");
+        return 2;
+    }
+    TFDConnection connection(QStringLiteral("bench"));
+    connection.SetDatabase(QString::fromLocal8Bit(argv[1]));
+    connection.Open();
+    const QString orderBy = QStringLiteral(" ORDER BY COL.NAME, COL.ID");
+
+    // The plain read: the main query's SQL with the picture, every row.
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery plain(connection.Db());
+    plain.setForwardOnly(true);
+    QStringList columns;
+    {
+        QSqlQuery list(connection.Db());
+        list.exec(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                 "'VRL_COLLECTION' ORDER BY RDB$FIELD_POSITION"));
+        while (list.next())
+            columns << list.value(0).toString();
+    }
+    if (!plain.exec(ReportMainStatement(columns, QStringLiteral(",0.00 EUR"), QString(), orderBy))) {
+        std::fprintf(stderr, "%s\n", qPrintable(SqlErrorText(plain.lastError())));
+        return 1;
+    }
+    qint64 rows = 0, pictureBytes = 0;
+    const int picture = plain.record().indexOf(QStringLiteral("IMAGE"));
+    while (plain.next()) {
+        ++rows;
+        pictureBytes += plain.value(picture).toByteArray().size();
+    }
+    const double plainSeconds = timer.nsecsElapsed() / 1e9;
+    const long plainPeak = peakKilobytes();
+
+    timer.restart();
+    TReportDataSets dataSets(connection);
+    dataSets.Open(QString(), orderBy, QStringLiteral(",0.00 EUR"), {});
+    const double openSeconds = timer.nsecsElapsed() / 1e9;
+    TReportTemplate report;
+    QString error;
+    QFile file(SystemReportsFolder() + QStringLiteral("Stamp list.vrt"));
+    if (!file.open(QIODevice::ReadOnly) || !ParseReportTemplate(file.readAll(), file.fileName(), report, error)) {
+        std::fprintf(stderr, "template: %s\n", qPrintable(error));
+        return 1;
+    }
+    TReportEngine engine([&dataSets](const QString &alias) { return dataSets.Table(alias); });
+    TReportPageStore pages;
+    engine.Prepare(report, pages, {}, error);
+    const double reportSeconds = timer.nsecsElapsed() / 1e9;
+    const long reportPeak = peakKilobytes();
+
+    std::printf("records: %lld (pictures %lld bytes)\n", rows, pictureBytes);
+    std::printf("plain QSqlQuery with pictures: %.2f s, peak %ld MB\n", plainSeconds, plainPeak / 1024);
+    std::printf("report datasets: %.2f s; stamp list prepared (%d pages, page file %s): %.2f s, peak %ld MB\n",
+                openSeconds, pages.Count(), pages.UsesFile() ? "yes" : "no", reportSeconds, reportPeak / 1024);
+    std::printf("ratio report / plain read: %.2f\n", reportSeconds / plainSeconds);
+    return 0;
+}

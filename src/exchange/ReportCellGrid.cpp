@@ -1,0 +1,75 @@
+#include "exchange/ReportCellGrid.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Positions closer than this share a row or a column.
+constexpr double Snap = 1.0;
+
+double snapped(double value)
+{
+    return std::round(value / Snap) * Snap;
+}
+
+}
+
+TReportCellGrid TReportCellGrid::WithoutEmptyColumns() const
+{
+    TReportCellGrid result;
+    QList<int> kept;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        const bool used = std::any_of(Rows.begin(), Rows.end(),
+                                      [column](const QStringList &row) { return !row.at(column).isEmpty(); });
+        if (used) {
+            kept << column;
+            result.ColumnLefts << ColumnLefts.at(column);
+        }
+    }
+    for (const QStringList &row : Rows) {
+        QStringList cells;
+        for (int column : kept)
+            cells << row.at(column);
+        result.Rows << cells;
+    }
+    return result;
+}
+
+TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int> &pageNumbers)
+{
+    struct Cell {
+        double Left;
+        QString Text;
+    };
+    QList<QMap<double, QList<Cell>>> lines;   // per page: top -> cells
+    QList<double> lefts;
+    for (int number : pageNumbers) {
+        QMap<double, QList<Cell>> page;
+        for (const TReportPageItem &item : pages.Page(number - 1).Items) {
+            if (item.Kind != TReportItemKind::Text || item.Text.isEmpty())
+                continue;
+            const double left = snapped(item.Rect.left());
+            page[snapped(item.Rect.top())] << Cell{left, QString(item.Text).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+            if (!lefts.contains(left))
+                lefts << left;
+        }
+        lines << page;
+    }
+    std::sort(lefts.begin(), lefts.end());
+    TReportCellGrid grid;
+    grid.ColumnLefts = lefts;
+    for (const auto &page : std::as_const(lines)) {
+        for (const QList<Cell> &cells : page) {
+            QStringList row(lefts.size());
+            for (const Cell &cell : cells) {
+                QString &target = row[lefts.indexOf(cell.Left)];
+                target = target.isEmpty() ? cell.Text : target + QLatin1Char(' ') + cell.Text;
+            }
+            grid.Rows << row;
+        }
+    }
+    return grid;
+}

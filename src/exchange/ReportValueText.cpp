@@ -1,0 +1,29 @@
+#include "exchange/ReportValueText.h"
+
+#include <QDate>
+#include <QDateTime>
+
+QString ReportValueText(const QVariant &value, const QString &format)
+{
+    if (value.isNull())
+        return {};
+    const int type = value.typeId();
+    if (format.startsWith(QLatin1String("number:"))) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        const int decimals = qBound(0, format.mid(7).toInt(), 10);
+        return ok ? QString::number(number, 'f', decimals) : value.toString();
+    }
+    if (type == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return QString::number(value.toDouble(), 'g', 15);
+    if (type == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    if (type == QMetaType::QDateTime) {
+        const QDateTime stamp = value.toDateTime();
+        return format == u"date" || stamp.time() == QTime(0, 0) ? stamp.date().toString(Qt::ISODate)
+                                                                 : stamp.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    }
+    return value.toString();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// A dataset value as a report shows it: numbers without trailing zeros
+// unless the format "number:N" asks for N decimals, dates as ISO dates, list
+// aggregations (UTF-8 bytes from the engine) as text; NULL as empty.
+QString ReportValueText(const QVariant &value, const QString &format);

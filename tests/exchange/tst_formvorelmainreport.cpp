@@ -1,0 +1,210 @@
+// The report form on a real collection file, driven by clicks.
+#include "ReportFixture.h"
+
+#include "database/FDConnection.h"
+#include "exchange/ReportList.h"
+#include "exchange/ui/FormVorelMainReport.h"
+#include "exchange/ui/ReportPreviewWidget.h"
+#include "exchange/ui/ReportTemplateEditor.h"
+#include "framework/TarnSettings.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestFormVorelMainReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void previewPagesZoomAndThumbnails();
+    void printWithoutPrinterSaysSo();
+    void editorGuardsSystemTemplates();
+    void saveAsIntoUserFolderListsAndPreviews();
+
+private:
+    void openForm(const QString &orderBy);
+    void click(const char *buttonName);
+    std::unique_ptr<TFDConnection> FConnection;
+    std::unique_ptr<TfrmVorelMainReport> FForm;
+    TSettings FSettings;
+    QStringList FMessages;
+};
+
+void TestFormVorelMainReport::initTestCase()
+{
+    const QString path = CreateCollectionFixture(QStringLiteral("report_form"),
+                                                 QString::fromUtf8(ReportFixtureRows()) + NumberedStampRows(60));
+    QVERIFY(!path.isEmpty());
+    FConnection = std::make_unique<TFDConnection>(QStringLiteral("FDConnection1"));
+    FConnection->SetDatabase(path);
+    FConnection->Open();
+    FSettings.UserReporsPath = TestPaths::freshFolder(QStringLiteral("userreports")) + QLatin1Char('/');
+    QVERIFY(!LoadReportList(SystemReportsFolder(), QString()).isEmpty());
+}
+
+void TestFormVorelMainReport::init()
+{
+    // The offscreen platform cannot size or raise the busy windows; any other
+    // warning fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+    FMessages.clear();
+}
+
+void TestFormVorelMainReport::cleanup()
+{
+    FForm.reset();
+}
+
+void TestFormVorelMainReport::openForm(const QString &orderBy)
+{
+    FForm = std::make_unique<TfrmVorelMainReport>(*FConnection, FSettings);
+    FForm->ShowMessage = [this](const QString &message) { FMessages << message; };
+    FForm->FsMainFormFilter = QStringLiteral(" WHERE (COL.ID > 100)");
+    FForm->FsMainOrderBy = orderBy;
+    FForm->resize(900, 700);
+    FForm->show();
+    QTRY_VERIFY(FForm->edtPageCount->text().toInt() > 0);
+}
+
+void TestFormVorelMainReport::click(const char *buttonName)
+{
+    auto *button = FForm->findChild<QToolButton *>(QLatin1String(buttonName));
+    QVERIFY2(button, buttonName);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestFormVorelMainReport::previewPagesZoomAndThumbnails()
+{
+    openForm(QStringLiteral(" ORDER BY COL.NAME DESC"));
+    auto *list = FForm->findChild<QComboBox *>(QStringLiteral("lcbReportList"));
+    QCOMPARE(list->currentText(), QStringLiteral("Album locations"));
+    QCOMPARE(FForm->pnlPreview->currentWidget(), FForm->frxPreview);
+    // The browser's order: the highest name first.
+    const TReportPage first = FForm->Pages().Page(0);
+    QStringList texts;
+    for (const TReportPageItem &item : first.Items)
+        texts << item.Text;
+    QVERIFY(texts.indexOf(QStringLiteral("Stamp 060  (1960)")) < texts.indexOf(QStringLiteral("Stamp 059  (1959)")));
+    QCOMPARE(FForm->edtCurrentPage->text(), QStringLiteral("1"));
+
+    click("btnPageNext");
+    QCOMPARE(FForm->edtCurrentPage->text(), QStringLiteral("2"));
+    click("btnPageLast");
+    QCOMPARE(FForm->edtCurrentPage->text(), FForm->edtPageCount->text());
+    click("btnPageFirst");
+    QCOMPARE(FForm->edtCurrentPage->text(), QStringLiteral("1"));
+
+    click("btn100Percent");
+    QCOMPARE(FForm->frxPreview->Zoom(), 1.0);
+    auto *scroll = FForm->frxPreview->findChild<QScrollArea *>(QStringLiteral("previewScroll"));
+    scroll->verticalScrollBar()->setValue(200);
+    click("btnZoomOut");
+    QCOMPARE(FForm->frxPreview->Zoom(), 0.75);
+    QCOMPARE(FForm->frxPreview->VerticalPosition(), 200);
+    click("btnZoomOut");
+    QCOMPARE(FForm->frxPreview->Zoom(), 0.5);
+    QCOMPARE(FForm->frxPreview->VerticalPosition(), 0);
+    click("btnZoomOut");
+    click("btnZoomOut");
+    QCOMPARE(FForm->frxPreview->Zoom(), 0.25);
+
+    auto *thumbnails = FForm->frxPreview->findChild<QListWidget *>(QStringLiteral("previewThumbnails"));
+    QVERIFY(thumbnails->isHidden());
+    click("btnThumbnails");
+    QVERIFY(thumbnails->isVisible());
+    QCOMPARE(thumbnails->count(), FForm->edtPageCount->text().toInt());
+    QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualItemRect(thumbnails->item(1)).center());
+    QCOMPARE(FForm->edtCurrentPage->text(), QStringLiteral("2"));
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestFormVorelMainReport::printWithoutPrinterSaysSo()
+{
+    openForm(QString());
+    click("btnPrint");
+    QCOMPARE(FMessages, QStringList{QStringLiteral("There is no printer to print on.")});
+}
+
+void TestFormVorelMainReport::editorGuardsSystemTemplates()
+{
+    const QString system = SystemReportsFolder() + QStringLiteral("Stamp list.vrt");
+    TReportTemplateEditor editor(system, FSettings.UserReporsPath);
+    QStringList messages;
+    QStringList asked;
+    QString target = TestPaths::freshFolder(QStringLiteral("third")) + QStringLiteral("/Mine");
+    editor.Inform = [&messages](const QString &message) { messages << message; };
+    editor.ChooseSavePath = [&](const QString &folder) {
+        asked << folder;
+        return target;
+    };
+    const QByteArray before = [&system] {
+        QFile file(system);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    QCOMPARE(messages, QStringList{QStringLiteral("You cannot edit system reports.")});
+    QCOMPARE(asked, QStringList{FSettings.UserReporsPath});
+    QVERIFY(editor.NewReport());
+    QCOMPARE(editor.FilePath(), target + QStringLiteral(".vrt"));
+    QVERIFY(QFile::exists(target + QStringLiteral(".vrt")));
+
+    // Another spelling of the system folder is still the system folder.
+    target = SystemReportsFolder() + QStringLiteral("../Reports/Stamp list");
+    messages.clear();
+    QTest::mouseClick(editor.btnSaveAs, Qt::LeftButton);
+    QCOMPARE(messages, QStringList{QStringLiteral("You cannot edit system reports.")});
+    QFile file(system);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+
+    // A text that does not parse is not saved and stays in the editor.
+    messages.clear();
+    editor.memTemplate->setPlainText(QStringLiteral("<report>\n<band"));
+    QTest::mouseClick(editor.btnSave, Qt::LeftButton);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QLatin1String("Mine.vrt, line 2")), qPrintable(messages.first()));
+    QFile mine(editor.FilePath());
+    QVERIFY(mine.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), before);
+    QCOMPARE(editor.memTemplate->toPlainText(), QStringLiteral("<report>\n<band"));
+}
+
+void TestFormVorelMainReport::saveAsIntoUserFolderListsAndPreviews()
+{
+    openForm(QString());
+    const int before = FForm->lcbReportList->count();
+    const QString target = FSettings.UserReporsPath + QStringLiteral("AAA mine");
+    QTimer::singleShot(0, this, [&target] {
+        auto *editor = qobject_cast<TReportTemplateEditor *>(QApplication::activeModalWidget());
+        QVERIFY(editor);
+        editor->ChooseSavePath = [&target](const QString &) { return target; };
+        editor->memTemplate->setPlainText(QStringLiteral(
+            "<report><band kind=\"title\" height=\"10\"><text w=\"100\">Mine only</text></band></report>"));
+        QTest::mouseClick(editor->btnSaveAs, Qt::LeftButton);
+        QTest::mouseClick(editor->btnClose, Qt::LeftButton);
+    });
+    click("btnEditPreview");
+    QCOMPARE(FForm->lcbReportList->count(), before + 1);
+    QCOMPARE(FForm->lcbReportList->currentText(), QStringLiteral("AAA mine"));
+    QTRY_COMPARE(FForm->ReportFilePath(), target + QStringLiteral(".vrt"));
+    QCOMPARE(FForm->Pages().Page(0).Items.value(0).Text, QStringLiteral("Mine only"));
+    QFile::remove(target + QStringLiteral(".vrt"));
+}
+
+QTEST_MAIN(TestFormVorelMainReport)
+#include "tst_formvorelmainreport.moc"

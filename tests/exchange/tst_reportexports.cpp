@@ -1,0 +1,234 @@
+// Every export of a prepared report, read back by an independent reader.
+#include "ReportFixture.h"
+#include "ReportTestTools.h"
+
+#include "database/FDConnection.h"
+#include "exchange/ReportCellGrid.h"
+#include "exchange/ReportDocumentExports.h"
+#include "exchange/ReportImageExport.h"
+#include "exchange/ReportPdfExport.h"
+#include "exchange/ReportTableExports.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Two columns of names and countries, with a quote, a ";" and a non-ASCII
+// letter among the values.
+const char *const TableTemplate = R"(<report name="t">
+  <band kind="title" height="6"><text x="0" y="0" w="100" h="5">Names &amp; countries</text></band>
+  <band kind="master" dataset="frDBDataset" height="5">
+    <text x="0" y="0" w="58" h="5">[frDBDataset."NAME"]</text>
+    <text x="60" y="0" w="50" h="5">[frDBDataset."COU_NAME"]</text>
+  </band>
+</report>)";
+
+const QStringList ExpectedRows = {
+    QStringLiteral("Names & countries|"),  QStringLiteral("Blue Bird|Austria"),
+    QStringLiteral("O'Brien Ship|Belg;ium \"BE\""), QStringLiteral("Rose|Chilé"), QStringLiteral("Tulip|")};
+
+QString python(const QString &script, const QStringList &arguments)
+{
+    return ToolOutput(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments).trimmed();
+}
+
+}
+
+class TestReportExports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void gridFromPages();
+    void csv();
+    void xlsx();
+    void html();
+    void text();
+    void spreadsheetXml();
+    void officeFormatsReadByLibreOffice();
+    void images();
+    void pageRanges();
+
+private:
+    QString file(const QString &name) const { return FFolder + QLatin1Char('/') + name; }
+    std::unique_ptr<TFDConnection> FConnection;
+    std::unique_ptr<TReportDataSets> FDataSets;
+    TReportPageStore FPages;
+    TReportCellGrid FGrid;
+    QString FFolder;
+};
+
+void TestReportExports::initTestCase()
+{
+    const QString path = CreateCollectionFixture(
+        QStringLiteral("report_exports"),
+        QString::fromUtf8(ReportFixtureRows())
+            + QStringLiteral("UPDATE VRL_COLLECTION SET COU_NAME = 'Belg;ium \"BE\"' WHERE ID = 2;\n"
+                             "UPDATE VRL_COLLECTION SET COU_NAME = 'Chilé' WHERE ID = 3;\n"));
+    QVERIFY(!path.isEmpty());
+    FConnection = std::make_unique<TFDConnection>(QStringLiteral("FDConnection1"));
+    FConnection->SetDatabase(path);
+    FConnection->Open();
+    FDataSets = std::make_unique<TReportDataSets>(*FConnection);
+    FDataSets->Open(QString(), QStringLiteral(" ORDER BY COL.ID"), QString(), {});
+    TReportTemplate report;
+    QString error;
+    QVERIFY2(ParseReportTemplate(TableTemplate, "t.vrt", report, error), qPrintable(error));
+    TReportEngine engine = EngineOn(*FDataSets);
+    QVERIFY(engine.Prepare(report, FPages, {}, error));
+    FGrid = ReportPagesToGrid(FPages, ReportPageNumbers(QString(), FPages.Count()));
+    FFolder = TestPaths::freshFolder(QStringLiteral("exports"));
+}
+
+void TestReportExports::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+}
+
+void TestReportExports::gridFromPages()
+{
+    QStringList rows;
+    for (const QStringList &row : FGrid.Rows)
+        rows << row.join(QLatin1Char('|'));
+    QCOMPARE(rows, ExpectedRows);
+}
+
+void TestReportExports::csv()
+{
+    QString error;
+    QVERIFY(ExportReportCsv(FGrid, file("r.csv"), error));
+    const QString rows = python(QStringLiteral("import csv,sys\n"
+                                               "for r in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter=';'):\n"
+                                               "  print('|'.join(r))"),
+                                {file("r.csv")});
+    QCOMPARE(rows.split(QLatin1Char('\n')), ExpectedRows);
+}
+
+void TestReportExports::xlsx()
+{
+    QString error;
+    QVERIFY(ExportReportXlsx(FGrid, file("r.xlsx"), error));
+    const QString rows = python(QStringLiteral("import openpyxl,sys\n"
+                                               "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                               "for r in ws.iter_rows(values_only=True):\n"
+                                               "  print('|'.join('' if v is None else str(v) for v in r))"),
+                                {file("r.xlsx")});
+    QCOMPARE(rows.split(QLatin1Char('\n')), ExpectedRows);
+}
+
+void TestReportExports::html()
+{
+    QString error;
+    QVERIFY(ExportReportHtml(FGrid, file("r.html"), QStringLiteral("<Report>"), error));
+    const QString rows = python(QStringLiteral("import html.parser,sys\n"
+                                               "class P(html.parser.HTMLParser):\n"
+                                               "  rows=[]; cell=None; title=''; intitle=False\n"
+                                               "  def handle_starttag(s,t,a):\n"
+                                               "    if t=='tr': s.rows.append([])\n"
+                                               "    if t=='td': s.cell=''\n"
+                                               "    s.intitle = t=='title'\n"
+                                               "  def handle_endtag(s,t):\n"
+                                               "    if t=='td': s.rows[-1].append(s.cell); s.cell=None\n"
+                                               "    s.intitle=False\n"
+                                               "  def handle_data(s,d):\n"
+                                               "    if s.cell is not None: s.cell+=d\n"
+                                               "    if s.intitle: s.title+=d\n"
+                                               "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read())\n"
+                                               "print(p.title)\n"
+                                               "for r in p.rows: print('|'.join(r))"),
+                                {file("r.html")});
+    QCOMPARE(rows.split(QLatin1Char('\n')), QStringList{QStringLiteral("<Report>")} + ExpectedRows);
+}
+
+void TestReportExports::text()
+{
+    QString error;
+    QVERIFY(ExportReportText(FGrid, file("r.txt"), error));
+    QFile expected(file("expected.txt"));
+    QVERIFY(expected.open(QIODevice::WriteOnly));
+    expected.write("Names & countries\n"
+                   "Blue Bird         Austria\n"
+                   "O'Brien Ship      Belg;ium \"BE\"\n"
+                   "Rose              Chil\xc3\xa9\n"
+                   "Tulip\n");
+    expected.close();
+    QCOMPARE(ToolOutput(QStringLiteral("diff"), {file("expected.txt"), file("r.txt")}), QString());
+}
+
+void TestReportExports::spreadsheetXml()
+{
+    QString error;
+    QVERIFY(ExportReportSpreadsheetXml(FGrid, file("r.xml"), QStringLiteral("Vorelia 2023"), error));
+    QCOMPARE(ToolOutput(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file("r.xml")}), QString());
+    const QString author = ToolOutput(QStringLiteral("xmllint"),
+                                      {QStringLiteral("--xpath"), QStringLiteral("string(//*[local-name()='Author'])"),
+                                       file("r.xml")});
+    QCOMPARE(author.trimmed(), QStringLiteral("Vorelia 2023"));
+}
+
+void TestReportExports::officeFormatsReadByLibreOffice()
+{
+    QString error;
+    QVERIFY(ExportReportRtf(FGrid, file("wr.rtf"), QStringLiteral("Vorelia 2023"), error));
+    QVERIFY(ExportReportOdt(FGrid, file("wo.odt"), error));
+    QVERIFY(ExportReportOds(FGrid, file("c.ods"), QStringLiteral("Vorelia 2023"), error));
+    QVERIFY(ExportReportDbf(FGrid, file("c.dbf"), error));
+    QVERIFY(ExportReportSpreadsheetXml(FGrid, file("x.xml"), QStringLiteral("Vorelia 2023"), error));
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + TestPaths::freshFolder(QStringLiteral("lo"));
+    const QString out = TestPaths::freshFolder(QStringLiteral("lo-out"));
+    // One start per kind of document: a start costs seconds.
+    ToolOutput(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                           QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out,
+                                           file("wr.rtf"), file("wo.odt")});
+    ToolOutput(QStringLiteral("soffice"), {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                           QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"),
+                                           QStringLiteral("--outdir"), out, file("c.ods"), file("c.dbf"), file("x.xml")});
+    auto read = [&out](const QString &name) {
+        QFile f(out + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(name);
+    };
+    for (const QString &name : {QStringLiteral("wr.txt"), QStringLiteral("wo.txt")}) {
+        const QString text = read(name);
+        for (const char *expected : {"Blue Bird", "O'Brien Ship", "Chilé", "Belg;ium \"BE\""})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(name + QLatin1Char(':') + text));
+    }
+    for (const QString &name : {QStringLiteral("c.csv"), QStringLiteral("x.csv")}) {
+        const QString text = read(name);
+        QVERIFY2(text.contains(QStringLiteral("Rose;Chilé")), qPrintable(name + QLatin1Char(':') + text));
+        QVERIFY2(text.contains(QStringLiteral("O'Brien Ship;\"Belg;ium \"\"BE\"\"\"")), qPrintable(name + QLatin1Char(':') + text));
+    }
+}
+
+void TestReportExports::images()
+{
+    QString error;
+    for (const char *format : {"JPEG", "BMP", "GIF"}) {
+        const QString suffix = QString::fromLatin1(format).toLower();
+        const QStringList files = ExportReportImages(FPages, {1}, file("page." + suffix), format, 72, {}, error);
+        QCOMPARE(files, QStringList{file("page.1." + suffix)});
+        const QString identify = ToolOutput(QStringLiteral("identify"), {QStringLiteral("-format"),
+                                                                         QStringLiteral("%m %w %h %k"), files.first()});
+        const QStringList parts = identify.split(QLatin1Char(' '));
+        QVERIFY2(parts.value(0).startsWith(QLatin1String(format)), qPrintable(identify));
+        QCOMPARE(parts.value(1), QStringLiteral("595"));
+        QCOMPARE(parts.value(2), QStringLiteral("842"));
+        QVERIFY(parts.value(3).toInt() >= 2);
+        if (format == QByteArray("GIF"))
+            QVERIFY(parts.value(3).toInt() <= 256);
+    }
+    QVERIFY(ExportReportImages(FPages, {1}, QStringLiteral("/nonexistent/folder/p.jpg"), "JPEG", 72, {}, error).isEmpty());
+    QCOMPARE(error, QStringLiteral("The file \"/nonexistent/folder/p.1.jpg\" cannot be written."));
+}
+
+void TestReportExports::pageRanges()
+{
+    QCOMPARE(ReportPageNumbers(QString(), 3), (QList<int>{1, 2, 3}));
+    QCOMPARE(ReportPageNumbers(QStringLiteral("1,3-5,9"), 6), (QList<int>{1, 3, 4, 5}));
+    QCOMPARE(ReportPageNumbers(QStringLiteral("x, 2"), 6), (QList<int>{2}));
+}
+
+QTEST_MAIN(TestReportExports)
+#include "tst_reportexports.moc"
