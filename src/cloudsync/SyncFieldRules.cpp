@@ -44,16 +44,6 @@ double DecimalOf(const QString &text)
     return value;
 }
 
-QString FourDecimalText(double value)
-{
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}
-
 QDate CompactDate(const QString &text)
 {
     return CompactTextToDateTime(text).date();

@@ -33,9 +33,6 @@ qint64 IntegerOf(const QString &text);
 // does not convert.
 double DecimalOf(const QString &text);
 
-// A number as "0.####": at most four decimals, no trailing zeros.
-QString FourDecimalText(double value);
-
 // A compact date-time text as the DATE it names.
 QDate CompactDate(const QString &text);
 

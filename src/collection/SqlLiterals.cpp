@@ -1,6 +1,7 @@
 #include "collection/SqlLiterals.h"
 
 #include "framework/SqlQuote.h"
+#include "framework/TextFunctions.h"
 
 namespace {
 constexpr qsizetype kMaxInListValues = 1500;
@@ -13,13 +14,8 @@ QString SqlInteger(qint64 value)
 
 QString SqlNumber(double value)
 {
-    // The value edits keep four decimals; never an exponent, never a comma.
-    QString text = QString::number(value, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    // The value edits keep four decimals.
+    return FourDecimalText(value);
 }
 
 QString SqlDate(const QDate &date)

@@ -87,3 +87,13 @@ QString NormalizeDecimalText(const QString &text, QChar decimalSeparator)
         return QStringLiteral("0");
     return result.trimmed();
 }
+
+QString FourDecimalText(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}

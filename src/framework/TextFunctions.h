@@ -21,6 +21,10 @@ bool IsNumericText(const QString &text);
 // count -1: the trimmed text; otherwise the first count characters, trimmed.
 QString TrimToLength(const QString &text, int count);
 
+// A number with at most four decimals, never an exponent or a comma, no
+// trailing zeros ("12.5", "0", "-3").
+QString FourDecimalText(double value);
+
 // The text without its first word when that word (before the first blank) is one of
 // omitWords (compared without regard to case); trimmed either way.
 QString GetSortName(const QString &text, const QStringList &omitWords);

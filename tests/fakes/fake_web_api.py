@@ -73,8 +73,8 @@ def lookup_list_body(name):
     return (bracket_list(data.get("countries", [])) + "|" + bracket_list(data.get("keywords", []))).encode("ascii")
 
 
-def picture_list_body(spec, query):
-    name, kind = spec
+def picture_list_body(source, query):
+    name, kind = source
     with open(fixture_path(name), encoding="utf-8") as f:
         pictures = json.load(f).get(kind, {})
     numbers = dict(parse_qsl(query, keep_blank_values=True)).get("p10", "").split(",")
