@@ -129,6 +129,9 @@ TfrmVorelCollection::~TfrmVorelCollection()
 {
     MngGridEvents(false);
     saveSettings();
+    // Hiding, the views ask their model for its columns; the model reads the
+    // main query, which is gone before the base class would hide them.
+    hide();
 }
 
 void TfrmVorelCollection::createControls()
