@@ -10,15 +10,6 @@
 #include <cmath>
 #include <iterator>
 
-namespace {
-
-QString q(const QString &text)
-{
-    return SqlQuoted(text);
-}
-
-// ---- status tree -------------------------------------------------------
-
 QString StatusTreeCondition(const QList<qint64> &ticked)
 {
     QStringList ids;
@@ -39,6 +30,13 @@ QString StatusTreeCondition(const QList<qint64> &ticked)
                          : linked;
     }
     return undefined ? QLatin1Char(' ') + noLink + QLatin1Char(' ') : QString();
+}
+
+namespace {
+
+QString q(const QString &text)
+{
+    return SqlQuoted(text);
 }
 
 // ---- "View by" list ----------------------------------------------------

@@ -7,6 +7,10 @@
 
 class ParameterLookup;
 
+// The status tree's restriction: records linked to a ticked status, or
+// without any status for "undefined"; empty when "all" or nothing is ticked.
+QString StatusTreeCondition(const QList<qint64> &ticked);
+
 // The WHERE clause over VRL_COLLECTION COL for everything the filter state
 // restricts: " WHERE " and the conditions, or an empty text. The clause is
 // self-contained SQL (exports and reports take it as text): text values are

@@ -1,6 +1,7 @@
 #include "collection/ViewByDimensions.h"
 
 #include "collection/CollectionFilterState.h"
+#include "collection/CollectionWhere.h"
 #include "collection/SqlLiterals.h"
 
 #include <QStringList>
@@ -137,27 +138,7 @@ const char *ViewByDimensionCaption(int dimension)
 
 QString ViewByStatusCondition(int dimension, const QList<qint64> &tickedStatuses)
 {
-    QStringList ids;
-    bool undefined = false;
-    for (qint64 id : tickedStatuses) {
-        if (id == StatusTreeAll)
-            return {};
-        if (id == StatusTreeUndefined)
-            undefined = true;
-        else
-            ids << SqlInteger(id);
-    }
-    const QString noLink = QStringLiteral(" (NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK))) ");
-    QString condition;
-    if (!ids.isEmpty()) {
-        condition = QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE ")
-                    + SqlInList(QStringLiteral("STA_ID"), ids) + QStringLiteral(")) ");
-        if (undefined)
-            condition = QStringLiteral(" (") + condition + QStringLiteral(" OR (NOT(COL.ID IN (SELECT COL_ID FROM "
-                                                                           "VRL_COL_STA_LINK)))) ");
-    } else if (undefined) {
-        condition = noLink;
-    }
+    const QString condition = StatusTreeCondition(tickedStatuses);
     if (condition.isEmpty())
         return {};
     return (Pieces(dimension).headHasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condition;
