@@ -1,0 +1,138 @@
+#include "cloudsync/ui/SyncRunPages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *heading(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    label->setFont(font);
+    return label;
+}
+
+}
+
+SyncRunPages::SyncRunPages(QStackedWidget &stack)
+    : QObject(&stack)
+    , FStack(stack)
+{
+    FPages[int(SyncRunPage::Downloading)] = addPage("tsImportDownload", tr("Downloading Information"), false);
+    FPages[int(SyncRunPage::Importing)] = addPage("tsImportEditing", tr("Importing Information"), true);
+    FPages[int(SyncRunPage::Exporting)] = addPage("tsExportExporting", tr("Exporting Records"), false);
+    FPages[int(SyncRunPage::Uploading)] = addPage("tsExportUploading", tr("Uploading Records"), false);
+    FPages[int(SyncRunPage::Exporting)].Label->setText(tr("Exporting Lookup Data..."));
+
+    tsResult = new QWidget(&stack);
+    tsResult->setObjectName(QStringLiteral("tsResult"));
+    auto *layout = new QVBoxLayout(tsResult);
+    layout->addWidget(heading(tsResult, tr("Synchronization Result")));
+    labResult = new QLabel(tsResult);
+    labResult->setObjectName(QStringLiteral("labResult"));
+    layout->addWidget(labResult);
+    const char *names[] = {"labResultImportNew", "labResultImportEdit", "labResultImportDeleted", "labResultExport",
+                           "labResultExportDeleted"};
+    for (int i = 0; i < 5; ++i) {
+        FCounters[i] = new QLabel(tsResult);
+        FCounters[i]->setObjectName(QLatin1String(names[i]));
+        layout->addWidget(FCounters[i]);
+    }
+    FProblems = new QLabel(tsResult);
+    FProblems->setObjectName(QStringLiteral("labResultProblems"));
+    FProblems->setTextFormat(Qt::PlainText);
+    FProblems->setWordWrap(true);
+    FProblems->setStyleSheet(QStringLiteral("color: #b00000"));
+    layout->addWidget(FProblems);
+    layout->addStretch();
+    stack.addWidget(tsResult);
+    ShowResult({});
+}
+
+SyncRunPages::Page SyncRunPages::addPage(const char *name, const QString &title, bool twoBars)
+{
+    Page page;
+    page.Widget = new QWidget(&FStack);
+    page.Widget->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page.Widget);
+    layout->addWidget(heading(page.Widget, title));
+    page.Label = new QLabel(page.Widget);
+    layout->addWidget(page.Label);
+    page.Files = new QProgressBar(page.Widget);
+    layout->addWidget(page.Files);
+    page.Lines = new QProgressBar(page.Widget);
+    page.Lines->setVisible(twoBars);
+    layout->addWidget(page.Lines);
+    layout->addStretch();
+    FStack.addWidget(page.Widget);
+    return page;
+}
+
+void SyncRunPages::Show(SyncRunPage page)
+{
+    FCurrent = &FPages[int(page)];
+    FStack.setCurrentWidget(FCurrent->Widget);
+    ProcessEvents();
+}
+
+void SyncRunPages::ShowResult(const SyncRunResult &result)
+{
+    labResult->setText(result.Result == SyncRunResult::Outcome::Cancelled ? tr("Synchronization cancelled")
+                                                                          : tr("Synchronization successfully finished"));
+    const int numbers[] = {result.Imported.Inserted, result.Imported.Updated,
+                           result.Imported.Deletions + result.Imported.LookupRows, result.RecordsExported,
+                           result.AdditionalExported};
+    const QString texts[] = {tr("Records inserted"), tr("Records updated"), tr("Additional information imported"),
+                             tr("Records exported"), tr("Additional information exported")};
+    for (int i = 0; i < 5; ++i)
+        FCounters[i]->setText(QStringLiteral("%1 %2").arg(numbers[i]).arg(texts[i]));
+    QStringList problems = result.Problems;
+    if (result.MarksKept && result.Result != SyncRunResult::Outcome::Cancelled)
+        problems << tr("Not every change reached the cloud: they will be sent at the next synchronization.");
+    FProblems->setText(problems.join(QLatin1Char('\n')));
+    FStack.setCurrentWidget(tsResult);
+}
+
+QProgressBar *SyncRunPages::bar(Bar which) const
+{
+    if (!FCurrent)
+        return nullptr;
+    return which == FileBar && FCurrent != &FPages[int(SyncRunPage::Exporting)] ? FCurrent->Files
+           : FCurrent->Lines->isVisible()                                         ? FCurrent->Lines
+                                                                                  : FCurrent->Files;
+}
+
+void SyncRunPages::SetLabel(const QString &text)
+{
+    if (FCurrent)
+        FCurrent->Label->setText(text);
+}
+
+void SyncRunPages::SetMaximum(Bar which, double maximum)
+{
+    if (QProgressBar *target = bar(which))
+        target->setMaximum(int(maximum));
+}
+
+void SyncRunPages::SetPosition(Bar which, double position)
+{
+    if (QProgressBar *target = bar(which))
+        target->setValue(int(position));
+}
+
+void SyncRunPages::Advance(Bar which, double step)
+{
+    if (QProgressBar *target = bar(which))
+        target->setValue(target->value() + int(step));
+}
+
+void SyncRunPages::ProcessEvents()
+{
+    QApplication::processEvents();
+}
