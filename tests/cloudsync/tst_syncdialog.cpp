@@ -1,6 +1,7 @@
 // "Synchronize Data with Cloud" driven by clicks, through the fake cloud.
 #include "SyncPairFixture.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloud.h"
+#include "cloudsync/ui/FormVorelSynchroDataWithCloudManage.h"
 #include "support/FailOnWarning.h"
 #include "support/RecordingPrompt.h"
 
@@ -30,7 +31,7 @@ public:
         if (FFolder.isEmpty() || name.isEmpty() || FTaken.contains(name) || !FDialog.isVisible())
             return;
         FTaken << name;
-        FDialog.grab().save(QDir(FFolder).filePath(QStringLiteral("sync-%1.png").arg(name)));
+        FDialog.grab().save(QDir(FFolder).filePath(QStringLiteral("sync-%1-%2.png").arg(FDialog.objectName(), name)));
     }
 
 private:
@@ -143,6 +144,30 @@ private slots:
         dialog.reset();
         dm.FDConnection1.Close();
         dm.FDConnection2.Close();
+    }
+
+    // Every cloud database is listed, the own one included; a failed
+    // deletion keeps its card, a done one removes it.
+    void manageCloudDatabases()
+    {
+        SyncPair pair(FCloud);
+        TfrmVorelSynchroDataWithCloudManage dialog(pair.A.Cloud->Endpoints(), *pair.A.Tokens, pair.A.Guid,
+                                                   QStringLiteral("http://127.0.0.1:1/"));
+        PageCamera camera(dialog, qEnvironmentVariable("VORELIA_SCREENSHOTS"));
+        dialog.show();
+        QTRY_COMPARE(currentPage(dialog), QString("tsDatabase"));
+        auto *cards = dialog.findChild<QListWidget *>("tvSynchroDatabases");
+        QCOMPARE(cards->count(), 2);
+        camera.take();
+        RecordingPrompt prompt;
+        prompt.yesNoAnswer = true;
+        FCloud.fault("/2/files/delete_v2", 500);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnDatabaseDelete"), Qt::LeftButton);
+        QCOMPARE(cards->count(), 2);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnDatabaseDelete"), Qt::LeftButton);
+        QCOMPARE(cards->count(), 1);
+        QCOMPARE(prompt.shown.size(), 3); // two questions, one error
+        QVERIFY(!FCloud.tree().contains(OwnCloudFolder(pair.A.Guid, pair.A.Path) + "/"));
     }
 };
 

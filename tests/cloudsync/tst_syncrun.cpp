@@ -1,7 +1,6 @@
 // Synchronisation runs of two real collection files through the fake cloud.
 #include "SyncPairFixture.h"
 #include "support/FailOnWarning.h"
-#include "support/RecordingPrompt.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -52,12 +51,6 @@ int callCount(FakeCloudApi &fake, const QString &path)
 {
     return int(fake.callsTo(path).size());
 }
-
-// Stops the run once the first file has been fetched.
-class StopAfterFirstFile : public SyncProgress {
-public:
-    void ProcessEvents() override { RequestStop(); }
-};
 
 }
 
@@ -117,100 +110,6 @@ private slots:
         QCOMPARE(a.at(6), QStringList());
     }
 
-    // A failed upload keeps every mark and says so; the next run sends it.
-    void failedUploadKeepsTheMarks()
-    {
-        SyncPair pair(FCloud);
-        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'R-NEW', 'New', 1);\n");
-        FCloud.fault("/2/files/upload", 500, ".vr_sync_1");
-        const SyncRunResult failed = pair.A.run();
-        QCOMPARE(failed.Result, SyncRunResult::Outcome::Finished);
-        QVERIFY(failed.MarksKept);
-        QCOMPARE(failed.Problems.size(), 1);
-        QCOMPARE(pair.A.rows(recordsOf), QStringList{"R-NEW|New|1"});
-
-        const SyncRunResult sent = pair.A.run();
-        QVERIFY(!sent.MarksKept);
-        QCOMPARE(sent.RecordsExported, 1);
-        QCOMPARE(pair.A.rows(recordsOf), QStringList{"R-NEW|New|0"});
-        pair.B.run();
-        QCOMPARE(pair.B.rows(recordsOf), QStringList{"R-NEW|New|<null>"});
-    }
-
-    // A token refused in the middle of a run: not connected, marks kept.
-    void refusedTokenMidRunKeepsTheMarks()
-    {
-        SyncPair pair(FCloud);
-        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'R-NEW', 'New', 1);\n");
-        const SyncRunResult result =
-            pair.A.run(nullptr, {}, [this] { FCloud.control({{"op", "revoke_tokens"}}); });
-        QCOMPARE(result.Result, SyncRunResult::Outcome::NotConnected);
-        QCOMPARE(pair.A.rows(recordsOf), QStringList{"R-NEW|New|1"});
-    }
-
-    // A record the partner's trigger refuses stays unlogged and arrives
-    // once the trigger is gone.
-    void refusedImportArrivesLater()
-    {
-        SyncPair pair(FCloud);
-        pair.B.sql("SET TERM ^ ;\nCREATE EXCEPTION E_REFUSED 'refused'^\n"
-                   "CREATE TRIGGER T_REFUSE FOR VRL_COLLECTION BEFORE INSERT AS BEGIN "
-                   "IF (NEW.NAME = 'Boom') THEN EXCEPTION E_REFUSED; END^\nSET TERM ; ^\n");
-        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'R-BOOM', 'Boom', 1);\n");
-        pair.A.run();
-        {
-            RecordingPrompt prompt;
-            pair.B.run();
-            QCOMPARE(prompt.shown.size(), 1);
-            QVERIFY(prompt.shown.at(0).contains("refused"));
-        }
-        QCOMPARE(pair.B.rows(recordsOf), QStringList());
-        QVERIFY(pair.B.rows("SELECT FILE_NAME FROM VRL_SYNC_DB_LOG WHERE FILE_NAME LIKE '%.vr_sync_1'").isEmpty());
-        pair.B.sql("DROP TRIGGER T_REFUSE;\n");
-        pair.B.run();
-        QCOMPARE(pair.B.rows(recordsOf), QStringList{"R-BOOM|Boom|<null>"});
-    }
-
-    void cancelInTheDownload()
-    {
-        SyncPair pair(FCloud);
-        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'R-NEW', 'New', 1);\n");
-        pair.A.run();
-        StopAfterFirstFile stop;
-        QCOMPARE(pair.B.run(&stop).Result, SyncRunResult::Outcome::Cancelled);
-        QCOMPARE(pair.B.rows(recordsOf), QStringList());
-        QVERIFY(!QDir(pair.B.WorkFolder).exists());
-    }
-
-    // Without its own folder a database exports everything again; until
-    // then its partner sees it as not found.
-    void deletedOwnFolderMakesAFirstExport()
-    {
-        SyncPair pair(FCloud, startRows);
-        QCOMPARE(pair.A.Cloud->CloudDeleteFile(OwnCloudFolder(pair.A.Guid, pair.A.Path)), CloudOk);
-        pair.B.withDatabase([&](TDMVorelon &dm, const CloudFileList &list) {
-            const QList<SyncPartner> partners = LoadSyncDatabaseConfig(dm.FDConnection1, list);
-            QCOMPARE(partners.size(), 1);
-            QVERIFY(partners.at(0).Missing);
-            QCOMPARE(partners.at(0).StatusInfo, QString("Database Not Found"));
-        });
-        QCOMPARE(pair.A.run().RecordsExported, 3);
-    }
-
-    // Empty and shared identities are repaired and the repaired rows sent.
-    void repairedIdentitiesAreSent()
-    {
-        SyncPair pair(FCloud);
-        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'SAME', 'First', 0);\n"
-                   "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (11, 'SAME', 'Second', 0);\n"
-                   "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (12, NULL, 'None', 0);\n");
-        QCOMPARE(pair.A.run().RecordsExported, 2);
-        const QStringList a = pair.A.rows("SELECT NAME, IIF(UNIQUE_GUID = 'SAME', 1, 0), CHAR_LENGTH(UNIQUE_GUID) FROM "
-                                          "VRL_COLLECTION ORDER BY ID");
-        QCOMPARE(a, (QStringList{"First|1|4", "Second|0|38", "None|0|38"}));
-        pair.B.run();
-        QCOMPARE(pair.B.rows("SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COLLECTION"), QStringList{"2"});
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncRun)

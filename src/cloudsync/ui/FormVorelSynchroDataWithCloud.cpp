@@ -3,6 +3,7 @@
 #include "cloudsync/CloudTokens.h"
 #include "cloudsync/SyncFileNames.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloudDatabase.h"
+#include "cloudsync/ui/SyncConnectingPage.h"
 #include "cloudsync/ui/SyncOptionsPage.h"
 #include "cloudsync/ui/SyncRunPages.h"
 #include "database/DataModuleVorelon.h"
@@ -22,16 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *pageHeading(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    label->setFont(font);
-    return label;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text)
 {
@@ -58,7 +49,7 @@ TfrmVorelSynchroDataWithCloud::TfrmVorelSynchroDataWithCloud(SyncDialogServices 
     FPages = new QStackedWidget(this);
     layout->addWidget(FPages, 1);
     tsManual = buildManualPage();
-    tsConnecting = buildConnectingPage();
+    tsConnecting = new SyncConnectingPage(FPages);
     tsDatabase = new SyncOptionsPage(FPages);
     FPages->addWidget(tsManual);
     FPages->addWidget(tsConnecting);
@@ -82,7 +73,6 @@ TfrmVorelSynchroDataWithCloud::TfrmVorelSynchroDataWithCloud(SyncDialogServices 
     tsDatabase->SetSettingsMode(settingsMode);
     chkParDontShowManuals->setChecked(S.Settings.SynchroDontShowManual);
     btnChangeAccount->hide();
-    btnConnectToDropBox->hide();
     if (S.Settings.SynchroDontShowManual || settingsMode) {
         FPages->setCurrentWidget(tsConnecting);
         btnSynchronize->hide();
@@ -97,15 +87,15 @@ TfrmVorelSynchroDataWithCloud::TfrmVorelSynchroDataWithCloud(SyncDialogServices 
     connect(btnCancel, &QPushButton::clicked, this, &TfrmVorelSynchroDataWithCloud::cancelClicked);
     const auto forceSignIn = [this] {
         FPages->setCurrentWidget(tsConnecting);
-        btnConnectToDropBox->hide();
+        tsConnecting->ShowConnectButton(false);
         btnChangeAccount->hide();
         btnSynchronize->hide();
         connectToCloud(true);
     };
     connect(btnChangeAccount, &QPushButton::clicked, this, forceSignIn);
-    connect(btnConnectToDropBox, &QPushButton::clicked, this, forceSignIn);
+    connect(tsConnecting, &SyncConnectingPage::ConnectRequested, this, forceSignIn);
     connect(&FSignIn, &CloudSignIn::SignedIn, this, [this] {
-        labPage11->setText(tr("Getting Data from DropBox. Please wait . . ."));
+        tsConnecting->SetStatus(tr("Getting Data from DropBox. Please wait . . ."));
         loadData();
     });
     connect(&FSignIn, &CloudSignIn::NotConnected, this, &TfrmVorelSynchroDataWithCloud::setNotConnectedState);
@@ -121,7 +111,7 @@ QWidget *TfrmVorelSynchroDataWithCloud::buildManualPage()
     auto *page = new QWidget(FPages);
     page->setObjectName(QStringLiteral("tsManual"));
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageHeading(page, tr("Synchronize Data with Cloud")));
+    layout->addWidget(SyncPageHeading(page, tr("Synchronize Data with Cloud")));
     auto *text = new QLabel(tr("Synchronizing data with cloud allows you to transfer data between multiple devices by "
                                "using online cloud so no cable connection is needed. We strongly recommend you to "
                                "read manual about that feature. Please click the Manual button below."),
@@ -138,23 +128,6 @@ QWidget *TfrmVorelSynchroDataWithCloud::buildManualPage()
     return page;
 }
 
-QWidget *TfrmVorelSynchroDataWithCloud::buildConnectingPage()
-{
-    auto *page = new QWidget(FPages);
-    page->setObjectName(QStringLiteral("tsConnecting"));
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(pageHeading(page, tr("Connecting to DropBox")));
-    labPage11 = new QLabel(tr("Connecting to DropBox. Please wait . . ."), page);
-    labPage11->setObjectName(QStringLiteral("labPage11"));
-    labPage11->setTextFormat(Qt::PlainText);
-    labPage11->setWordWrap(true);
-    layout->addWidget(labPage11);
-    btnConnectToDropBox = button(page, "btnConnectToDropBox", tr("Connect to DropBox"));
-    layout->addWidget(btnConnectToDropBox, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
-}
-
 void TfrmVorelSynchroDataWithCloud::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -164,16 +137,16 @@ void TfrmVorelSynchroDataWithCloud::showEvent(QShowEvent *event)
 
 void TfrmVorelSynchroDataWithCloud::connectToCloud(bool force)
 {
-    labPage11->setText(tr("Connecting to DropBox."));
+    tsConnecting->SetStatus(tr("Connecting to DropBox."));
     QApplication::processEvents();
     if (force || S.Tokens.AccessToken().isEmpty()) {
         if (!FSignIn.Start(S.Settings.DropBoxSynchroRedirect)) {
-            labPage11->setText(FSignIn.ErrorText());
-            btnConnectToDropBox->show();
+            tsConnecting->SetStatus(FSignIn.ErrorText());
+            tsConnecting->ShowConnectButton(true);
         }
         return;
     }
-    labPage11->setText(tr("Getting Data from DropBox. Please wait . . ."));
+    tsConnecting->SetStatus(tr("Getting Data from DropBox. Please wait . . ."));
     QApplication::processEvents();
     loadData();
 }
@@ -189,8 +162,8 @@ void TfrmVorelSynchroDataWithCloud::loadData()
         return;
     }
     if (word != CloudOk) {
-        labPage11->setText(tr("No DropBox connection."));
-        btnConnectToDropBox->show();
+        tsConnecting->SetStatus(tr("No DropBox connection."));
+        tsConnecting->ShowConnectButton(true);
         return;
     }
     try {
@@ -213,8 +186,8 @@ void TfrmVorelSynchroDataWithCloud::loadData()
 void TfrmVorelSynchroDataWithCloud::setNotConnectedState()
 {
     FPages->setCurrentWidget(tsConnecting);
-    labPage11->setText(tr("No DropBox connection."));
-    btnConnectToDropBox->show();
+    tsConnecting->SetStatus(tr("No DropBox connection."));
+    tsConnecting->ShowConnectButton(true);
     btnChangeAccount->hide();
     btnSynchronize->hide();
     S.Tokens.ClearTokens();

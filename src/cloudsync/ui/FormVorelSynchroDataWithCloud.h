@@ -46,7 +46,6 @@ protected:
 
 private:
     QWidget *buildManualPage();
-    QWidget *buildConnectingPage();
     void connectToCloud(bool force);
     void loadData();
     void setNotConnectedState();
@@ -68,11 +67,9 @@ private:
     QList<SyncPartner> FPartners;
     QStackedWidget *FPages;
     QWidget *tsManual;
-    QWidget *tsConnecting;
+    class SyncConnectingPage *tsConnecting;
     SyncOptionsPage *tsDatabase;
     SyncRunPages *FRunPages;
-    QLabel *labPage11;
-    QPushButton *btnConnectToDropBox;
     QPushButton *btnSynchronize;
     QPushButton *btnCancel;
     QPushButton *btnChangeAccount;

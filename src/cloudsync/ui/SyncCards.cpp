@@ -19,8 +19,6 @@ SyncCards::SyncCards(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSpacing(4);
-    // The card's own colour shows the selection.
-    setStyleSheet(QStringLiteral("QListWidget::item:selected { color: black; }"));
     connect(this, &QListWidget::currentRowChanged, this, [this] { UpdateColours(); });
 }
 
@@ -40,6 +38,12 @@ void SyncCards::UpdateColours()
         QListWidgetItem *card = item(row);
         card->setBackground(card->data(FlaggedRole).toBool() ? red : row == currentRow() ? blue : white);
     }
+    // The selected card is painted in the selection colours: its own.
+    QPalette colours = palette();
+    const QListWidgetItem *selected = currentItem();
+    colours.setColor(QPalette::Highlight, selected ? selected->background().color() : blue);
+    colours.setColor(QPalette::HighlightedText, QColor(Qt::black));
+    setPalette(colours);
 }
 
 QString CardMomentText(const QDateTime &moment)

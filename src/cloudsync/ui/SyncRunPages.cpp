@@ -1,24 +1,12 @@
 #include "cloudsync/ui/SyncRunPages.h"
 
+#include "cloudsync/ui/SyncConnectingPage.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *heading(QWidget *parent, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    label->setFont(font);
-    return label;
-}
-
-}
 
 SyncRunPages::SyncRunPages(QStackedWidget &stack)
     : QObject(&stack)
@@ -33,7 +21,7 @@ SyncRunPages::SyncRunPages(QStackedWidget &stack)
     tsResult = new QWidget(&stack);
     tsResult->setObjectName(QStringLiteral("tsResult"));
     auto *layout = new QVBoxLayout(tsResult);
-    layout->addWidget(heading(tsResult, tr("Synchronization Result")));
+    layout->addWidget(SyncPageHeading(tsResult, tr("Synchronization Result")));
     labResult = new QLabel(tsResult);
     labResult->setObjectName(QStringLiteral("labResult"));
     layout->addWidget(labResult);
@@ -61,7 +49,7 @@ SyncRunPages::Page SyncRunPages::addPage(const char *name, const QString &title,
     page.Widget = new QWidget(&FStack);
     page.Widget->setObjectName(QLatin1String(name));
     auto *layout = new QVBoxLayout(page.Widget);
-    layout->addWidget(heading(page.Widget, title));
+    layout->addWidget(SyncPageHeading(page.Widget, title));
     page.Label = new QLabel(page.Widget);
     layout->addWidget(page.Label);
     page.Files = new QProgressBar(page.Widget);
