@@ -21,7 +21,7 @@ Control, on the rpc host, POST /__control with a JSON object (not logged):
     {"op": "register", "client_id": ..., "redirect_uris": [...]}
     {"op": "consent", "value": true|false}
     {"op": "grant"}            -> {"access_token", "refresh_token"} of a fresh grant
-    {"op": "expire_tokens"}    every access token issued so far expires
+    {"op": "expire_tokens"}    every access token handed out so far expires
     {"op": "revoke_tokens"}    every token (access and refresh) becomes invalid
     {"op": "fault", "path": ..., "status": 500|429|..., "times": n,
      "match": text in the Dropbox-API-Arg or body, "action": "drop"}
