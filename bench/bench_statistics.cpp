@@ -1,7 +1,8 @@
 // The statistics page's loads on a collection file: for Country, Keywords,
 // Type and People the aggregate query with the undefined-row pass and the
 // chart's categories and values, beside the same SQL read by a plain
-// QSqlQuery; times and their ratios. Usage: bench_statistics <file.fdb> (a
+// QSqlQuery (after one unmeasured read that warms the cache); times and
+// their ratios. Usage: bench_statistics <file.fdb> (a
 // copy: the engine takes the file for itself).
 #include "database/FDConnection.h"
 #include "exchange/StatisticsDataSet.h"
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cstdio>
 
@@ -27,19 +29,24 @@ int main(int argc, char **argv)
     connection.Open();
     for (int dimension : {1, 4, 20, 29}) {
         const QString caption = StatisticsDimensionCaptions().at(dimension);
+        // The plain read, once to warm the engine's cache and once timed.
         QElapsedTimer timer;
-        timer.start();
-        QSqlQuery plain(connection.Db());
-        plain.setForwardOnly(true);
-        if (!plain.exec(BuildStatisticsSql(dimension, QString()))) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(SqlErrorText(plain.lastError())));
-            return 1;
-        }
         int plainRows = 0;
-        while (plain.next()) {
-            for (int i = 0; i < 3; ++i)
-                plain.value(i);
-            ++plainRows;
+        for (int pass = 0; pass < 2; ++pass) {
+            timer.start();
+            QSqlQuery plain(connection.Db());
+            plain.setForwardOnly(true);
+            if (!plain.exec(BuildStatisticsSql(dimension, QString()))) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(SqlErrorText(plain.lastError())));
+                return 1;
+            }
+            plainRows = 0;
+            const int columns = plain.record().count();
+            while (plain.next()) {
+                for (int i = 0; i < columns; ++i)
+                    plain.value(i);
+                ++plainRows;
+            }
         }
         const double plainSeconds = timer.nsecsElapsed() / 1e9;
 

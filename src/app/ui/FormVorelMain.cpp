@@ -7,6 +7,7 @@
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
+#include "app/ui/StatisticsRibbonGroups.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/MainBackstage.h"
@@ -590,6 +591,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         break;
     default:
         FfrmVorelStatistics = form;
+        AddStatisticsGroups(rtModulStatistics, form);
         moduleAction = acnModuleStatistics;
         break;
     }
