@@ -5,31 +5,40 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
 
 const char *const Context = "TfrmVorelMain";
 
-// Re-texts the group's caption when the interface language changes; the
-// button takes its text from the browser's action.
+// Re-texts the group's caption and the browser's action, which the button
+// shows, when the interface language changes.
 class PrintingGroupTexts : public QObject {
 public:
-    explicit PrintingGroupTexts(TRibbonGroup *group) : QObject(group), FGroup(group)
+    PrintingGroupTexts(TRibbonGroup *group, QAction *preview) : QObject(group), FGroup(group), FPreview(preview)
     {
         group->installEventFilter(this);
-        FGroup->SetCaption(QCoreApplication::translate(Context, "Printing"));
+        Retext();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == FGroup && event->type() == QEvent::LanguageChange)
-            FGroup->SetCaption(QCoreApplication::translate(Context, "Printing"));
+            Retext();
         return false;
     }
 
 private:
+    void Retext()
+    {
+        FGroup->SetCaption(QCoreApplication::translate(Context, "Printing"));
+        if (FPreview)
+            FPreview->setText(QCoreApplication::translate(Context, "Print Preview"));
+    }
+
     TRibbonGroup *FGroup;
+    QPointer<QAction> FPreview;
 };
 
 }
@@ -43,5 +52,5 @@ void AddCollectionPrintingGroup(TRibbonTab *tab, QWidget *browser)
         return;
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbCollPrinting"), QString());
     group->AddLargeButton(preview)->setObjectName(QStringLiteral("btnPrintPreview"));
-    new PrintingGroupTexts(group);
+    new PrintingGroupTexts(group, preview);
 }
