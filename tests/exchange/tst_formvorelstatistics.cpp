@@ -200,7 +200,10 @@ void TestFormVorelStatistics::screenshotsOnTheSampleData()
     host.resize(1100, 650);
     host.show();
     QTRY_VERIFY(!form->findChild<TStatisticsChart *>()->ShownCategories().isEmpty());
+    // The fixture has no country list, so the sample records carry no country name.
+    form->pnlNavBarControl()->findChild<QComboBox *>(QStringLiteral("cbViewBy"))->setCurrentIndex(3);
     form->acnViewBar->trigger();
+    QTest::qWait(200); // the chart lays its new axes out on the event loop
     QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-bars.png")));
     form->findChild<QTabWidget *>(QStringLiteral("PC1"))->setCurrentIndex(1);
     QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-table.png")));

@@ -93,8 +93,11 @@ void TStatisticsChart::Rebuild()
 
     QChart *chart = this->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // A removed axis is the caller's; left alive it keeps drawing its labels.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->legend()->setVisible(FDiagram == Diagram::Pie);
     if (FDiagram == Diagram::Pie) {
         auto *pie = new QPieSeries;
