@@ -1,7 +1,8 @@
 // Prepares the stamp list on every record of a collection file and reads the
 // same main query with pictures through a plain QSqlQuery: times, peak memory
-// and their ratio. Usage: bench_report <file.fdb> (a copy: the engine takes
-// the file for itself).
+// and their ratio. Usage: bench_report <file.fdb> [everything] (a copy: the
+// engine takes the file for itself). "everything" holds every value of every
+// dataset, as before the report read only what its template uses.
 #include "database/FDConnection.h"
 #include "exchange/ReportDataSetStatements.h"
 #include "exchange/ReportDataSets.h"
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_report <collection.fdb>\n");
+        std::fprintf(stderr, "usage: bench_report <collection.fdb> [everything]\n");
         return 2;
     }
     TFDConnection connection(QStringLiteral("bench"));
@@ -72,10 +73,11 @@ int main(int argc, char **argv)
     const double plainSeconds = timer.nsecsElapsed() / 1e9;
     const long plainPeak = peakKilobytes();
 
+    const bool everything = argc > 2 && QByteArray(argv[2]) == "everything";
     timer.restart();
     TReportDataSets dataSets(connection);
-    dataSets.Open(QString(), orderBy, QStringLiteral(",0.00 EUR"), {});
-    const double openSeconds = timer.nsecsElapsed() / 1e9;
+    dataSets.Open(QString(), orderBy, QStringLiteral(",0.00 EUR"), {},
+                  everything ? TReportDataSets::Reading::Everything : TReportDataSets::Reading::AsTemplatesNeed);
     TReportTemplate report;
     QString error;
     QFile file(SystemReportsFolder() + QStringLiteral("Stamp list.vrt"));
@@ -83,6 +85,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "template: %s\n", qPrintable(error));
         return 1;
     }
+    dataSets.ReadFor(report);
+    const double openSeconds = timer.nsecsElapsed() / 1e9;
     TReportEngine engine([&dataSets](const QString &alias) { return dataSets.Table(alias); });
     TReportPageStore pages;
     engine.Prepare(report, pages, {}, error);
@@ -91,6 +95,7 @@ int main(int argc, char **argv)
 
     std::printf("records: %lld (pictures %lld bytes)\n", rows, pictureBytes);
     std::printf("plain QSqlQuery with pictures: %.2f s, peak %ld MB\n", plainSeconds, plainPeak / 1024);
+    std::printf("reading: %s\n", everything ? "every value of every dataset" : "the values the template uses");
     std::printf("report datasets: %.2f s; stamp list prepared (%d pages, page file %s): %.2f s, peak %ld MB\n",
                 openSeconds, pages.Count(), pages.UsesFile() ? "yes" : "no", reportSeconds, reportPeak / 1024);
     std::printf("ratio report / plain read: %.2f\n", reportSeconds / plainSeconds);

@@ -67,6 +67,7 @@ struct SearchBoxFilter {
     QString text;                 // as the box shows it, placeholder included
     int field = 0;                // 0 all fields, 1..20 one field
     SearchMode mode = SearchMode::BeginsWith;
+    bool colnectFromStart = false; // the Colnect number by the start of its digits (statistics page)
 };
 
 // The paging boxes: records From + 1 to To of the sorted result.

@@ -460,6 +460,10 @@ QString SearchCondition(const SearchBoxFilter &search)
     };
     if (search.field < 0 || search.field >= int(std::size(fields)))
         return {};
+    const int colnect = int(std::size(fields)) - 1;
+    const QString colnectFromStart = QStringLiteral("COL.UNIQUE_NUMBER LIKE ") + q(text + QLatin1Char('%'));
+    if (search.colnectFromStart && search.field == colnect)
+        return QStringLiteral(" (") + colnectFromStart + QStringLiteral(") ");
     if (search.field > 0) {
         const Field &field = fields[search.field];
         return QStringLiteral(" (") + QLatin1String(field.expression) + QLatin1Char(' ')
@@ -476,8 +480,11 @@ QString SearchCondition(const SearchBoxFilter &search)
             continue;
         const QString expression = i == 19 ? QStringLiteral("(RIGHT('0000000' || COL.ID, 7))")
                                            : QString::fromLatin1(field.expression);
-        terms << QLatin1Char('(') + expression + QLatin1Char(' ') + (field.alwaysContains ? contains : match)
-                     + QLatin1Char(')');
+        if (search.colnectFromStart && i == colnect)
+            terms << QLatin1Char('(') + colnectFromStart + QLatin1Char(')');
+        else
+            terms << QLatin1Char('(') + expression + QLatin1Char(' ') + (field.alwaysContains ? contains : match)
+                         + QLatin1Char(')');
     }
     return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }

@@ -1,6 +1,7 @@
 #include "exchange/ReportCellGrid.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -72,4 +73,10 @@ TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int
         }
     }
     return grid;
+}
+
+bool IsReportCellNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9]\d*)(\.\d+)?$)"));
+    return number.match(text).hasMatch();
 }

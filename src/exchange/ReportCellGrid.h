@@ -17,4 +17,8 @@ struct TReportCellGrid {
     TReportCellGrid WithoutEmptyColumns() const;
 };
 
+// Whether a cell's text goes to a spreadsheet as a number; texts with
+// leading zeros (record numbers) stay texts.
+bool IsReportCellNumber(const QString &text);
+
 TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int> &pageNumbers);

@@ -2,6 +2,7 @@
 
 #include "database/FDConnection.h"
 #include "exchange/ReportDataSetStatements.h"
+#include "exchange/ReportTemplateFields.h"
 #include "framework/TarnTypes.h"
 
 #include <QSqlError>
@@ -12,6 +13,15 @@ namespace {
 
 const QString PictureField = QStringLiteral("IMAGE");
 
+QStringList FieldsOf(const QSqlQuery &query)
+{
+    QStringList fields;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        fields << record.fieldName(i);
+    return fields;
+}
+
 }
 
 TReportDataSets::TReportDataSets(TFDConnection &connection)
@@ -19,27 +29,22 @@ TReportDataSets::TReportDataSets(TFDConnection &connection)
 {
 }
 
-TReportTable TReportDataSets::ReadTable(const QString &alias, const QString &sql) const
+std::unique_ptr<QSqlQuery> TReportDataSets::RunQuery(const QString &sql) const
 {
-    QSqlQuery query(FConnection.Db());
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        throw EError(SqlErrorText(query.lastError()));
-    TReportTable table(alias, {});
-    table.ReadQuery(query);
-    return table;
+    auto query = std::make_unique<QSqlQuery>(FConnection.Db());
+    query->setForwardOnly(true);
+    if (!query->exec(sql))
+        throw EError(SqlErrorText(query->lastError()));
+    return query;
 }
 
 QStringList TReportDataSets::RecordColumnsWithoutPicture(int &picturePosition) const
 {
-    QSqlQuery query(FConnection.Db());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-                                   "WHERE RDB$RELATION_NAME = 'VRL_COLLECTION' ORDER BY RDB$FIELD_POSITION")))
-        throw EError(SqlErrorText(query.lastError()));
+    const auto query = RunQuery(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                               "WHERE RDB$RELATION_NAME = 'VRL_COLLECTION' ORDER BY RDB$FIELD_POSITION"));
     QStringList columns;
-    while (query.next()) {
-        const QString column = query.value(0).toString();
+    while (query->next()) {
+        const QString column = query->value(0).toString();
         // Only plain identifiers reach the statement.
         if (column == PictureField)
             picturePosition = int(columns.size());
@@ -50,29 +55,36 @@ QStringList TReportDataSets::RecordColumnsWithoutPicture(int &picturePosition) c
 }
 
 void TReportDataSets::Open(const QString &where, const QString &orderBy, const QString &displayFormat,
-                           const TReportCustomCaptions &captions)
+                           const TReportCustomCaptions &captions, Reading reading)
 {
     FTables.clear();
+    FDetailSql.clear();
+    FHeldFields.clear();
+    FReading = reading;
     if (!FConnection.Connected())
         return;
-    int picturePosition = -1;
-    const QStringList recordColumns = RecordColumnsWithoutPicture(picturePosition);
-    QSqlQuery query(FConnection.Db());
-    query.setForwardOnly(true);
-    if (!query.exec(ReportMainStatement(recordColumns, displayFormat, where, orderBy)))
-        throw EError(SqlErrorText(query.lastError()));
-    // The picture keeps its place among the record's columns; its value is
-    // read when a page draws it.
-    QStringList fields;
-    for (int i = 0; i < query.record().count(); ++i)
-        fields << query.record().fieldName(i);
-    if (picturePosition >= 0)
-        fields.insert(picturePosition, PictureField);
-    TReportTable main(ReportDataSetAliases().first(), fields);
-    main.ReadQuery(query);
-    FTables << main;
-    for (const QString &alias : ReportDataSetAliases().mid(1, 8))
-        FTables << ReadTable(alias, ReportDetailStatement(alias, where));
+    FPicturePosition = -1;
+    FMainSql = ReportMainStatement(RecordColumnsWithoutPicture(FPicturePosition), displayFormat, where, orderBy);
+    {
+        const auto query = RunQuery(FMainSql);
+        // The picture keeps its place among the record's columns; its value
+        // is read when a page draws it.
+        QStringList fields = FieldsOf(*query);
+        if (FPicturePosition >= 0)
+            fields.insert(FPicturePosition, PictureField);
+        TReportTable main(ReportDataSetAliases().first(), fields);
+        if (reading == Reading::Everything)
+            main.ReadQuery(*query);
+        FTables << main;
+    }
+    for (const QString &alias : ReportDataSetAliases().mid(1, 8)) {
+        FDetailSql.insert(alias, ReportDetailStatement(alias, where));
+        const auto query = RunQuery(FDetailSql.value(alias));
+        TReportTable table(alias, FieldsOf(*query));
+        if (reading == Reading::Everything)
+            table.ReadQuery(*query);
+        FTables << table;
+    }
 
     TReportTable names(ReportDataSetAliases().last(),
                        {QStringLiteral("CUSTOM1"), QStringLiteral("CUSTOM2"), QStringLiteral("CUSTOM3"),
@@ -81,6 +93,38 @@ void TReportDataSets::Open(const QString &where, const QString &orderBy, const Q
                      captions.Custom3.trimmed().left(150), captions.Catalog.trimmed().left(150),
                      captions.Catalog2.trimmed().left(150)});
     FTables << names;
+}
+
+void TReportDataSets::ReadFor(const TReportTemplate &report)
+{
+    if (FReading != Reading::AsTemplatesNeed || FTables.isEmpty())
+        return;
+    const QHash<QString, QSet<QString>> used = ReportTemplateFields(report);
+    TReportTable &main = FTables.first();
+    main.KeepFields(used.value(main.Alias(), {QStringLiteral("ID")}));
+    main.StreamQuery([this] { return RunQuery(FMainSql); });
+    for (auto it = FDetailSql.constBegin(); it != FDetailSql.constEnd(); ++it) {
+        const QSet<QString> wanted = used.value(it.key());
+        QSet<QString> &held = FHeldFields[it.key()];
+        if (wanted.isEmpty() || held.contains(wanted))
+            continue;
+        held.unite(wanted);
+        held.insert(QStringLiteral("COL_ID"));
+        TReportTable *table = WritableTable(it.key());
+        TReportTable fresh(it.key(), table->Fields());
+        fresh.KeepFields(held);
+        fresh.ReadQuery(*RunQuery(it.value()));
+        *table = fresh;
+    }
+}
+
+TReportTable *TReportDataSets::WritableTable(const QString &alias)
+{
+    for (TReportTable &table : FTables) {
+        if (table.Alias() == alias)
+            return &table;
+    }
+    return nullptr;
 }
 
 const TReportTable *TReportDataSets::Table(const QString &alias) const

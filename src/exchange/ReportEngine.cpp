@@ -27,8 +27,9 @@ Scope ScopeOf(TReportBandKind kind)
 class Layout {
 public:
     Layout(const TReportTemplate &report, const TReportEngine::TableLookup &tables, TReportPageStore *pages,
-           int totalPages, QDate today)
-        : FReport(report), FTables(tables), FPages(pages), FTotalPages(totalPages), FToday(today)
+           int totalPages, QDate today, QString currencyFormat)
+        : FReport(report), FTables(tables), FPages(pages), FTotalPages(totalPages), FToday(today),
+          FCurrencyFormat(std::move(currencyFormat))
     {
         for (const TReportBand &band : report.Bands) {
             for (const TReportItem &item : band.Items) {
@@ -196,7 +197,7 @@ private:
             }
             case TReportToken::FieldSum: {
                 const auto sum = FSums[scope].constFind(token.AggregateKey());
-                text += sum == FSums[scope].constEnd() ? item.Default : ReportValueText(*sum, item.Format);
+                text += sum == FSums[scope].constEnd() ? item.Default : ReportValueText(*sum, item.Format, FCurrencyFormat);
                 break;
             }
             case TReportToken::RowCount:
@@ -214,7 +215,7 @@ private:
             return {};
         // The custom-names dataset has its one row whatever is printing.
         const int row = table->RowCount() == 1 && !FRows.contains(token.Dataset) ? 0 : FRows.value(token.Dataset, -1);
-        return ReportValueText(table->Value(row, table->FieldIndex(token.Field)), format);
+        return ReportValueText(table->Value(row, table->FieldIndex(token.Field)), format, FCurrencyFormat);
     }
 
     const TReportTemplate &FReport;
@@ -222,6 +223,7 @@ private:
     TReportPageStore *FPages;
     int FTotalPages;
     QDate FToday;
+    QString FCurrencyFormat;
     QHash<const TReportItem *, QList<TReportToken>> FTokens;
     QHash<QString, QSet<QString>> FSumFields;
     std::array<QHash<QString, double>, ScopeCount> FSums;
@@ -298,7 +300,7 @@ bool TReportEngine::Prepare(const TReportTemplate &report, TReportPageStore &pag
 
 void TReportEngine::Run(const TReportTemplate &report, TReportPageStore *pages, int totalPages, const Progress &progress)
 {
-    Layout layout(report, FTables, pages, totalPages, FToday);
+    Layout layout(report, FTables, pages, totalPages, FToday, FCurrencyFormat);
     layout.Begin();
     const TReportBand *master = report.Band(TReportBandKind::Master);
     const TReportTable *table = master ? FTables(master->Dataset) : nullptr;
@@ -309,7 +311,8 @@ void TReportEngine::Run(const TReportTemplate &report, TReportPageStore *pages, 
         const int idField = table->FieldIndex(QStringLiteral("ID"));
         const QList<const TReportBand *> details = report.BandsOf(TReportBandKind::Detail);
         QVariant groupValue;
-        for (int row = 0; row < table->RowCount(); ++row) {
+        int row = 0;
+        for (; table->FetchRow(row); ++row) {
             if (row % 25 == 0 && progress && !progress(FPagesDone + layout.PageCount())) {
                 FStopped = true;
                 break;
@@ -347,7 +350,7 @@ void TReportEngine::Run(const TReportTemplate &report, TReportPageStore *pages, 
                 layout.SetRow(detail->Dataset, -1);
             }
         }
-        if (groupHeader && groupFooter && table->RowCount() > 0 && !FStopped)
+        if (groupHeader && groupFooter && row > 0 && !FStopped)
             layout.Place(*groupFooter);
     }
     if (!FStopped)

@@ -29,6 +29,8 @@ public:
     bool Stopped() const { return FStopped; }
 
     void SetToday(QDate today) { FToday = today; }
+    // The display format of the "currency" text format.
+    void SetCurrencyFormat(const QString &displayFormat) { FCurrencyFormat = displayFormat; }
 
 private:
     bool CheckFields(const TReportTemplate &report, QString &error) const;
@@ -36,6 +38,7 @@ private:
 
     TableLookup FTables;
     QDate FToday;
+    QString FCurrencyFormat;
     bool FStopped = false;
     int FPagesDone = 0;
 };

@@ -1,12 +1,13 @@
 #include "exchange/ReportTableExports.h"
 
+#include "exchange/ReportXlsxWorkbook.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
 #include <QXmlStreamWriter>
 
-#include <xlsxwriter.h>
 
 QString ReportFileError(const QString &filePath)
 {
@@ -32,15 +33,6 @@ QString csvCell(const QString &text)
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-bool looksNumeric(const QString &text, double &value)
-{
-    // Texts with leading zeros (record numbers) stay texts.
-    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9]\d*)(\.\d+)?$)"));
-    if (!number.match(text).hasMatch())
-        return false;
-    value = text.toDouble();
-    return true;
-}
 
 }
 
@@ -117,10 +109,9 @@ bool ExportReportSpreadsheetXml(const TReportCellGrid &grid, const QString &file
         for (const QString &cell : row) {
             xml.writeStartElement(ss, QStringLiteral("Cell"));
             if (!cell.isEmpty()) {
-                double number = 0;
                 xml.writeStartElement(ss, QStringLiteral("Data"));
                 xml.writeAttribute(ss, QStringLiteral("Type"),
-                                   looksNumeric(cell, number) ? QStringLiteral("Number") : QStringLiteral("String"));
+                                   IsReportCellNumber(cell) ? QStringLiteral("Number") : QStringLiteral("String"));
                 xml.writeCharacters(cell);
                 xml.writeEndElement();
             }
@@ -186,28 +177,5 @@ bool ExportReportDbf(const TReportCellGrid &grid, const QString &filePath, QStri
 
 bool ExportReportXlsx(const TReportCellGrid &grid, const QString &filePath, QString &error)
 {
-    const QByteArray path = QFile::encodeName(filePath);
-    lxw_workbook *workbook = workbook_new(path.constData());
-    if (!workbook) {
-        error = ReportFileError(filePath);
-        return false;
-    }
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Report");
-    for (int r = 0; r < grid.Rows.size(); ++r) {
-        const QStringList &row = grid.Rows.at(r);
-        for (int c = 0; c < row.size(); ++c) {
-            double number = 0;
-            if (row.at(c).isEmpty())
-                continue;
-            if (looksNumeric(row.at(c), number))
-                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), number, nullptr);
-            else
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), row.at(c).toUtf8().constData(), nullptr);
-        }
-    }
-    if (workbook_close(workbook) != LXW_NO_ERROR) {
-        error = ReportFileError(filePath);
-        return false;
-    }
-    return true;
+    return writeFile(filePath, ReportXlsxWorkbook(QStringLiteral("Report"), grid.Rows), error);
 }

@@ -268,7 +268,8 @@ private:
             item.Grow = Flag("grow");
             item.Default = Attribute("default");
             item.Format = Attribute("format");
-            if (!item.Format.isEmpty() && item.Format != u"date" && !item.Format.startsWith(QLatin1String("number:")))
+            if (!item.Format.isEmpty() && item.Format != u"date" && item.Format != u"currency"
+                && !item.Format.startsWith(QLatin1String("number:")))
                 Fail(QStringLiteral("unknown format \"%1\"").arg(item.Format));
             item.Text = FXml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             if (FXml.hasError())

@@ -1,13 +1,20 @@
 #include "exchange/ReportValueText.h"
 
+#include "framework/DisplayFormat.h"
+
 #include <QDate>
 #include <QDateTime>
 
-QString ReportValueText(const QVariant &value, const QString &format)
+QString ReportValueText(const QVariant &value, const QString &format, const QString &currencyFormat)
 {
     if (value.isNull())
         return {};
     const int type = value.typeId();
+    if (format == u"currency") {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        return ok ? FormatDisplayValue(number, currencyFormat, QLocale()) : value.toString();
+    }
     if (format.startsWith(QLatin1String("number:"))) {
         bool ok = false;
         const double number = value.toDouble(&ok);

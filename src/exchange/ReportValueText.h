@@ -5,5 +5,6 @@
 
 // A dataset value as a report shows it: numbers without trailing zeros
 // unless the format "number:N" asks for N decimals, dates as ISO dates, list
-// aggregations (UTF-8 bytes from the engine) as text; NULL as empty.
-QString ReportValueText(const QVariant &value, const QString &format);
+// aggregations (UTF-8 bytes from the engine) as text; NULL as empty. The
+// format "currency" shows a number by the currency display format.
+QString ReportValueText(const QVariant &value, const QString &format, const QString &currencyFormat = QString());

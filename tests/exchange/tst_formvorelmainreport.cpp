@@ -131,6 +131,11 @@ void TestFormVorelMainReport::previewPagesZoomAndThumbnails()
     QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualItemRect(thumbnails->item(1)).center());
     QCOMPARE(FForm->edtCurrentPage->text(), QStringLiteral("2"));
     QVERIFY(FMessages.isEmpty());
+    // The picture in the README (VORELIA_SCREENSHOT_DIR, under Xvfb).
+    if (const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        click("btnPageWidth");
+        QVERIFY(FForm->grab().save(shots + QStringLiteral("/report-preview.png")));
+    }
 }
 
 void TestFormVorelMainReport::printWithoutPrinterSaysSo()

@@ -55,6 +55,7 @@ private slots:
     void pagesBeyondTheLimitGoToAFile();
     void reportList();
     void everySystemTemplatePrepares();
+    void currencyFormat();
     void stampListAsPdf();
 
 private:
@@ -225,6 +226,10 @@ void TestReportEngine::everySystemTemplatePrepares()
     for (const QString &where : {QString(), QStringLiteral(" WHERE (1 = 0)")}) {
         TReportDataSets dataSets(sample);
         dataSets.Open(where, QString(), QStringLiteral(",0.00 EUR"), {});
+        // One set of datasets serves the templates in turn, reading what
+        // each uses: the same pages as from every value held.
+        TReportDataSets asNeeded(sample);
+        asNeeded.Open(where, QString(), QStringLiteral(",0.00 EUR"), {}, TReportDataSets::Reading::AsTemplatesNeed);
         for (const TReportListEntry &entry : templates) {
             TReportTemplate report;
             QString error;
@@ -233,8 +238,35 @@ void TestReportEngine::everySystemTemplatePrepares()
             TReportEngine engine = EngineOn(dataSets);
             QVERIFY2(engine.Prepare(report, pages, {}, error), qPrintable(error));
             QVERIFY2(pages.Count() >= 1, qPrintable(entry.Name));
+
+            asNeeded.ReadFor(report);
+            TReportPageStore streamed;
+            TReportEngine streaming = EngineOn(asNeeded);
+            QVERIFY2(streaming.Prepare(report, streamed, {}, error), qPrintable(error));
+            QCOMPARE(pageTexts(streamed), pageTexts(pages));
         }
+        const TReportTable *main = asNeeded.Table(QStringLiteral("frDBDataset"));
+        QVERIFY(main->KeepsField(QStringLiteral("ID")));
+        QVERIFY(!main->KeepsField(QStringLiteral("DESCRIPTION")));
     }
+}
+
+void TestReportEngine::currencyFormat()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TReportTemplate report;
+    QString error;
+    QVERIFY(ParseReportTemplate("<report><band kind=\"master\" dataset=\"frDBDataset\" height=\"5\"/>"
+                                "<band kind=\"summary\" height=\"5\"><text format=\"currency\">"
+                                "[SUM(frDBDataset.\"SUM_PURCHASE_SUM\")]</text></band></report>",
+                                "c.vrt", report, error));
+    TReportPageStore pages;
+    TReportEngine engine = EngineOn(*FDataSets);
+    engine.SetCurrencyFormat(QStringLiteral("#,##0.00 \"EUR\""));
+    QVERIFY(engine.Prepare(report, pages, {}, error));
+    QLocale::setDefault(before);
+    QCOMPARE(pageTexts(pages), QStringList{QStringLiteral("5.50 EUR")});
 }
 
 void TestReportEngine::stampListAsPdf()

@@ -6,6 +6,8 @@
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
+#include "app/ui/CollectionPrintingRibbonGroup.h"
+#include "app/ui/StatisticsRibbonGroups.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/MainBackstage.h"
@@ -584,10 +586,12 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         ModuleForm::SetRibbon(form, Ribbon);
         AddCollectionViewGroup(rtModulCollections, form);
         AddRecordEditGroup(rtModulCollections, form);
+        AddCollectionPrintingGroup(rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:
         FfrmVorelStatistics = form;
+        AddStatisticsGroups(rtModulStatistics, form);
         moduleAction = acnModuleStatistics;
         break;
     }

@@ -7,6 +7,7 @@
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "exchange/ui/FormVorelMainReport.h"
+#include "exchange/ui/FormVorelStatistics.h"
 #include "framework/TarnSettings.h"
 
 #include <QApplication>
@@ -20,8 +21,10 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     hooks.SetDataSetApplicationStart = [&lists] { lists.SetDataSetApplicationStart(); };
     hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
     hooks.CreateModuleForm = [&vorelon](TfrmVorelMain &window, int group) -> QWidget * {
+        if (group == TfrmVorelMain::nbgStatistics)
+            return new TfrmVorelStatistics(vorelon.FDConnection1, Settings);
         if (group != TfrmVorelMain::nbgCollections)
-            return nullptr; // Home and Statistics come later
+            return nullptr; // Home comes later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
         collection->FRecordActions->Editor = [&window] {

@@ -250,7 +250,8 @@ void TfrmVorelMainReport::OpenReportDataSets()
     const TReportCustomCaptions captions{FSettings.RenameCustom1, FSettings.RenameCustom2, FSettings.RenameCustom3,
                                          FSettings.RenameCatalog, FSettings.RenameCatalog2};
     try {
-        FDataSets.Open(FsMainFormFilter, FsMainOrderBy, FSettings.DisplayFormatShow, captions);
+        FDataSets.Open(FsMainFormFilter, FsMainOrderBy, FSettings.DisplayFormatShow, captions,
+                       TReportDataSets::Reading::AsTemplatesNeed);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -291,6 +292,13 @@ void TfrmVorelMainReport::Preview()
 void TfrmVorelMainReport::PrepareAndShow()
 {
     TReportEngine engine([this](const QString &alias) { return FDataSets.Table(alias); });
+    engine.SetCurrencyFormat(FSettings.DisplayFormatShow);
+    try {
+        FDataSets.ReadFor(FReport);
+    } catch (const EError &error) {
+        ShowMessage(error.message());
+        FReport = TReportTemplate();
+    }
     FCancel = false;
     ProgressStart();
     QString error;

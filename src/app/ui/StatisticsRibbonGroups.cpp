@@ -1,0 +1,70 @@
+#include "app/ui/StatisticsRibbonGroups.h"
+
+#include "app/ui/RibbonBar.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QToolButton>
+
+namespace {
+
+const char *const Context = "TfrmVorelMain";
+
+struct GroupCaption {
+    TRibbonGroup *Group;
+    const char *Caption;
+};
+
+// Re-texts the groups' captions when the interface language changes; the
+// buttons take their texts from the page's actions.
+class StatisticsGroupTexts : public QObject {
+public:
+    StatisticsGroupTexts(QObject *owner, QList<GroupCaption> groups) : QObject(owner), FGroups(std::move(groups))
+    {
+        for (const GroupCaption &group : FGroups)
+            group.Group->installEventFilter(this);
+        Retext();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            Retext();
+        return false;
+    }
+
+private:
+    void Retext()
+    {
+        for (const GroupCaption &group : FGroups)
+            group.Group->SetCaption(QCoreApplication::translate(Context, group.Caption));
+    }
+
+    QList<GroupCaption> FGroups;
+};
+
+}
+
+void AddStatisticsGroups(TRibbonTab *tab, QWidget *statistics)
+{
+    if (!tab || !statistics || tab->findChild<TRibbonGroup *>(QStringLiteral("tbStatView")))
+        return;
+    const auto action = [statistics](const char *name) {
+        return statistics->findChild<QAction *>(QLatin1String(name));
+    };
+    if (!action("acnViewBar"))
+        return;
+    TRibbonGroup *view = tab->AddGroup(QStringLiteral("tbStatView"), QString());
+    const char *const diagrams[][2] = {{"acnViewBar", "btnStatisticsViewBar"}, {"acnViewColumn", "btnStatisticsViewColumn"},
+                                       {"acnViewLine", "btnStatisticsViewLine"}, {"acnViewPie", "btnStatisticsViewPie"}};
+    for (const auto &diagram : diagrams)
+        view->AddLargeButton(action(diagram[0]))->setObjectName(QLatin1String(diagram[1]));
+    TRibbonGroup *search = tab->AddGroup(QStringLiteral("tbStatSearch"), QString());
+    search->AddLargeButton(action("acnClearFilter"))->setObjectName(QStringLiteral("btnStatisticsClearFilter"));
+    search->AddLargeButton(action("acnPrintPreview"))->setObjectName(QStringLiteral("btnStatisticsPrintPreview"));
+    TRibbonGroup *exports = tab->AddGroup(QStringLiteral("tbStatExport"), QString());
+    for (const char *name : {"acnExportViewXLSX", "acnExportViewXML", "acnExportViewHTML"})
+        exports->AddSmallButton(action(name));
+    new StatisticsGroupTexts(tab, {{view, "View"}, {search, "Search"}, {exports, "Export"}});
+}

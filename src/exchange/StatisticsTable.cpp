@@ -1,0 +1,122 @@
+#include "exchange/StatisticsTable.h"
+
+#include "exchange/StatisticsDataSet.h"
+#include "exchange/StatisticsSql.h"
+#include "framework/DisplayFormat.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+const char *const Context = "TfrmVorelStatistics";
+const QString CountFormat = QStringLiteral(",0;-,0");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate(Context, text);
+}
+
+void Add(QList<TStatisticsColumn> &columns, const char *band, const char *caption, const char *field,
+         TStatisticsColumn::Kind kind)
+{
+    columns << TStatisticsColumn{tr(band), tr(caption), QString::fromLatin1(field), kind};
+}
+
+QString Shown(double value, TStatisticsColumn::Kind kind, const QString &currencyFormat, const QLocale &locale)
+{
+    return FormatDisplayValue(value, kind == TStatisticsColumn::Count ? CountFormat : currencyFormat, locale);
+}
+
+}
+
+QList<TStatisticsColumn> StatisticsTableColumns(int dimension)
+{
+    using K = TStatisticsColumn;
+    QList<TStatisticsColumn> columns;
+    Add(columns, "View By", "Value", "NAME", K::Name);
+    Add(columns, "View By", "Count", "REC_COUNT", K::Count);
+    if (IsStatisticsPeopleDimension(dimension)) {
+        if (dimension != 28) {
+            Add(columns, "Purchase", "Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM", K::Count);
+            Add(columns, "Purchase", "Purchase Value", "SUM_PURCHASE_SUM", K::Value);
+        }
+        if (dimension != 27) {
+            Add(columns, "Sale", "Sale Qty.", "SUM_SALE_QUANTITY_SUM", K::Count);
+            Add(columns, "Sale", "Sale Value", "SUM_SALE_SUM", K::Value);
+        }
+        return columns;
+    }
+    Add(columns, "Status Qty.", "Have Qty.", "SUM_STATUS_HAVE_QUANTITY", K::Count);
+    Add(columns, "Status Qty.", "Wish Qty.", "SUM_STATUS_WISH_QUANTITY", K::Count);
+    Add(columns, "Status Qty.", "Trade Qty.", "SUM_STATUS_TRADE_QUANTITY", K::Count);
+    Add(columns, "Status Qty.", "Sell Qty.", "SUM_STATUS_SELL_QUANTITY", K::Count);
+    Add(columns, "Quantities", "Have Qty.", "SUM_QUANTITY_HAVE", K::Count);
+    Add(columns, "Quantities", "Wish Qty.", "SUM_QUANTITY_WISH", K::Count);
+    Add(columns, "Quantities", "Trade Qty.", "SUM_QUANTITY_TRADE", K::Count);
+    Add(columns, "Quantities", "Sell Qty.", "SUM_QUANTITY_SELL", K::Count);
+    Add(columns, "Quantities", "Sell Value", "SUM_VALUE_SELL", K::Value);
+    Add(columns, "Quantities", "Price", "SUM_VALUE_PRICE", K::Value);
+    Add(columns, "Quantities", "Est. Value", "SUM_VALUE_ESTIMATE_VALUE", K::Value);
+    Add(columns, "Quantities", "Catalog Value", "SUM_VALUE_CATALOG", K::Value);
+    Add(columns, "Quantities", "Catalog 2 Value", "SUM_VALUE_CATALOG_2", K::Value);
+    Add(columns, "Value * Sell Qty.", "Sell Value", "SUM_VALUE_QUANTITY_SELL", K::Value);
+    Add(columns, "Value * Have Qty.", "Price", "SUM_VALUE_QUANTITY_PRICE", K::Value);
+    Add(columns, "Value * Have Qty.", "Est. Value", "SUM_VALUE_QUANTITY_ESTIMATE_VAL", K::Value);
+    Add(columns, "Value * Have Qty.", "Catalog Value", "SUM_VALUE_QUANTITY_CATALOG", K::Value);
+    Add(columns, "Value * Have Qty.", "Catalog 2 Value", "SUM_VALUE_QUANTITY_CATALOG_2", K::Value);
+    Add(columns, "Purchase / Sale", "Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM", K::Count);
+    Add(columns, "Purchase / Sale", "Sale Qty.", "SUM_SALE_QUANTITY_SUM", K::Count);
+    Add(columns, "Purchase / Sale", "Purchase Value", "SUM_PURCHASE_SUM", K::Value);
+    Add(columns, "Purchase / Sale", "Sale Value", "SUM_SALE_SUM", K::Value);
+    return columns;
+}
+
+TStatisticsTableTexts StatisticsTableTexts(const TStatisticsDataSet &data, const QString &dimensionCaption,
+                                           const QString &currencyFormat, const QLocale &locale)
+{
+    TStatisticsTableTexts texts;
+    const QList<TStatisticsColumn> columns = StatisticsTableColumns(data.Dimension());
+    QList<double> sums(columns.size(), 0.0);
+    for (const TStatisticsColumn &column : columns) {
+        texts.Bands << column.Band;
+        texts.Captions << (column.ColumnKind == TStatisticsColumn::Name ? dimensionCaption : column.Caption);
+    }
+    // Rounded as shown, so the footer is the sum of what the rows show.
+    const auto rounded = [](double value, TStatisticsColumn::Kind kind) {
+        const double scale = kind == TStatisticsColumn::Count ? 1 : 10000;
+        return std::round(value * scale) / scale;
+    };
+    for (int row = 0; row < data.RowCount(); ++row) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            const TStatisticsColumn &column = columns.at(i);
+            const QVariant value = data.Value(row, column.Field);
+            if (column.ColumnKind == TStatisticsColumn::Name) {
+                cells << value.toString();
+                continue;
+            }
+            const double number = rounded(value.toDouble(), column.ColumnKind);
+            sums[i] += number;
+            cells << Shown(number, column.ColumnKind, currencyFormat, locale);
+        }
+        texts.Rows << cells;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        const TStatisticsColumn &column = columns.at(i);
+        texts.Footer << (column.ColumnKind == TStatisticsColumn::Name
+                             ? tr("Count") + QStringLiteral(": ") + FormatDisplayValue(data.RowCount(), CountFormat, locale)
+                             : Shown(sums.at(i), column.ColumnKind, currencyFormat, locale));
+    }
+    return texts;
+}
+
+TReportCellGrid StatisticsViewGrid(const TStatisticsTableTexts &texts)
+{
+    TReportCellGrid grid;
+    grid.Rows << texts.Captions << texts.Rows << texts.Footer;
+    for (int i = 0; i < texts.Captions.size(); ++i)
+        grid.ColumnLefts << 30.0 * i;
+    return grid;
+}

@@ -1,0 +1,319 @@
+#include "exchange/ui/FormVorelStatistics.h"
+
+#include "collection/SqlParameterLookup.h"
+#include "database/FDConnection.h"
+#include "exchange/StatisticsSql.h"
+#include "exchange/StatisticsTable.h"
+#include "exchange/ui/StatisticsChart.h"
+#include "exchange/ui/StatisticsTableView.h"
+#include "framework/IniFile.h"
+#include "framework/TarnSettings.h"
+#include "framework/ui/ControlPasses.h"
+#include "framework/ui/FormVorelDlgLoading.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Section = QStringLiteral("Statistics");
+
+struct ValueItem {
+    const char *caption;
+    const char *column;
+};
+
+const ValueItem Values[] = {{"Record Count", "REC_COUNT"},
+                            {"Have Qty. (Status)", "SUM_STATUS_HAVE_QUANTITY"},
+                            {"Wish Qty. (Status)", "SUM_STATUS_WISH_QUANTITY"},
+                            {"Trade Qty. (Status)", "SUM_STATUS_TRADE_QUANTITY"},
+                            {"Sell Qty. (Status)", "SUM_STATUS_SELL_QUANTITY"},
+                            {"Have Qty.", "SUM_QUANTITY_HAVE"},
+                            {"Wish Qty.", "SUM_QUANTITY_WISH"},
+                            {"Trade Qty.", "SUM_QUANTITY_TRADE"},
+                            {"Sell Qty.", "SUM_QUANTITY_SELL"},
+                            {"Sell Value", "SUM_VALUE_SELL"},
+                            {"Price", "SUM_VALUE_PRICE"},
+                            {"Est. Value", "SUM_VALUE_ESTIMATE_VALUE"},
+                            {"Catalog Value", "SUM_VALUE_CATALOG"},
+                            {"Catalog 2 Value", "SUM_VALUE_CATALOG_2"},
+                            {"Sell Value (Value * Sell Qty.)", "SUM_VALUE_QUANTITY_SELL"},
+                            {"Price (Value * Have Qty.)", "SUM_VALUE_QUANTITY_PRICE"},
+                            {"Est. Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_ESTIMATE_VAL"},
+                            {"Catalog Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_CATALOG"},
+                            {"Catalog 2 Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_CATALOG_2"},
+                            {"Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM"},
+                            {"Purchase Value", "SUM_PURCHASE_SUM"},
+                            {"Sale Qty.", "SUM_SALE_QUANTITY_SUM"},
+                            {"Sale Value", "SUM_SALE_SUM"}};
+
+const ValueItem PeopleValues[] = {{"Record Count", "REC_COUNT"},
+                                  {"Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM"},
+                                  {"Purchase Value", "SUM_PURCHASE_SUM"},
+                                  {"Sale Qty.", "SUM_SALE_QUANTITY_SUM"},
+                                  {"Sale Value", "SUM_SALE_SUM"}};
+
+QComboBox *Combo(const char *name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    return combo;
+}
+
+}
+
+TfrmVorelStatistics::TfrmVorelStatistics(TFDConnection &connection, TSettings &settings, QWidget *parent)
+    : TTarnTDIChildForm(parent), FConnection(connection), FSettings(settings), FData(connection)
+{
+    setObjectName(QStringLiteral("frmVorelStatistics"));
+    setWindowTitle(tr("Statistics"));
+    CreateActions();
+    CreateControls();
+    FNavBarControl = pnlNavBar;
+    pnlNavBar->hide();
+    const int first = FSettings.QuickFilterViewByDefaultParamters + 1;
+    cbViewBy->setCurrentIndex(first < cbViewBy->count() ? first : 1);
+    SetViewByLayout();
+    ManageGeneralSettings(true);
+}
+
+TfrmVorelStatistics::~TfrmVorelStatistics()
+{
+    ManageGeneralSettings(false);
+    // The navigation bar holds the panel while the page is shown there.
+    delete pnlNavBar.data();
+}
+
+void TfrmVorelStatistics::CreateActions()
+{
+    const auto make = [this](const char *name, const QString &text) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        addAction(action);
+        return action;
+    };
+    acnViewBar = make("acnViewBar", tr("Bar Diagram"));
+    acnViewColumn = make("acnViewColumn", tr("Column Diagram"));
+    acnViewLine = make("acnViewLine", tr("Line Diagram"));
+    acnViewPie = make("acnViewPie", tr("Pie Diagram"));
+    acnClearFilter = make("acnClearFilter", tr("Clear Filter"));
+    acnPrintPreview = make("acnPrintPreview", tr("Print Preview"));
+    acnExportViewXLSX = make("acnExportViewXLSX", tr("Export to Excel (*.xlsx)"));
+    acnExportViewXML = make("acnExportViewXML", tr("Export to XML"));
+    acnExportViewHTML = make("acnExportViewHTML", tr("Export to HTML"));
+    const QList<QAction *> diagrams{acnViewBar, acnViewColumn, acnViewLine, acnViewPie};
+    for (int i = 0; i < diagrams.size(); ++i) {
+        diagrams.at(i)->setCheckable(true);
+        connect(diagrams.at(i), &QAction::triggered, this, [this, i] { SetDiagram(i); });
+    }
+    connect(acnClearFilter, &QAction::triggered, this, &TfrmVorelStatistics::ClearFilter);
+    connect(acnPrintPreview, &QAction::triggered, this, &TfrmVorelStatistics::PrintPreview);
+    connect(acnExportViewXLSX, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xlsx); });
+    connect(acnExportViewXML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xml); });
+    connect(acnExportViewHTML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Html); });
+}
+
+void TfrmVorelStatistics::CreateControls()
+{
+    pnlNavBar = new QWidget(this);
+    pnlNavBar->setObjectName(QStringLiteral("pnlNavBar"));
+    pnlNavBar->setProperty("Tag", 1);
+    auto *side = new QVBoxLayout(pnlNavBar);
+    side->addWidget(new QLabel(tr("Quick Filter"), pnlNavBar));
+
+    auto *viewBy = new QGroupBox(tr("View by"), pnlNavBar);
+    auto *viewByLayout = new QVBoxLayout(viewBy);
+    cbViewBy = Combo("cbViewBy", viewBy);
+    for (const QString &caption : StatisticsDimensionCaptions())
+        cbViewBy->addItem(tr(caption.toLatin1().constData()));
+    cbViewByValue = Combo("cbViewByValue", viewBy);
+    for (const ValueItem &item : Values)
+        cbViewByValue->addItem(tr(item.caption), QLatin1String(item.column));
+    cbViewByPeopleValue = Combo("cbViewByPeopleValue", viewBy);
+    for (const ValueItem &item : PeopleValues)
+        cbViewByPeopleValue->addItem(tr(item.caption), QLatin1String(item.column));
+    cbViewByValue->setCurrentIndex(1);
+    cbViewByPeopleValue->setCurrentIndex(1);
+    viewByLayout->addWidget(cbViewBy);
+    viewByLayout->addWidget(new QLabel(tr("Statistics Value:"), viewBy));
+    viewByLayout->addWidget(cbViewByValue);
+    viewByLayout->addWidget(cbViewByPeopleValue);
+    side->addWidget(viewBy);
+
+    auto *parameters = new QGroupBox(tr("View Parameters"), pnlNavBar);
+    auto *form = new QFormLayout(parameters);
+    parItemsPerPage = Combo("parItemsPerPage", parameters);
+    parItemsPerPage->addItems({tr("all"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                               QStringLiteral("40"), QStringLiteral("50")});
+    parItemsPerPage->setCurrentIndex(2);
+    parSortBy = Combo("parSortBy", parameters);
+    parSortBy->addItems({tr("by Name"), tr("by Count")});
+    parShowUndefined = new QCheckBox(tr("Show Undefined Records"), parameters);
+    parShowUndefined->setObjectName(QStringLiteral("parShowUndefined"));
+    parShowUndefined->setChecked(true);
+    form->addRow(tr("Max Items per Page:"), parItemsPerPage);
+    form->addRow(tr("Sort By:"), parSortBy);
+    form->addRow(parShowUndefined);
+    side->addWidget(parameters);
+    side->addStretch();
+
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setPlaceholderText(StatisticsSearchPlaceholder());
+    edtSearch->setFixedWidth(217);
+    PC1 = new QTabWidget(this);
+    PC1->setObjectName(QStringLiteral("PC1"));
+    tvStatisticsChart = new TStatisticsChart(PC1);
+    dbgStatisticsDetailsTable = new TStatisticsTableView(PC1);
+    PC1->addTab(tvStatisticsChart, tr("Diagram"));
+    PC1->addTab(dbgStatisticsDetailsTable, tr("Cumulative Overview"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(edtSearch);
+    layout->addWidget(PC1, 1);
+
+    connect(cbViewBy, &QComboBox::currentIndexChanged, this, [this] {
+        RunBehindLoading([this] {
+            SetViewByLayout();
+            SetDataSetStatistics();
+        });
+    });
+    // A value change binds the chart anew; the rows stay.
+    for (QComboBox *combo : {cbViewByValue, cbViewByPeopleValue})
+        connect(combo, &QComboBox::currentIndexChanged, this, &TfrmVorelStatistics::SetChartSeries);
+    connect(parShowUndefined, &QCheckBox::toggled, this, [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
+    connect(parItemsPerPage, &QComboBox::currentIndexChanged, this, [this](int index) {
+        tvStatisticsChart->SetCategoriesPerPage(index <= 0 ? 0 : parItemsPerPage->itemText(index).toInt());
+    });
+    connect(parSortBy, &QComboBox::currentIndexChanged, this,
+            [this](int index) { tvStatisticsChart->SetSortByValue(index == 1); });
+    connect(edtSearch, &QLineEdit::returnPressed, this, [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
+    tvStatisticsChart->SetCategoriesPerPage(20);
+    SetDiagram(0);
+}
+
+void TfrmVorelStatistics::RunBehindLoading(const std::function<void()> &work)
+{
+    TfrmVorelDlgLoading loading(nullptr);
+    DisableFormControls(window(), this);
+    loading.ShowBusy();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Cleanup {
+        TfrmVorelStatistics *Form;
+        ~Cleanup()
+        {
+            EnableFormControls(Form->window(), Form);
+            QApplication::restoreOverrideCursor();
+        }
+    } cleanup{this};
+    work();
+}
+
+void TfrmVorelStatistics::FormShow()
+{
+    RunBehindLoading([this] {
+        parSortBy->setCurrentIndex(0);
+        parItemsPerPage->setCurrentIndex(2);
+        SetDataSetStatistics();
+    });
+    FFormShow = true;
+}
+
+void TfrmVorelStatistics::FormActivate(bool AForceRefresh)
+{
+    if (!FFormShow)
+        return;
+    if ((FData.DatabaseName().isEmpty() && FConnection.Connected()) || FData.DatabaseName() != FConnection.Database()
+        || AForceRefresh)
+        RunBehindLoading([this] { SetDataSetStatistics(); });
+}
+
+void TfrmVorelStatistics::SetDataSetStatistics()
+{
+    if (!FConnection.Connected())
+        return;
+    FFilter.panel.search.text = edtSearch->text();
+    const QString where = BuildStatisticsWhere(FFilter, SqlParameterLookup(FConnection));
+    try {
+        FData.SetDataSetStatistics(qMax(0, cbViewBy->currentIndex()), where, parShowUndefined->isChecked());
+    } catch (...) {
+        ShowTable();
+        SetChartSeries();
+        throw;
+    }
+    ShowTable();
+    SetChartSeries();
+}
+
+void TfrmVorelStatistics::SetCurrencyFormat()
+{
+    ShowTable();
+}
+
+void TfrmVorelStatistics::SetViewByLayout()
+{
+    const bool people = IsStatisticsPeopleDimension(cbViewBy->currentIndex());
+    cbViewByValue->setVisible(!people);
+    cbViewByPeopleValue->setVisible(people);
+}
+
+void TfrmVorelStatistics::SetChartSeries()
+{
+    const QComboBox *shown = IsStatisticsPeopleDimension(FData.Dimension()) ? cbViewByPeopleValue : cbViewByValue;
+    const QString column = shown->currentIndex() < 0 ? QStringLiteral("REC_COUNT") : shown->currentData().toString();
+    QStringList names;
+    QList<double> values;
+    for (int row = 0; row < FData.RowCount(); ++row) {
+        names << FData.Value(row, QStringLiteral("NAME")).toString();
+        values << FData.Value(row, column).toDouble();
+    }
+    tvStatisticsChart->SetData(names, values, shown->currentText());
+}
+
+void TfrmVorelStatistics::ShowTable()
+{
+    dbgStatisticsDetailsTable->SetTexts(
+        StatisticsTableTexts(FData, cbViewBy->currentText(), FSettings.DisplayFormatShow, QLocale()));
+}
+
+void TfrmVorelStatistics::SetDiagram(int diagram)
+{
+    tvStatisticsChart->SetDiagram(TStatisticsChart::Diagram(qBound(0, diagram, 3)));
+    const QList<QAction *> diagrams{acnViewBar, acnViewColumn, acnViewLine, acnViewPie};
+    for (int i = 0; i < diagrams.size(); ++i)
+        diagrams.at(i)->setChecked(i == int(tvStatisticsChart->ActiveDiagram()));
+}
+
+void TfrmVorelStatistics::ManageGeneralSettings(bool load)
+{
+    if (FSettings.IniGeneralUserSettings.isEmpty())
+        return;
+    IniFile ini(FSettings.IniGeneralUserSettings);
+    if (load) {
+        parSortBy->setCurrentIndex(qBound(0, ini.ReadInteger(Section, QStringLiteral("SORT"), 0), 1));
+        parItemsPerPage->setCurrentIndex(qBound(0, ini.ReadInteger(Section, QStringLiteral("ITEMS"), 2), 5));
+        const int view = ini.ReadInteger(Section, QStringLiteral("VIEW"), 0);
+        SetDiagram(view >= 0 && view <= 3 ? view : 0);
+        return;
+    }
+    ini.WriteInteger(Section, QStringLiteral("SORT"), qMax(0, parSortBy->currentIndex()));
+    ini.WriteInteger(Section, QStringLiteral("ITEMS"), qMax(0, parItemsPerPage->currentIndex()));
+    ini.WriteInteger(Section, QStringLiteral("VIEW"), int(tvStatisticsChart->ActiveDiagram()));
+    ini.UpdateFile();
+}
+
+void TfrmVorelStatistics::ClearFilter()
+{
+    const bool active = !edtSearch->text().trimmed().isEmpty();
+    edtSearch->clear();
+    if (active)
+        RunBehindLoading([this] { SetDataSetStatistics(); });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QChartView>
+#include <QList>
+#include <QStringList>
+
+// The statistics page's chart: one series of values by category, shown as
+// horizontal bars, columns, a line or a pie. Categories are ordered by name
+// descending, or by value descending when asked; a window of N categories
+// (all for 0) shows at a time and the wheel moves it by one.
+class TStatisticsChart : public QChartView {
+    Q_OBJECT
+public:
+    enum class Diagram { Bar = 0, Column = 1, Line = 2, Pie = 3 };
+
+    explicit TStatisticsChart(QWidget *parent = nullptr);
+
+    void SetData(const QStringList &names, const QList<double> &values, const QString &caption);
+    void SetDiagram(Diagram diagram);
+    Diagram ActiveDiagram() const { return FDiagram; }
+    void SetCategoriesPerPage(int count);
+    void SetSortByValue(bool byValue);
+    // Moves the window by lines categories (back for a negative count).
+    void ScrollLines(int lines);
+
+    QStringList ShownCategories() const;
+    QString SeriesCaption() const { return FCaption; }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void Rebuild();
+
+    QStringList FNames;
+    QList<double> FValues;
+    QList<int> FOrder;
+    QString FCaption;
+    Diagram FDiagram = Diagram::Bar;
+    int FPerPage = 20;
+    int FFirst = 0;
+    bool FByValue = false;
+};

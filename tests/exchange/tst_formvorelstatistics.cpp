@@ -1,0 +1,213 @@
+// The statistics page driven by real input on a real collection file.
+#include "StatisticsFixture.h"
+#include "ReportTestTools.h"
+#include "../collection/CollectionFixture.h"
+
+#include "database/FDConnection.h"
+#include "database/SeedData.h"
+#include "exchange/ui/FormVorelStatistics.h"
+#include "exchange/ui/StatisticsChart.h"
+#include "exchange/ui/StatisticsTableView.h"
+#include "framework/TarnSettings.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+class TestFormVorelStatistics : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void valueChangeRunsNoQuery();
+    void peopleTableAndBack();
+    void clearFilterReloadsOnlyWhenFiltered();
+    void cancelledExportKeepsBands();
+    void diagramSurvivesARestart();
+    void screenshotsOnTheSampleData();
+
+private:
+    void openForm();
+    void addRecord(int id, const char *country);
+    TStatisticsChart *chart() const { return FForm->findChild<TStatisticsChart *>(QStringLiteral("tvStatisticsChart")); }
+    QComboBox *combo(const char *name) const { return FForm->pnlNavBarControl()->findChild<QComboBox *>(QLatin1String(name)); }
+
+    std::unique_ptr<TFDConnection> FConnection;
+    std::unique_ptr<TfrmVorelStatistics> FForm;
+    TSettings FSettings;
+};
+
+void TestFormVorelStatistics::initTestCase()
+{
+    const QString path = CreateCollectionFixture(QStringLiteral("statistics_form"),
+                                                 QString::fromUtf8(StatisticsFixtureRows()));
+    QVERIFY(!path.isEmpty());
+    FConnection = std::make_unique<TFDConnection>(QStringLiteral("FDConnection1"));
+    FConnection->SetDatabase(path);
+    FConnection->Open();
+    FSettings.IniGeneralUserSettings = TestPaths::freshFolder(QStringLiteral("ini")) + QStringLiteral("/General.ini");
+}
+
+void TestFormVorelStatistics::init()
+{
+    // The offscreen platform cannot size or raise the busy windows; any other
+    // warning fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+}
+
+void TestFormVorelStatistics::cleanup()
+{
+    FForm.reset();
+    QSqlQuery(FConnection->Db()).exec(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE ID >= 50"));
+}
+
+void TestFormVorelStatistics::openForm()
+{
+    FForm = std::make_unique<TfrmVorelStatistics>(*FConnection, FSettings);
+    FForm->resize(900, 600);
+    FForm->show();
+    QTRY_VERIFY(!chart()->ShownCategories().isEmpty());
+}
+
+void TestFormVorelStatistics::addRecord(int id, const char *country)
+{
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME, COU_NAME) VALUES (%1, 'New', '%2')")
+                           .arg(id)
+                           .arg(QLatin1String(country))));
+}
+
+void TestFormVorelStatistics::valueChangeRunsNoQuery()
+{
+    openForm();
+    QCOMPARE(combo("cbViewBy")->currentText(), QStringLiteral("Country"));
+    // Categories by name descending.
+    QCOMPARE(chart()->ShownCategories(), (QStringList{"Belgium", "Austria", "  [UNDEFINED]"}));
+    addRecord(50, "Zanzibar");
+    QComboBox *value = combo("cbViewByValue");
+    value->setFocus();
+    QTest::keyClick(value, Qt::Key_Up);
+    QCOMPARE(chart()->SeriesCaption(), QStringLiteral("Record Count"));
+    QVERIFY(!chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
+    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
+}
+
+void TestFormVorelStatistics::peopleTableAndBack()
+{
+    openForm();
+    QComboBox *viewBy = combo("cbViewBy");
+    QComboBox *value = combo("cbViewByValue");
+    QComboBox *people = combo("cbViewByPeopleValue");
+    value->setCurrentIndex(5);
+    viewBy->setFocus();
+    QTest::keyClick(viewBy, Qt::Key_End);
+    QCOMPARE(viewBy->currentText(), QStringLiteral("People"));
+    QVERIFY(people->isVisibleTo(FForm->pnlNavBarControl()) && !value->isVisibleTo(FForm->pnlNavBarControl()));
+    QCOMPARE(people->count(), 5);
+    auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
+    QStringList bands;
+    for (int c = 0; c < table->columnCount(); ++c)
+        if (table->item(0, c))
+            bands << table->item(0, c)->text();
+    QCOMPARE(bands, (QStringList{"View By", "Purchase", "Sale"}));
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("People"));
+    QCOMPARE(chart()->ShownCategories(), (QStringList{"Bob", "Anna", "..."}));
+
+    QTest::keyClick(viewBy, Qt::Key_Home);
+    QTest::keyClick(viewBy, Qt::Key_Down);
+    QCOMPARE(viewBy->currentText(), QStringLiteral("Country"));
+    QVERIFY(value->isVisibleTo(FForm->pnlNavBarControl()) && !people->isVisibleTo(FForm->pnlNavBarControl()));
+    QCOMPARE(value->count(), 23);
+    QCOMPARE(value->currentText(), QStringLiteral("Have Qty."));
+}
+
+void TestFormVorelStatistics::clearFilterReloadsOnlyWhenFiltered()
+{
+    openForm();
+    addRecord(51, "Zanzibar");
+    FForm->acnClearFilter->trigger();
+    QVERIFY(!chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
+    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+    QTest::keyClicks(search, QStringLiteral("Al"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(chart()->ShownCategories(), QStringList{QStringLiteral("Austria")});
+    FForm->acnClearFilter->trigger();
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
+}
+
+void TestFormVorelStatistics::cancelledExportKeepsBands()
+{
+    openForm();
+    bool asked = false;
+    FForm->AskSaveFileName = [&asked](const QString &filter, const QString &) {
+        asked = filter == QLatin1String("Excel Workbook (*.xlsx)");
+        return QString();
+    };
+    FForm->acnExportViewXLSX->trigger();
+    QVERIFY(asked);
+    auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
+    QVERIFY(table->BandsVisible() && !table->isRowHidden(0));
+}
+
+void TestFormVorelStatistics::diagramSurvivesARestart()
+{
+    openForm();
+    FForm->acnViewPie->trigger();
+    QCOMPARE(chart()->ActiveDiagram(), TStatisticsChart::Diagram::Pie);
+    FForm.reset();
+    const QString read = ToolOutput(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import configparser,sys\n"
+                                                    "c=configparser.ConfigParser(); c.optionxform=str; c.read(sys.argv[1])\n"
+                                                    "s=c['Statistics']; print(s['SORT'], s['ITEMS'], s['VIEW'])"),
+                                     FSettings.IniGeneralUserSettings})
+                             .trimmed();
+    QCOMPARE(read, QStringLiteral("0 2 3"));
+    openForm();
+    QVERIFY(FForm->acnViewPie->isChecked());
+    QCOMPARE(chart()->ActiveDiagram(), TStatisticsChart::Diagram::Pie);
+}
+
+// The pictures in the README (VORELIA_SCREENSHOT_DIR, under Xvfb).
+void TestFormVorelStatistics::screenshotsOnTheSampleData()
+{
+    const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("VORELIA_SCREENSHOT_DIR is not set");
+    const QString path = CreateCollectionFixture(QStringLiteral("statistics_sample"), QString());
+    TFDConnection sample(QStringLiteral("sample"));
+    sample.SetDatabase(path);
+    sample.Open();
+    QVERIFY(InsertSampleData(sample, TestPaths::sourceDir() + QStringLiteral("/resources/Resource/SampleData.dat")) > 0);
+    QWidget host;
+    auto *form = new TfrmVorelStatistics(sample, FSettings);
+    auto *layout = new QHBoxLayout(&host);
+    layout->addWidget(form->pnlNavBarControl());
+    layout->addWidget(form, 1);
+    form->pnlNavBarControl()->show();
+    host.resize(1100, 650);
+    host.show();
+    QTRY_VERIFY(!form->findChild<TStatisticsChart *>()->ShownCategories().isEmpty());
+    // The fixture has no country list, so the sample records carry no country name.
+    form->pnlNavBarControl()->findChild<QComboBox *>(QStringLiteral("cbViewBy"))->setCurrentIndex(3);
+    form->acnViewBar->trigger();
+    QTest::qWait(200); // the chart lays its new axes out on the event loop
+    QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-bars.png")));
+    form->findChild<QTabWidget *>(QStringLiteral("PC1"))->setCurrentIndex(1);
+    QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-table.png")));
+}
+
+QTEST_MAIN(TestFormVorelStatistics)
+#include "tst_formvorelstatistics.moc"
