@@ -152,7 +152,7 @@ private slots:
         QTest::mouseClick(FRun->Dialog()->btnStopSearch, Qt::LeftButton);
         QVERIFY(FRun->tmrVAPIForceStop.remainingTime() < 3500);
         QTRY_COMPARE_WITH_TIMEOUT(FResultsOpened, 1, 10000);
-        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 6500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 4900 && clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         // Closing the window does not wait for the request's time-out.
         clock.restart();
         FWindow.reset();

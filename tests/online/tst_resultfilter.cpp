@@ -1,6 +1,9 @@
 // The filter texts of the search results and what they let through.
 #include "database/DataModuleVorelTemp.h"
+#include "framework/TarnSettings.h"
 #include "online/VAPIResultFilter.h"
+#include "online/VAPIResultsSettings.h"
+#include "online/VAPIResultsSort.h"
 
 #include <QtTest>
 
@@ -85,6 +88,35 @@ private slots:
         for (results.First(); !results.Eof(); results.Next())
             handedOver << results.Value("NAME").toString();
         QCOMPARE(handedOver, (QStringList{"Zeppelin", "Plane"}));
+    }
+
+    void headerClicksSort()
+    {
+        TSettings settings;
+        settings.SortCatalogNoAsInteger = true;
+        settings.SortName = true;
+        QCOMPARE(VAPIResultsSortKey("michel_number", settings), "MICHEL_NUMBER_K");
+        QCOMPARE(VAPIResultsSortKey("NAME", settings), "NAME_SORT");
+        QCOMPARE(VAPIResultsSortKey("SERIES", settings), "SERIES");
+        QCOMPARE(VAPIResultsSortKey("IMAGE", settings), "");
+
+        TVAPIResultsSettings sort; // the defaults: year descending
+        VAPIResultsHeaderClick(sort, "MICHEL_NUMBER_K", false);
+        QCOMPARE(sort.SortFields, QStringList{"MICHEL_NUMBER_K"});
+        QCOMPARE(sort.SortAscFields, QStringList{"MICHEL_NUMBER_K"});
+        QVERIFY(sort.SortDescFields.isEmpty());
+        VAPIResultsHeaderClick(sort, "MICHEL_NUMBER_K", false);
+        QCOMPARE(sort.SortDescFields, QStringList{"MICHEL_NUMBER_K"});
+        QVERIFY(sort.SortAscFields.isEmpty());
+
+        sort = TVAPIResultsSettings();
+        VAPIResultsHeaderClick(sort, "COU_NAME", true);
+        QCOMPARE(sort.SortFields, (QStringList{"ISSUED_YEAR", "COU_NAME"}));
+        QCOMPARE(sort.SortAscFields, QStringList{"COU_NAME"});
+        QCOMPARE(sort.SortDescFields, QStringList{"ISSUED_YEAR"});
+        VAPIResultsHeaderClick(sort, "ISSUED_YEAR", true);
+        QCOMPARE(sort.SortAscFields, (QStringList{"COU_NAME", "ISSUED_YEAR"}));
+        QVERIFY(sort.SortDescFields.isEmpty());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "cloudsync/SyncPending.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/OnlineSearchSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
@@ -584,6 +585,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         ModuleForm::SetRibbon(form, Ribbon);
         AddCollectionViewGroup(rtModulCollections, form);
         AddRecordEditGroup(rtModulCollections, form);
+        SetUpOnlineSearch(*this, rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:

@@ -40,6 +40,7 @@ OnlineSearchRun::OnlineSearchRun(QWidget &window, QWidget &panelHost, TWindowFie
     tmrVAPISearch.setInterval(PollMs);
     tmrVAPIForceStop.setInterval(ForceStopMs);
     tmrVAPIForceStop.setSingleShot(true);
+    tmrVAPIForceStop.setTimerType(Qt::PreciseTimer);
     connect(&tmrVAPISearch, &QTimer::timeout, this, &OnlineSearchRun::tmrVAPISearchTimer);
     connect(&tmrVAPIForceStop, &QTimer::timeout, this, &OnlineSearchRun::tmrVAPIForceStopTimer);
     connect(FPanel->btnVAPISearchShow, &QPushButton::clicked, this, &OnlineSearchRun::btnVAPISearchShowClick);
