@@ -77,6 +77,17 @@ void removeBenchRows(TFDConnection &connection)
     connection.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE UNIQUE_NUMBER >= %1").arg(FirstNumber));
 }
 
+// The bench file's rows were written with their own IDs: the generators
+// start past them.
+void advanceGenerators(TFDConnection &connection)
+{
+    for (const char *table : {"VRL_COLLECTION", "VRL_COL_KEY_LINK", "VRL_IMAGE"}) {
+        const qint64 top = connection.ExecSQLScalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM %1").arg(QLatin1String(table))).toLongLong();
+        if (connection.NextGeneratorValue(QLatin1String(table) + QStringLiteral("_ID_GEN")) <= top)
+            connection.ExecSQL(QStringLiteral("ALTER SEQUENCE %1_ID_GEN RESTART WITH %2").arg(QLatin1String(table)).arg(top + 1));
+    }
+}
+
 void prepareOrThrow(QSqlQuery &query, const QString &sql)
 {
     if (!query.prepare(sql))
@@ -159,6 +170,7 @@ int main(int argc, char **argv)
         const QVariant keywordId = lists.tabKeywordsSys.IsEmpty() ? QVariant() : lists.tabKeywordsSys.Value(QStringLiteral("ID"));
         const QByteArray picture = smallPicture();
         removeBenchRows(vorelon.FDConnection1);
+        advanceGenerators(vorelon.FDConnection1);
 
         CollectionMainDataSet main(vorelon.FDConnection1);
         CollectionFilterState state;
@@ -170,6 +182,9 @@ int main(int argc, char **argv)
             CollectionAfterInsert(row, none, true);
         };
         records.BeforePost = [](CachedDataSet &row) { CollectionBeforePost(row, {}); };
+        records.OnReconcileError = [&vorelon](CachedDataSet &dataSet, const QString &message, TRowState kind) {
+            return vorelon.ReconcileErrorHandler(dataSet, message, kind);
+        };
         fillResults(temp.cdsImportStampData, rows, keywordNumber, picture);
 
         VAPIResultsImport importer(vorelon, lists, temp.cdsImportStampData, records);

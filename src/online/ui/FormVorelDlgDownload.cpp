@@ -53,10 +53,8 @@ TfrmVorelDlgDownload::TfrmVorelDlgDownload(QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->addLayout(head);
     texts->addWidget(ProgressBar);
-    auto *counts = new QHBoxLayout;
-    counts->addWidget(labRemainingTime, 1);
-    counts->addWidget(labProgressCount);
-    texts->addLayout(counts);
+    texts->addWidget(labRemainingTime);
+    texts->addWidget(labProgressCount);
     texts->addWidget(labStampName);
     texts->addStretch(1);
     texts->addWidget(imgColnect);
