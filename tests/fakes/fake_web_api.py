@@ -20,6 +20,17 @@ gets a 404 HTML page. A reply may hold:
     picture_list  [JSON file of tests/fakes/webapi/, "stamps" or "products"]:
                   the picture rows of the catalogue items whose numbers p10
                   lists ("," separated), as the picture pages send them
+    search_count  {"fixture": JSON file of tests/fakes/webapi/ (catalog_search.json),
+                  "kind": "stamps" or "products", "page_size": n, "records": n}:
+                  "<page size>;<matching records>" of a catalogue search
+    search_page   the same object: page p14 of the search's rows in the row
+                  layout of the kind. Without "records" the fixture's items
+                  are matched on country, keyword and years (p1-p3 of the
+                  count, p11-p13 of a page); with it that many items are made
+                  from the fixture's, numbered from 900000001
+    count_lists   [[row, ...], ...]: the bracketed row lists of a search's
+                  count-list reply joined by "|", each row a list of plain
+                  values sent as Base64 fields (\\uXXXX for non-ASCII)
     content_type  ("text/html; charset=UTF-8")
     headers       further headers, e.g. {"Location": "/other"}
     delay_ms      wait before answering
@@ -34,6 +45,8 @@ Authorization, Proxy-Authorization and Cookie headers the request carried).
 """
 
 import argparse
+import struct
+import zlib
 import base64
 import json
 import os
@@ -83,6 +96,94 @@ def picture_list_body(source, query):
     return ("[[" + "];[".join(rows) + "]]").encode("ascii") if rows else b""
 
 
+# Catalogue search: the fixture's items in the web API's row layouts.
+SEARCH_STAMP_LAYOUT = {
+    "unique_number": 0, "name": 1, "country": 2, "series": 3, "catalog_codes": 4, "michel": 5,
+    "stanley": 6, "issued_year": 7, "issued_date": 8, "issued_by": 9, "expiry_year": 10,
+    "expiry_date": 11, "print_run": 12, "format": 13, "emission": 14, "perforation": 15,
+    "printing_type": 16, "size": 17, "color": 18, "face_value": 19, "keywords": 20,
+    "image_url": 22, "wadp": 26, "yvert": 27, "scott": 28, "afa": 29, "image_add_url": 31}
+SEARCH_STAMP_PICTURES = (21, 23, 30, 32)
+SEARCH_PRODUCT_LAYOUT = {
+    "unique_number": 0, "name": 1, "country": 2, "series": 3, "catalog_codes": 4, "michel": 5,
+    "stanley": 6, "wadp": 7, "yvert": 8, "scott": 9, "afa": 10, "issued_year": 11,
+    "issued_date": 12, "expiry_year": 13, "expiry_date": 14, "print_run": 15, "format": 16,
+    "issued_by": 17, "subformat": 18, "keywords": 19, "image_url": 21, "image_add_url": 26,
+    "face_value": 28}
+SEARCH_PRODUCT_PICTURES = (20, 22, 25, 27)
+SEARCH_COLOURS = {"red": (220, 40, 40), "green": (40, 160, 60), "blue": (40, 70, 200), "yellow": (230, 200, 40)}
+
+
+def small_png(colour):
+    """A 4 x 4 picture of one colour."""
+    r, g, b = SEARCH_COLOURS[colour]
+    raw = b"".join(b"\x00" + bytes((r, g, b)) * 4 for _ in range(4))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def search_items(source, query, first_param):
+    with open(fixture_path(source.get("fixture", "catalog_search.json")), encoding="utf-8") as f:
+        items = json.load(f).get(source.get("kind", "stamps"), [])
+    if "records" in source:
+        made = []
+        for i in range(source["records"]):
+            item = dict(items[i % len(items)])
+            item["unique_number"] = str(900000001 + i)
+            made.append(item)
+        return made
+    params = dict(parse_qsl(query, keep_blank_values=True))
+    country = params.get("p%d" % first_param, "")
+    keyword = params.get("p%d" % (first_param + 1), "")
+    years = [y for y in params.get("p%d" % (first_param + 2), "").split(",") if y]
+
+    def matches(item):
+        year = item.get("issued_year", "") or "UnknownYear"
+        return ((not country or item.get("country") == country)
+                and (not keyword or keyword in item.get("keywords", "").split("|"))
+                and (not years or year in years))
+
+    return [item for item in items if matches(item)]
+
+
+def search_count_body(source, query):
+    return ("%d;%d" % (source.get("page_size", 50), len(search_items(source, query, 1)))).encode("ascii")
+
+
+def search_row(item, kind):
+    products = kind == "products"
+    layout = SEARCH_PRODUCT_LAYOUT if products else SEARCH_STAMP_LAYOUT
+    flag_main, main, flag_add, add = SEARCH_PRODUCT_PICTURES if products else SEARCH_STAMP_PICTURES
+    fields = [""] * (29 if products else 33)
+    for name, index in layout.items():
+        value = item.get(name, "")
+        fields[index] = b64(escaped_ascii(value)) if value else ""
+    for flag_index, index, name in ((flag_main, main, "image"), (flag_add, add, "image_add")):
+        value = item.get(name, "")
+        fields[flag_index] = b64("1" if value else "0")
+        fields[index] = value if value in ("", "]") else base64.b64encode(small_png(value)).decode("ascii")
+    return ",".join(fields)
+
+
+def count_lists_body(lists):
+    def bracket_list(rows):
+        return "[[" + "];[".join(",".join(b64(escaped_ascii(str(v))) for v in row) for row in rows) + "]]"
+
+    return "|".join(bracket_list(rows) for rows in lists).encode("ascii")
+
+
+def search_page_body(source, query):
+    items = search_items(source, query, 11)
+    size = source.get("page_size", 50)
+    page = int(dict(parse_qsl(query, keep_blank_values=True)).get("p14", "1"))
+    rows = [search_row(item, source.get("kind", "stamps")) for item in items[(page - 1) * size:page * size]]
+    return ("[[" + "];[".join(rows) + "]]").encode("ascii") if rows else b""
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -121,6 +222,12 @@ class Handler(BaseHTTPRequestHandler):
                 body = f.read()
         elif "lookup_list" in reply:
             body = lookup_list_body(reply["lookup_list"])
+        elif "count_lists" in reply:
+            body = count_lists_body(reply["count_lists"])
+        elif "search_count" in reply:
+            body = search_count_body(reply["search_count"], urlsplit(self.path).query)
+        elif "search_page" in reply:
+            body = search_page_body(reply["search_page"], urlsplit(self.path).query)
         elif "picture_list" in reply:
             body = picture_list_body(reply["picture_list"], urlsplit(self.path).query)
         else:

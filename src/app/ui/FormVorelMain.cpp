@@ -5,6 +5,7 @@
 #include "cloudsync/SyncPending.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/OnlineSearchSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/StatisticsRibbonGroups.h"
@@ -587,6 +588,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
         AddCollectionViewGroup(rtModulCollections, form);
         AddRecordEditGroup(rtModulCollections, form);
         AddCollectionPrintingGroup(rtModulCollections, form);
+        SetUpOnlineSearch(*this, rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:

@@ -1,0 +1,108 @@
+#include "app/ui/OnlineSearchSetup.h"
+
+#include "app/ui/FormVorelMain.h"
+#include "app/ui/OnlineSearchResults.h"
+#include "app/ui/OnlineSearchRun.h"
+#include "app/ui/RibbonBar.h"
+#include "collection/ui/FormVorelCollection.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
+#include "database/DataModuleVorelon.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+#include "online/VAPISearchStartData.h"
+#include "online/WebActionGuards.h"
+#include "online/ui/FormVorelImportDataFromWeb.h"
+#include "online/ui/FormVorelImportDataFromWebParams.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// "Add Stamps Automatically": brings a running download forward, opens
+// kept results, or asks for a new search and starts it.
+void addWebSearch(TfrmVorelMain &window, OnlineSearchRun &run)
+{
+    TfrmVorelDlgDownload *dialog = run.Dialog();
+    if (DownloadGuard(dialog, dialog && dialog->isVisible(), run.Active() && !dialog, [&run] { run.btnVAPISearchShowClick(); }))
+        return;
+    const TMemTable &results = DMVorelTemp->cdsImportStampData;
+    if (Settings.KeepVAPISearchResults && results.Active() && !results.IsEmpty()) {
+        run.OpenVAPISearchResults();
+        return;
+    }
+    if (!WebGuard())
+        return;
+    TfrmVorelImportDataFromWebParams parameters(*DMVorelTemp, Settings, [] {
+        if (DMVorelList && DMVorelList->VAPIUpdateLookupData)
+            DMVorelList->VAPIUpdateLookupData(false);
+    }, &window);
+    if (parameters.exec() != QDialog::Accepted)
+        return;
+    run.FVAPICountry = parameters.FParCountry;
+    run.FVAPIKeywords = parameters.FParKeywords;
+    run.FVAPIIssuedYears = parameters.FParIssuedYears;
+    run.FVAPIAdditionalImages = parameters.FParAdditionalImages;
+    run.FVAPIStampCount = parameters.FStampCount;
+    run.FVAPIImportType = parameters.FImportType;
+    DMVorelTemp->FImportDataFromWebType = parameters.FImportType;
+    run.StartWithDialog();
+}
+
+// Keeps the action's text in the interface language.
+class WebSearchActionText : public QObject {
+public:
+    WebSearchActionText(QAction *action, QWidget *browser) : QObject(action), FAction(action)
+    {
+        browser->installEventFilter(this);
+        retranslate();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        return false;
+    }
+
+private:
+    void retranslate() { FAction->setText(QCoreApplication::translate("TfrmVorelCollection", "Add Stamps Automatically")); }
+
+    QAction *FAction;
+};
+
+}
+
+void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserWidget)
+{
+    auto *browser = qobject_cast<TfrmVorelCollection *>(browserWidget);
+    QWidget *panelHost = window.findChild<QWidget *>(QStringLiteral("panVAPIProgress"));
+    if (!DMVorelTemp || !DMVorelon || !DMVorelList || !browser || !panelHost
+        || window.findChild<OnlineSearchRun *>(QStringLiteral("OnlineSearchRun")))
+        return;
+    auto *run = new OnlineSearchRun(window, *panelHost, {window.FfrmVorelDlgDownload, window.FVAPISearchThread},
+                                    *DMVorelTemp, [](int expected) {
+                                        return GatherVAPISearchStartData(expected, Settings, *DMVorelList,
+                                                                         DMVorelon->FDConnection1, *DMVorelTemp);
+                                    });
+    auto *form = qobject_cast<TfrmVorelImportDataFromWeb *>(window.FfrmVorelImportDataFromWeb);
+    if (!form) {
+        form = new TfrmVorelImportDataFromWeb(*DMVorelTemp, Settings, &window);
+        window.FfrmVorelImportDataFromWeb = form;
+    }
+    auto results = std::make_shared<OnlineSearchResults>(*form, *DMVorelTemp, *DMVorelon, *DMVorelList, Settings, window);
+    run->OpenVAPISearchResults = [results, browser] { results->OpenVAPISearchResults(*browser); };
+
+    auto *action = new QAction(browser);
+    action->setObjectName(QStringLiteral("acnAddWebSearch"));
+    new WebSearchActionText(action, browser);
+    QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
+    if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
+        group->AddLargeButton(action)->setObjectName(QStringLiteral("btnAddWebSearch"));
+}

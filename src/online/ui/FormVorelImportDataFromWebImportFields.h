@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+class TMemTable;
+struct TVAPIImportFlags;
+
+// "Select Fields for Import": one tick per importable field of a search
+// result (the main picture is always taken). OK writes the ticks into the
+// flags.
+class TfrmVorelImportDataFromWebImportFields : public QDialog {
+    Q_OBJECT
+public:
+    // fields: cdsImportStampFields (ParameterName, ParameterFieldIndex).
+    TfrmVorelImportDataFromWebImportFields(TMemTable &fields, TVAPIImportFlags &flags, QWidget *parent = nullptr);
+
+    QListWidget *dbgList;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+
+private:
+    void store();
+
+    TVAPIImportFlags &FFlags;
+};

@@ -1,0 +1,239 @@
+#include "online/ui/FormVorelImportDataFromWebParams.h"
+
+#include "database/DataModuleVorelTemp.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+#include "online/ui/FormVorelImportDataFromWebDownloadOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp &temp, const TSettings &settings,
+                                                                   std::function<void()> updateLookupData,
+                                                                   QWidget *parent)
+    : QDialog(parent), FTemp(temp), FSettings(settings), FUpdateLookupData(std::move(updateLookupData))
+{
+    setObjectName(QStringLiteral("frmVorelImportDataFromWebParams"));
+    setWindowTitle(tr("Search Parameters"));
+    PC1 = new QTabWidget(this);
+    PC1->setObjectName(QStringLiteral("PC1"));
+    PC1->addTab(createTab(0), tr("Stamps"));
+    PC1->addTab(createTab(1), tr("Philatelic Products"));
+    btnClear = new QPushButton(tr("Clear"), this);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnSearch = new QPushButton(tr("Search"), this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setDefault(true);
+    btnCancel = new QPushButton(tr("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    labColnect = new QLabel(this);
+    labColnect->setObjectName(QStringLiteral("labColnect"));
+    labColnect->setTextFormat(Qt::RichText);
+    labColnect->setText(QStringLiteral("<a href=\"credit\">") + tr("Stamp information: the online catalogue").toHtmlEscaped()
+                        + QStringLiteral("</a>"));
+    connect(labColnect, &QLabel::linkActivated, this, &TfrmVorelImportDataFromWebParams::CreditClicked);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(labColnect, 1);
+    buttons->addWidget(btnClear);
+    buttons->addWidget(btnSearch);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PC1, 1);
+    layout->addLayout(buttons);
+    connect(btnSearch, &QPushButton::clicked, this, [this] { AcceptSearchParameters(false, PC1->currentIndex()); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnClear, &QPushButton::clicked, this, [this] {
+        const TTabControls &controls = Tab[PC1->currentIndex()];
+        for (QComboBox *combo : {controls.Country, controls.Keywords, controls.IssuedYear})
+            combo->setCurrentIndex(0);
+        changed(PC1->currentIndex(), true);
+        controls.Country->setFocus();
+    });
+    ChooseYears = [this](TMemTable &years, int all, int &records, QStringList &ticked) {
+        TfrmVorelImportDataFromWebDownloadOptions dialog(years, all, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        records = dialog.FRecordCount;
+        ticked = dialog.TickedItems();
+        return true;
+    };
+    resize(520, 260);
+    QTimer::singleShot(1, this, &TfrmVorelImportDataFromWebParams::loadInitialLists);
+}
+
+QWidget *TfrmVorelImportDataFromWebParams::createTab(int tab)
+{
+    auto *page = new QWidget(this);
+    page->setObjectName(tab == 0 ? QStringLiteral("tsStamps") : QStringLiteral("tsPhilatelicProducts"));
+    const QString prefix = tab == 0 ? QStringLiteral("dbePar") : QStringLiteral("dbeParPP");
+    TTabControls &controls = Tab[tab];
+    auto combo = [page, &prefix](const char *name) {
+        auto *box = new QComboBox(page);
+        box->setObjectName(prefix + QLatin1String(name));
+        box->setMaxVisibleItems(15);
+        box->setMinimumWidth(300);
+        return box;
+    };
+    controls.Country = combo("Country");
+    controls.Keywords = combo("Keywords");
+    controls.IssuedYear = combo("IssuedYear");
+    controls.AdditionalImages = new QCheckBox(tr("Import Additional Images"), page);
+    controls.AdditionalImages->setObjectName(tab == 0 ? QStringLiteral("chkParAdditionalImages")
+                                                      : QStringLiteral("chkParPPAdditionalImages"));
+    controls.AdditionalImages->setChecked(true);
+    controls.SelectYears = new QPushButton(tr("Select Years"), page);
+    controls.SelectYears->setObjectName(tab == 0 ? QStringLiteral("btnSelectYears") : QStringLiteral("btnPPSelectYears"));
+    auto *years = new QHBoxLayout;
+    years->addWidget(controls.IssuedYear, 1);
+    years->addWidget(controls.SelectYears);
+    auto *form = new QFormLayout(page);
+    form->addRow(tr("Country:"), controls.Country);
+    form->addRow(tr("Keyword:"), controls.Keywords);
+    form->addRow(tr("Year of Issue:"), years);
+    form->addRow(QString(), controls.AdditionalImages);
+    connect(controls.Country, &QComboBox::activated, this, [this, tab] { changed(tab, true); });
+    connect(controls.Keywords, &QComboBox::activated, this, [this, tab] { changed(tab, false); });
+    connect(controls.SelectYears, &QPushButton::clicked, this, [this, tab] { AcceptSearchParameters(true, tab); });
+    return page;
+}
+
+void TfrmVorelImportDataFromWebParams::refill(QComboBox *combo, TMemTable &table)
+{
+    const QSignalBlocker blocker(combo);
+    const QString shown = combo->currentText();
+    combo->clear();
+    combo->addItem(QString(), QString());
+    if (table.Active())
+        for (table.First(); !table.Eof(); table.Next())
+            combo->addItem(table.Value(QStringLiteral("NAME_COUNT")).toString(), table.Value(QStringLiteral("ID")));
+    // A text whose count changed matches nothing and chooses nothing.
+    combo->setCurrentIndex(qMax(0, combo->findText(shown)));
+}
+
+VAPISearchCountLists::TChoice TfrmVorelImportDataFromWebParams::choiceOf(int tab) const
+{
+    const TTabControls &controls = Tab[tab];
+    return {controls.Country->currentText(),    controls.Country->currentData().toString(),
+            controls.Keywords->currentText(),   controls.Keywords->currentData().toString(),
+            controls.IssuedYear->currentText(), controls.IssuedYear->currentData().toString()};
+}
+
+void TfrmVorelImportDataFromWebParams::LoadSearchCountLists(bool callerIsCountry, bool initial, int tab)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        FLists.LoadSearchCountLists(tab, initial, callerIsCountry, choiceOf(tab));
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+    VAPISearchCountLists::TTab &lists = FLists.Tabs[tab];
+    if (initial)
+        refill(Tab[tab].Country, lists.Country);
+    refill(Tab[tab].Keywords, lists.Keywords);
+    refill(Tab[tab].IssuedYear, lists.Years);
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmVorelImportDataFromWebParams::changed(int tab, bool callerIsCountry)
+{
+    setEnabled(false);
+    LoadSearchCountLists(callerIsCountry, false, tab);
+    setEnabled(true);
+}
+
+void TfrmVorelImportDataFromWebParams::loadInitialLists()
+{
+    setEnabled(false);
+    LoadSearchCountLists(false, true, 0);
+    LoadSearchCountLists(false, true, 1);
+    if (FUpdateLookupData)
+        FUpdateLookupData();
+    if (FSettings.SaveVAPISearchParameters)
+        restoreRemembered();
+    setEnabled(true);
+}
+
+void TfrmVorelImportDataFromWebParams::restoreRemembered()
+{
+    const QString remembered[2][3] = {
+        {FTemp.FImportDataFromWebParamsCountry, FTemp.FImportDataFromWebParamsKeyword, FTemp.FImportDataFromWebParamsYear},
+        {FTemp.FImportDataFromWebParamsPPCountry, FTemp.FImportDataFromWebParamsPPKeyword,
+         FTemp.FImportDataFromWebParamsPPYear}};
+    for (int tab = 0; tab < 2; ++tab) {
+        const TTabControls &controls = Tab[tab];
+        QComboBox *combos[] = {controls.Country, controls.Keywords, controls.IssuedYear};
+        for (int which = 0; which < 3; ++which) {
+            const int found = remembered[tab][which].trimmed().isEmpty() ? -1 : combos[which]->findText(remembered[tab][which]);
+            if (found <= 0)
+                continue;
+            combos[which]->setCurrentIndex(found);
+            if (which < 2)
+                changed(tab, which == 0);
+        }
+    }
+    Tab[0].AdditionalImages->setChecked(FTemp.FImportDataFromWebParamsAdditionalImage);
+    Tab[1].AdditionalImages->setChecked(FTemp.FImportDataFromWebParamsPPAdditionalImage);
+}
+
+void TfrmVorelImportDataFromWebParams::remember(int tab)
+{
+    const VAPISearchCountLists::TChoice choice = choiceOf(tab);
+    auto keep = [](QString &field, const QString &text) {
+        if (!text.trimmed().isEmpty())
+            field = text;
+    };
+    if (tab == 0) {
+        keep(FTemp.FImportDataFromWebParamsCountry, choice.CountryText);
+        keep(FTemp.FImportDataFromWebParamsKeyword, choice.KeywordText);
+        keep(FTemp.FImportDataFromWebParamsYear, choice.YearText);
+        FTemp.FImportDataFromWebParamsAdditionalImage = Tab[0].AdditionalImages->isChecked();
+    } else {
+        keep(FTemp.FImportDataFromWebParamsPPCountry, choice.CountryText);
+        keep(FTemp.FImportDataFromWebParamsPPKeyword, choice.KeywordText);
+        keep(FTemp.FImportDataFromWebParamsPPYear, choice.YearText);
+        FTemp.FImportDataFromWebParamsPPAdditionalImage = Tab[1].AdditionalImages->isChecked();
+    }
+}
+
+void TfrmVorelImportDataFromWebParams::AcceptSearchParameters(bool chooseYears, int tab)
+{
+    const VAPISearchCountLists::TChoice choice = choiceOf(tab);
+    if (choice.CountryText.trimmed().isEmpty() && choice.KeywordText.trimmed().isEmpty()) {
+        UserPrompt::current().showInformation(tr("Please select country or keyword first."));
+        Tab[0].Country->setFocus();
+        return;
+    }
+    VAPISearchCountLists::TCount count = FLists.SearchCount(tab, choice);
+    if (VAPISearchCountLists::NeedsYearChoice(chooseYears, count.Records, choice.YearText)) {
+        int records = 0;
+        QStringList ticked;
+        if (!ChooseYears(FLists.Tabs[tab].Years, count.Records, records, ticked))
+            return;
+        count.Records = records;
+        QStringList years = count.Years.isEmpty() ? QStringList() : QStringList{count.Years};
+        for (const QString &item : std::as_const(ticked)) {
+            const QString year = VAPISearchCountLists::YearParameter(item);
+            if (!years.contains(year))
+                years << year;
+        }
+        count.Years = years.join(QLatin1Char(','));
+    }
+    FParCountry = choice.CountryText.trimmed().isEmpty() ? QString() : choice.CountryId;
+    FParKeywords = choice.KeywordText.trimmed().isEmpty() ? QString() : choice.KeywordId;
+    FParIssuedYears = count.Years;
+    FParAdditionalImages = Tab[tab].AdditionalImages->isChecked();
+    FImportType = tab;
+    FStampCount = count.Records;
+    remember(tab);
+    accept();
+}

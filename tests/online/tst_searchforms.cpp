@@ -1,0 +1,215 @@
+// The catalogue search's forms under the offscreen platform, driven by input events.
+#include "database/DataModuleVorelTemp.h"
+#include "framework/TarnSettings.h"
+#include "online/ui/FormVorelImportDataFromWeb.h"
+#include "online/ui/FormVorelImportDataFromWebImportFields.h"
+#include "online/ui/FormVorelImportDataFromWebParams.h"
+#include "online/ui/FormVorelMapCatalogCodes.h"
+#include "support/FakeWebApi.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestPaths.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+void addRow(TMemTable &results, const QString &name, const QString &year, bool image, bool checked)
+{
+    results.Append();
+    results.SetValue("ID", "{" + name + "}");
+    results.SetValue("NAME", name);
+    results.SetValue("ISSUED_YEAR", year);
+    results.SetValue("IMAGE_EXISTS", image);
+    results.SetValue("IN_COLLECTION", -1);
+    results.SetValue("CHECKED", checked);
+    results.Post();
+}
+
+QString iniValue(const QString &file, const QString &key)
+{
+    QProcess python;
+    python.start("python3", {"-c", "import configparser,sys; c=configparser.ConfigParser(); c.optionxform=str; "
+                                   "c.read(sys.argv[1]); print(c['ImportDataFromWeb'][sys.argv[2]])",
+                             file, key});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+QJsonObject lists(const QJsonArray &first, const QJsonArray &second)
+{
+    return {{"count_lists", QJsonArray{first, second}}};
+}
+
+}
+
+class TestSearchForms : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TDMVorelTemp> FTemp;
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support).*")));
+        FTemp = std::make_unique<TDMVorelTemp>();
+        Settings.IniGeneralUserSettings = TestPaths::freshFolder("user") + "/General.ini";
+        Settings.ApplicationLanguage = 1;
+    }
+
+    void cleanup() { FTemp.reset(); }
+
+    void resultsOpenSortedByYearAndWriteTheirSection()
+    {
+        TMemTable &results = FTemp->cdsImportStampData;
+        addRow(results, "Old", "1990", true, false);
+        addRow(results, "New", "2020", true, false);
+        addRow(results, "Middle", "2005", false, false);
+        TfrmVorelImportDataFromWeb form(*FTemp, Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.dbgList->model()->index(0, results.FieldIndex("NAME")).data().toString(), "New");
+        QCOMPARE(form.dbgList->horizontalHeader()->sortIndicatorSection(), results.FieldIndex("ISSUED_YEAR"));
+        QCOMPARE(form.dbgList->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(form.labStatus->text(), "3 Records");
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+        QCOMPARE(iniValue(Settings.IniGeneralUserSettings, "IMPORT_DATASET_SORT_FIELDS"), "ISSUED_YEAR");
+        QCOMPARE(iniValue(Settings.IniGeneralUserSettings, "IMPORT_DATASET_SORT_DESC_FIELDS"), "ISSUED_YEAR");
+        QCOMPARE(iniValue(Settings.IniGeneralUserSettings, "VIEW"), "0");
+    }
+
+    void saveAndCloseHandsOverTheTickedRows()
+    {
+        TMemTable &results = FTemp->cdsImportStampData;
+        addRow(results, "Zeppelin", "2019", true, false);
+        addRow(results, "Ship", "2019", false, true);
+        addRow(results, "Plane", "2018", true, false);
+        TfrmVorelImportDataFromWeb form(*FTemp, Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Nothing ticked among the rows with pictures: nothing to hand over.
+        QTest::mouseClick(form.btnShowOnlyWithImages, Qt::LeftButton);
+        QCOMPARE(results.RecordCount(), 2);
+        RecordingPrompt prompt;
+        QTest::mouseClick(form.btnSaveClose, Qt::LeftButton);
+        QCOMPARE(prompt.shown, QStringList{"information: No Records Selected."});
+        QVERIFY(form.isVisible());
+        QCOMPARE(results.RecordCount(), 2);
+
+        // Tick "Zeppelin" by its check box, then hide it by the quick search.
+        const QModelIndex tick = form.dbgList->model()->index(0, results.FieldIndex("CHECKED"));
+        QCOMPARE(form.dbgList->model()->index(0, results.FieldIndex("NAME")).data().toString(), "Zeppelin");
+        form.dbgList->scrollTo(tick);
+        const QRect cell = form.dbgList->visualRect(tick);
+        QTest::mouseClick(form.dbgList->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(results.Locate("NAME", {"Zeppelin"}));
+        QVERIFY(results.Value("CHECKED").toBool());
+        QTest::keyClicks(form.dbeFilterString, "plane");
+        QTest::keyClick(form.dbeFilterString, Qt::Key_Return);
+        QCOMPARE(results.RecordCount(), 1);
+        QTest::mouseClick(form.btnSaveClose, Qt::LeftButton);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.FInsertedRecordCount, 1);
+        results.First();
+        QCOMPARE(results.Value("NAME").toString(), "Zeppelin");
+    }
+
+    void importFieldsOfferTwentyFiveFields()
+    {
+        TVAPIImportFlags flags;
+        TfrmVorelImportDataFromWebImportFields dialog(FTemp->cdsImportStampFields, flags);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.dbgList->count(), 25);
+        QList<QListWidgetItem *> scott = dialog.dbgList->findItems("Scott No.", Qt::MatchExactly);
+        QCOMPARE(scott.size(), 1);
+        QVERIFY(dialog.dbgList->findItems("Image", Qt::MatchExactly).isEmpty());
+        for (int row = 0; row < dialog.dbgList->count(); ++row)
+            QCOMPARE(dialog.dbgList->item(row)->checkState(), Qt::Checked);
+        dialog.dbgList->scrollToItem(scott.first());
+        const QRect box = dialog.dbgList->visualItemRect(scott.first());
+        QTest::mouseClick(dialog.dbgList->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        QVERIFY(!flags.FbScottNo);
+        QVERIFY(flags.FbMichelNo);
+    }
+
+    void catalogMappingStoresTheChoice()
+    {
+        TSettings settings;
+        settings.CatalogMappingFieldCustom2 = 77; // outside the list: no source
+        TfrmVorelMapCatalogCodes dialog(settings);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.cbSourceField[0]->count(), 50);
+        QCOMPARE(dialog.cbSourceField[3]->currentIndex(), 0);
+        dialog.cbSourceField[0]->setFocus();
+        QTest::keyClicks(dialog.cbSourceField[0], "Edifil");
+        QCOMPARE(dialog.cbSourceField[0]->currentText(), "Edifil");
+        QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+        QCOMPARE(settings.CatalogMappingFieldCatalog, 9);
+        QCOMPARE(settings.CatalogMappingFieldCustom2, 0);
+    }
+
+    void parametersLoadBothTabsThenRefreshLookups()
+    {
+        FakeWebApi fake(TestPaths::freshFolder("fake"));
+        QVERIFY(fake.start());
+        Settings.WebServiceBaseUrl = fake.baseUrl();
+        const QJsonArray countries{QJsonArray{"40", "Austria", "Austria (10001)", 10001},
+                                   QJsonArray{"276", "Germany", "Germany (10000)", 10000}};
+        const QJsonArray keywords{QJsonArray{"1", "Birds", "Birds (800)", 800}};
+        const QJsonArray years{QJsonArray{"2019", "2019 (1520)", 1520}, QJsonArray{"0", "Unknown (25)", 25}};
+        fake.setReply("/VAPI/VAPIStampSearchParamsCountList.php", lists(countries, keywords));
+        fake.setReply("/VAPI/VAPIPhilatelicProductSearchParamsCountList.php", lists(countries, keywords));
+        fake.setReply("/VAPI/VAPIStampSearchParamsCountList.php?&p1=40&p2&p4=en", lists(keywords, years));
+        QStringList order;
+        TfrmVorelImportDataFromWebParams dialog(*FTemp, Settings, [&] { order << QString::number(fake.requests().size()); });
+        dialog.show();
+        QTRY_COMPARE(order, QStringList{"2"});
+        const QList<FakeRequest> asked = fake.requests();
+        QCOMPARE(asked.at(0).target, "/VAPI/VAPIStampSearchParamsCountList.php?&p1&p2&p3=1&p4=en");
+        QCOMPARE(asked.at(1).target, "/VAPI/VAPIPhilatelicProductSearchParamsCountList.php?&p1&p2&p3=1&p4=en");
+        QCOMPARE(dialog.Tab[0].IssuedYear->count(), 1);
+
+        // 10001 records without a year open "Select Years".
+        int yearDialogs = 0;
+        int offeredAll = 0;
+        int offeredYears = 0;
+        dialog.ChooseYears = [&](TMemTable &yearList, int all, int &records, QStringList &ticked) -> bool {
+            ++yearDialogs;
+            offeredAll = all;
+            offeredYears = yearList.RecordCount();
+            records = 1545;
+            ticked = QStringList{"Unknown (25)", "2019 (1520)"};
+            return true;
+        };
+        QComboBox *country = dialog.Tab[0].Country;
+        country->setFocus();
+        QTest::keyClicks(country, "Austria");
+        QCOMPARE(country->currentText(), "Austria (10001)");
+        dialog.Tab[0].Country->activated(country->currentIndex());
+        QCOMPARE(dialog.Tab[0].IssuedYear->count(), 3);
+        QTest::mouseClick(dialog.btnSearch, Qt::LeftButton);
+        QCOMPARE(yearDialogs, 1);
+        QCOMPARE(offeredAll, 10001);
+        QCOMPARE(offeredYears, 2);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.FParCountry, "40");
+        QCOMPARE(dialog.FParIssuedYears, "UnknownYear,2019");
+        QCOMPARE(dialog.FStampCount, 1545);
+        QCOMPARE(FTemp->FImportDataFromWebParamsCountry, "Austria (10001)");
+    }
+};
+
+QTEST_MAIN(TestSearchForms)
+#include "tst_searchforms.moc"
