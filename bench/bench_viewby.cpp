@@ -1,9 +1,12 @@
 // Times the "View by" list of each dimension as the tab reads it (the
 // grouped query and the rows it becomes) beside the same SQL through a
-// plain prepared QSqlQuery, with no status and with one status ticked.
+// plain prepared QSqlQuery, with no status and with one status ticked; then
+// the cumulative sums by Country and by Keywords and their grand total.
 //   bench_viewby file.fdb [--runs N]
+#include "collection/CumulativeSums.h"
 #include "collection/ViewByDimensions.h"
 #include "collection/ViewByList.h"
+#include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
 #include "framework/TarnTypes.h"
@@ -96,6 +99,18 @@ int main(int argc, char **argv)
                             statuses.first() == StatusTreeAll ? "all" : "one", rows, tab, plain, tab / plain);
             }
         }
+        std::printf("\n%-16s %6s %9s %9s %6s\n", "cumulative", "rows", "tab", "plain", "ratio");
+        CachedDataSet cumulative(QStringLiteral("tabCumulative"));
+        for (const int dimension : {0, CumulativeByKeywords}) {
+            const double tab = Time(runs, [&] { OpenCumulativeSet(cumulative, connection, dimension, QString()); });
+            const QString sql = CumulativeSetStatement(dimension, QString());
+            const double plain = Time(runs, [&] { PlainRead(connection.Db(), sql); });
+            std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", dimension == 0 ? "Country" : "Keywords",
+                        cumulative.RecordCount(), tab, plain, tab / plain);
+        }
+        const double tab = Time(runs, [&] { OpenCumulativeTotals(cumulative, connection, QString()); });
+        const double plain = Time(runs, [&] { PlainRead(connection.Db(), CumulativeTotalsStatement(QString())); });
+        std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", "totals", cumulative.RecordCount(), tab, plain, tab / plain);
     } catch (const EError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -158,8 +158,11 @@ QString DetailHeading(const QVariant &name, const QVariant &year)
     const QString text = name.toString();
     if (text.isEmpty())
         return {};
+    // A year of 0 stands for none.
     const QString yearText = year.toString();
-    return yearText.isEmpty() ? text : text + QStringLiteral(" (") + yearText + QLatin1Char(')');
+    if (yearText.isEmpty() || yearText == QLatin1String("0"))
+        return text;
+    return text + QStringLiteral(" (") + yearText + QLatin1Char(')');
 }
 
 namespace {

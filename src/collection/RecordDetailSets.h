@@ -54,7 +54,7 @@ private:
 };
 
 // The heading over the picture: empty without a name, else the name with
-// " (year)" when the year is not empty.
+// " (year)" when there is a year (not empty, not 0).
 QString DetailHeading(const QVariant &name, const QVariant &year);
 
 // The totals under the purchase and sale grids: each sum, the balance

@@ -4,11 +4,13 @@
 
 #include "collection/BrowserQuantitiesView.h"
 #include "collection/CumulativeSums.h"
+#include "collection/QuantityStatuses.h"
 #include "collection/RecordDetailSets.h"
 #include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -33,8 +35,8 @@ INSERT INTO VRL_KEYWORDS (ID, NAME) VALUES (2, 'Aviation');
 INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (1, 1, 1);
 INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (2, 2, 1);
 INSERT INTO VRL_COL_KEY_LINK (ID, KEY_ID, COL_ID) VALUES (3, 2, 2);
-INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (1, 1, 2);
-INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (2, 1, 7);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (101, 1, 2);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (102, 1, 7);
 INSERT INTO VRL_IMAGE (ID, COL_ID, POS, NAME) VALUES (1, 1, 2, 'back');
 INSERT INTO VRL_IMAGE (ID, COL_ID, POS, NAME) VALUES (2, 1, 1, 'front');
 )";
@@ -75,6 +77,7 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::newRow("both") << QVariant("Zeppelin") << QVariant(1931) << "Zeppelin (1931)";
         QTest::newRow("no year") << QVariant("Zeppelin") << QVariant() << "Zeppelin";
+        QTest::newRow("year 0") << QVariant("Zeppelin") << QVariant(0) << "Zeppelin";
         QTest::newRow("no name") << QVariant() << QVariant(1931) << "";
     }
     void headingOfNameAndYear()
@@ -200,6 +203,40 @@ private slots:
             QVERIFY2(!set.IsEmpty(), qPrintable(QString::number(dimension)));
             QCOMPARE(set.FieldCount(), 12);
         }
+    }
+
+    void builtInStatusesFollowTheQuantities()
+    {
+        QCOMPARE(StoredQuantityFlags(*FConnection, 2), (QuantityFlags{false, false, false, true}));
+        // A holding to sell 0 calls for nothing.
+        QCOMPARE(StoredQuantityFlags(*FConnection, 4), QuantityFlags{});
+        BrowserQuantitiesView view(*FConnection);
+        view.LoadQuantitiesView(1, false);
+        QCOMPARE(FlagsOfHoldings(view.tabQuantites), (QuantityFlags{true, false, false, false}));
+
+        const QuantityFlags haveAndSell{true, false, false, true};
+        SetQuantitesChangeStatusesByID(*FConnection, 3, haveAndSell);
+        const QuantityStatusTexts texts = StatusTextsOfFlags(haveAndSell);
+        QCOMPARE(texts.ids, QStringLiteral("1,4"));
+        QCOMPARE(texts.names, QStringLiteral("Have,Sell"));
+        QSqlQuery links(FConnection->Db());
+        QVERIFY(links.exec(QStringLiteral("SELECT S.SYS_INDEX, L.SYNC, CHAR_LENGTH(L.UNIQUE_GUID) FROM VRL_COL_STA_LINK L "
+                                          "JOIN VRL_STATUS S ON S.ID = L.STA_ID WHERE L.COL_ID = 3 ORDER BY 1")));
+        QStringList rows;
+        while (links.next())
+            rows << QStringLiteral("%1 %2 %3").arg(links.value(0).toInt()).arg(links.value(1).toInt()).arg(links.value(2).toInt());
+        QCOMPARE(rows, QStringList({"1 1 38", "4 1 38"}));
+        // Setting them again adds nothing; no quantity removes both.
+        SetQuantitesChangeStatusesByID(*FConnection, 3, haveAndSell);
+        QCOMPARE(FConnection->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COL_STA_LINK WHERE COL_ID = 3")).toInt(), 2);
+        SetQuantitesChangeStatusesByID(*FConnection, 3, {});
+        QCOMPARE(FConnection->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COL_STA_LINK WHERE COL_ID = 3")).toInt(), 0);
+        QCOMPARE(StatusTextsOfFlags({}).ids, QString());
+
+        // Only the built-in statuses follow: the coloured one stays.
+        SetQuantitesChangeStatusesByID(*FConnection, 1, {});
+        RecordDetailSets sets(*FConnection);
+        QCOMPARE(sets.StatusesOfRecord(1), QList<qint64>({7}));
     }
 };
 

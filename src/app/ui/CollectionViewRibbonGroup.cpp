@@ -59,6 +59,8 @@ void AddCustomizationGroup(TRibbonTab *tab, QWidget *browser)
     });
 }
 
+}
+
 void AddCollectionViewGroup(TRibbonTab *tab, QWidget *browser)
 {
     if (!tab || !browser || tab->findChild<TRibbonGroup *>(QStringLiteral("tbView")))

@@ -130,7 +130,9 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FRecordActions->SetDataSetImages = [this] { SetDataSetImages(); };
     FRecordActions->QuantitiesChangeStatuses = [this] { return panBottomDetail->chkQuantitesChangeStatuses->isChecked(); };
     FRecordActions->SetQuantitiesChangeStatuses = [this](bool change) {
+        const QSignalBlocker detached(panBottomDetail->chkQuantitesChangeStatuses);
         panBottomDetail->chkQuantitesChangeStatuses->setChecked(change);
+        FSettings.quantitiesChangeStatuses = change;
     };
 }
 
@@ -548,8 +550,12 @@ void TfrmVorelCollection::loadSettings()
     FSortDescFields = FSettings.sortDescFields;
     panRightDetail->setVisible(FSettings.details);
     panBottomDetail->setVisible(FSettings.detailsBottom);
-    panBottomDetail->chkQuantitesHide->setChecked(FSettings.quantitiesHideEmptyRecords);
-    panBottomDetail->chkQuantitesChangeStatuses->setChecked(FSettings.quantitiesChangeStatuses);
+    {
+        const QSignalBlocker hide(panBottomDetail->chkQuantitesHide);
+        const QSignalBlocker change(panBottomDetail->chkQuantitesChangeStatuses);
+        panBottomDetail->chkQuantitesHide->setChecked(FSettings.quantitiesHideEmptyRecords);
+        panBottomDetail->chkQuantitesChangeStatuses->setChecked(FSettings.quantitiesChangeStatuses);
+    }
     dbgList->ApplySettings();
 }
 

@@ -4,7 +4,6 @@
 #include "collection/CollectionInlineEdit.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionPaging.h"
-#include "collection/CollectionRecordSums.h"
 #include "collection/CollectionSettings.h"
 #include "collection/StatusTree.h"
 #include "collection/ThumbnailCache.h"
@@ -18,6 +17,7 @@
 #include <memory>
 
 class AsyncRecordCount;
+enum class RecordSumGroup;
 class BrowserQuantitiesView;
 class CollectionBottomPane;
 class CollectionNavigationPanel;
@@ -84,6 +84,9 @@ public slots:
     void SetDataSetImages();
     // Ticks the current record's statuses in the status pane.
     void SetStatusDetails();
+    // Links the current record to the built-in statuses its holdings call
+    // for (Have, Wish, Trade, Sell) and unlinks it from the others.
+    void SetQuantitesChangeStatuses();
 
 public:
 

@@ -6,10 +6,12 @@
 #include "collection/BrowserQuantitiesView.h"
 #include "collection/CollectionRecordSums.h"
 #include "collection/CumulativeSums.h"
+#include "collection/QuantityStatuses.h"
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
+#include "database/DataModuleVorelon.h"
 #include "database/DataSetTableModel.h"
 #include "database/FDConnection.h"
 #include "framework/TarnResourceString.h"
@@ -55,8 +57,18 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
         FSettings.quantitiesHideEmptyRecords = hide;
         FQuantities->SetHideEmpty(hide);
     });
-    connect(panBottomDetail->chkQuantitesChangeStatuses, &QCheckBox::toggled, this,
-            [this](bool change) { FSettings.quantitiesChangeStatuses = change; });
+    connect(panBottomDetail->chkQuantitesChangeStatuses, &QCheckBox::toggled, this, [this](bool change) {
+        FSettings.quantitiesChangeStatuses = change;
+        if (!change || currentRecordId() <= 0 || !FQuantities->tabQuantites.Active()
+            || FQuantities->cdsQuantitesShow.IsEmpty())
+            return;
+        try {
+            SetQuantitesChangeStatuses();
+            SetViewByStatusGrid(true);
+        } catch (const EError &error) {
+            UserPrompt::current().showError(error.message());
+        }
+    });
     connect(panBottomDetail->cbCumulativeBy, &QComboBox::currentIndexChanged, this, [this] {
         if (tabCumulative->Active())
             OpenCumulativeSets();
@@ -242,4 +254,26 @@ void TfrmVorelCollection::refreshDetailSet(RecordSumGroup group)
         trmCalculateSum.start();
         break;
     }
+}
+
+void TfrmVorelCollection::SetQuantitesChangeStatuses()
+{
+    const qint64 id = currentRecordId();
+    if (id <= 0)
+        return;
+    const QuantityFlags flags = FlagsOfHoldings(FQuantities->tabQuantites);
+    // Status links the browser writes directly go through the second
+    // connection, which is opened again afterwards.
+    const bool second = DMVorelon && DMVorelon->FDConnection2.Connected();
+    TFDConnection &connection = second ? DMVorelon->FDConnection2 : FConnection;
+    SetQuantitesChangeStatusesByID(connection, id, flags);
+    if (second) {
+        connection.Close();
+        connection.Open();
+    }
+    const QuantityStatusTexts texts = StatusTextsOfFlags(flags);
+    // Read values: the row does not become an edit of the record.
+    StoreRecordSums(tabCollectionList, {{QStringLiteral("STATUS_ID"), texts.ids}, {QStringLiteral("STATUS_NAME"), texts.names}});
+    if (panRightDetail->PC1->currentIndex() == CollectionRightPane::KeywordsPage)
+        SetStatusDetails();
 }
