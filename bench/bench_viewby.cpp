@@ -1,9 +1,12 @@
-// Times the "View by" list of each dimension as the tab reads it (the
-// grouped query and the rows it becomes) beside the same SQL through a
-// plain prepared QSqlQuery, with no status and with one status ticked.
+// Times the cumulative sums by Country and by Keywords and their grand
+// total, then the "View by" list of each dimension as the tab reads it (the
+// grouped query and the rows it becomes), each beside the same SQL through a
+// plain prepared QSqlQuery; the lists with no status and with one ticked.
 //   bench_viewby file.fdb [--runs N]
+#include "collection/CumulativeSums.h"
 #include "collection/ViewByDimensions.h"
 #include "collection/ViewByList.h"
+#include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
 #include "framework/TarnTypes.h"
@@ -82,6 +85,20 @@ int main(int argc, char **argv)
                                     "SELECT FIRST 1 ID FROM VRL_STATUS WHERE IS_GROUP = 0 ORDER BY SYS_INDEX NULLS LAST, ID"))
                                 .toLongLong();
         std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
+        std::printf("%-16s %6s %9s %9s %6s\n", "cumulative", "rows", "tab", "plain", "ratio");
+        CachedDataSet cumulative(QStringLiteral("tabCumulative"));
+        for (const int dimension : {0, CumulativeByKeywords}) {
+            const double tab = Time(runs, [&] { OpenCumulativeSet(cumulative, connection, dimension, QString()); });
+            const QString sql = CumulativeSetStatement(dimension, QString());
+            const double plain = Time(runs, [&] { PlainRead(connection.Db(), sql); });
+            std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", dimension == 0 ? "Country" : "Keywords",
+                        cumulative.RecordCount(), tab, plain, tab / plain);
+        }
+        const double tab = Time(runs, [&] { OpenCumulativeTotals(cumulative, connection, QString()); });
+        const double plain = Time(runs, [&] { PlainRead(connection.Db(), CumulativeTotalsStatement(QString())); });
+        std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", "totals", cumulative.RecordCount(), tab, plain, tab / plain);
+        std::printf("\n");
+        std::fflush(stdout);
         std::printf("%-16s %-7s %6s %9s %9s %6s\n", "dimension", "status", "rows", "tab", "plain", "ratio");
         for (int dimension = 0; dimension < ViewByDimensionCount; ++dimension) {
             for (const QList<qint64> &statuses : {QList<qint64>{StatusTreeAll}, QList<qint64>{have}}) {

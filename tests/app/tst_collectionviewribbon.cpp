@@ -75,6 +75,33 @@ private slots:
         QVERIFY(large->isChecked());
     }
 
+    // "Customize Table" of the "Customization" group runs the footer action:
+    // the table view's footer follows, the card views have none.
+    void customizationMenuShowsTheFooter()
+    {
+        TFDConnection connection(QStringLiteral("FDConnection1"));
+        TfrmVorelCollection form(connection);
+        TRibbonTab tab;
+        AddCollectionViewGroup(&tab, &form);
+        tab.show();
+        form.show();
+        auto *customize = child<QToolButton>(tab, "btnCustomizeTable");
+        auto *footer = child<QAction>(form, "acnGridShowFooter");
+        auto *table = child<QAction>(form, "acnGridViewDetail");
+        QCOMPARE(child<TRibbonGroup>(tab, "tbCollCustomization")->Caption(), QStringLiteral("Customization"));
+        QWidget *footerRow = form.findChild<QWidget *>(QStringLiteral("gfListDetails"));
+        QVERIFY(footerRow);
+
+        child<QAction>(form, "acnGridViewCardPicture")->trigger();
+        chooseFromMenu(customize, footer);
+        QVERIFY(!footer->isChecked());
+        table->trigger();
+        QVERIFY(!footerRow->isVisible());
+        chooseFromMenu(customize, footer);
+        QVERIFY(footer->isChecked());
+        QVERIFY(footerRow->isVisible());
+    }
+
     void groupTakesTheLanguage()
     {
         RecordingPrompt prompt;

@@ -2,6 +2,7 @@
 #include "collection/ViewByDimensions.h"
 #include "framework/ui/GridFooter.h"
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/SortMarkHeader.h"
 #include "database/DataModuleVorelon.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/DataModuleTarnel.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTabWidget>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -78,10 +81,10 @@ class TestFormVorelCollection : public QObject {
         return result;
     }
 
-    static void clickHeader(QTableView *view, int section)
+    static void clickHeader(QTableView *view, int section, Qt::KeyboardModifiers modifiers = {})
     {
         QHeaderView *header = view->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
                           QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                                  header->height() / 2));
     }
@@ -245,6 +248,33 @@ private slots:
         QCOMPARE(form->FSortAscFields, QStringList{QStringLiteral("ISSUED_YEAR")});
         const qint64 lowest = FDm->FDConnection1.ExecSQLScalar(QStringLiteral("SELECT MIN(ISSUED_YEAR) FROM VRL_COLLECTION")).toLongLong();
         QCOMPARE(form->tabCollectionList.ValueAt(0, year).toLongLong(), lowest);
+    }
+
+    // Shift adds a key; every sorted column of both table views is marked.
+    void shiftClickAddsASortKeyAndMarksEveryKey()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        const int name = form->tabCollectionList.FieldIndex(QStringLiteral("NAME"));
+        const int year = form->tabCollectionList.FieldIndex(QStringLiteral("ISSUED_YEAR"));
+        clickHeader(view, year);
+        clickHeader(view, name, Qt::ShiftModifier);
+        QCOMPARE(form->FSortFields.size(), 2);
+        QCOMPARE(form->FSortFields.first(), QStringLiteral("ISSUED_YEAR"));
+        QVERIFY(form->FSortFields.last().startsWith(QStringLiteral("NAME")));
+        for (const char *viewName : {"tvListDetails", "tvListDetailsPicture"}) {
+            auto *header = qobject_cast<SortMarkHeader *>(child<QTableView>(*form, viewName)->horizontalHeader());
+            QVERIFY(header);
+            QCOMPARE(header->Marks().size(), 2);
+            QCOMPARE(header->Marks().value(year).place, 1);
+            QCOMPARE(header->Marks().value(name).place, 2);
+            QCOMPARE(header->Marks().value(name).order, Qt::AscendingOrder);
+        }
+        clickHeader(view, name, Qt::ShiftModifier);
+        QCOMPARE(qobject_cast<SortMarkHeader *>(view->horizontalHeader())->Marks().value(name).order, Qt::DescendingOrder);
+        // A click without Shift leaves one key.
+        clickHeader(view, year);
+        QCOMPARE(qobject_cast<SortMarkHeader *>(view->horizontalHeader())->Marks().size(), 1);
     }
 
     void tickingAStatusRestrictsTheRecords()
@@ -454,6 +484,11 @@ private slots:
             shown << label->text();
         for (const QGroupBox *box : form->findChildren<QGroupBox *>())
             shown << box->title();
+        for (const QTabWidget *tabs : form->findChildren<QTabWidget *>())
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                shown << tabs->tabText(tab);
+        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+            shown << button->text();
         for (const QAction *action : form->findChildren<QAction *>())
             shown << action->text();
         QTableView *view = table(*form);

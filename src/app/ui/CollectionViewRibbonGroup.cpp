@@ -9,40 +9,55 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const char *const Context = "TfrmVorelMain";
 
-// Re-texts the group's own captions when the interface language changes;
+// Re-texts a group's own captions when the interface language changes;
 // the entries take their texts from the browser's actions.
-class ViewGroupTexts : public QObject {
+class GroupTexts : public QObject {
 public:
-    ViewGroupTexts(TRibbonGroup *group, QToolButton *views, QLabel *sizes)
-        : QObject(group), FGroup(group), FViews(views), FSizes(sizes)
+    GroupTexts(TRibbonGroup *group, std::function<void()> retext)
+        : QObject(group), FGroup(group), FRetext(std::move(retext))
     {
         group->installEventFilter(this);
-        Retext();
+        FRetext();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == FGroup && event->type() == QEvent::LanguageChange)
-            Retext();
+            FRetext();
         return false;
     }
 
 private:
-    void Retext()
-    {
-        FGroup->SetCaption(QCoreApplication::translate(Context, "View"));
-        FViews->setText(QCoreApplication::translate(Context, "Table View"));
-        FSizes->setText(QCoreApplication::translate(Context, "Image Size"));
-    }
-
     TRibbonGroup *FGroup;
-    QToolButton *FViews;
-    QLabel *FSizes;
+    std::function<void()> FRetext;
 };
+
+// "Customization": the "Customize Table" menu of the browser's table
+// customisation actions that exist.
+void AddCustomizationGroup(TRibbonTab *tab, QWidget *browser)
+{
+    QList<QAction *> customize;
+    for (const char *name : {"acnGridViewColumnCustomization", "acnShowGridLines", "acnShowIndicator",
+                             "acnGridShowFooter", "acnAutoWidth", "acnGridRestoreDefaults"})
+        if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
+            customize << action;
+    if (customize.isEmpty())
+        return;
+    TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbCollCustomization"), QString());
+    QToolButton *button = group->AddMenuButton(QString(), customize);
+    button->setObjectName(QStringLiteral("btnCustomizeTable"));
+    new GroupTexts(group, [group, button] {
+        group->SetCaption(QCoreApplication::translate(Context, "Customization"));
+        button->setText(QCoreApplication::translate(Context, "Customize Table"));
+    });
+}
 
 }
 
@@ -96,5 +111,10 @@ void AddCollectionViewGroup(TRibbonTab *tab, QWidget *browser)
         sizeLayout->addWidget(button);
     }
     group->AddWidget(sizeBox);
-    new ViewGroupTexts(group, btnBarSubView, sizeCaption);
+    new GroupTexts(group, [group, btnBarSubView, sizeCaption] {
+        group->SetCaption(QCoreApplication::translate(Context, "View"));
+        btnBarSubView->setText(QCoreApplication::translate(Context, "Table View"));
+        sizeCaption->setText(QCoreApplication::translate(Context, "Image Size"));
+    });
+    AddCustomizationGroup(tab, browser);
 }

@@ -1,4 +1,5 @@
 #include "collection/ui/CollectionRecordViews.h"
+#include "collection/ui/SortMarkHeader.h"
 
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionSettings.h"
@@ -73,6 +74,7 @@ void CollectionRecordViews::createViews()
     tvListCardPicture->setObjectName(QStringLiteral("tvListCardPicture"));
 
     for (QTableView *table : {tvListDetails, tvListDetailsPicture}) {
+        table->setHorizontalHeader(new SortMarkHeader(table));
         table->setModel(FModel);
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -339,24 +341,27 @@ void CollectionRecordViews::SizeColumnsToContents()
 
 void CollectionRecordViews::SetSortColumnStyles(const QStringList &sortFields, const QStringList &descFields)
 {
-    for (QTableView *table : {tvListDetails, tvListDetailsPicture}) {
-        QHeaderView *header = table->horizontalHeader();
-        if (sortFields.isEmpty() || !FData.Active()) {
-            header->setSortIndicatorShown(false);
-            continue;
-        }
-        QString first = sortFields.first();
-        // A sort twin shows on the column it sorts.
-        if (!FData.HasField(first) || !CollectionTableColumns().contains(first)) {
+    // A sort twin marks the column it sorts.
+    const auto columnOf = [this](QString field) {
+        if (!FData.HasField(field) || !CollectionTableColumns().contains(field))
             for (const QString &suffix : {QStringLiteral("_SORT"), QStringLiteral("_K")})
-                if (first.endsWith(suffix))
-                    first.chop(suffix.size());
-        }
-        const int column = FData.FieldIndex(first);
-        header->setSortIndicatorShown(column >= 0);
-        if (column >= 0)
-            header->setSortIndicator(column, descFields.contains(sortFields.first()) ? Qt::DescendingOrder
-                                                                                     : Qt::AscendingOrder);
+                if (field.endsWith(suffix))
+                    field.chop(suffix.size());
+        return FData.FieldIndex(field);
+    };
+    QHash<int, SortMarkHeader::Mark> marks;
+    if (FData.Active())
+        for (int place = 0; place < sortFields.size(); ++place)
+            if (const int column = columnOf(sortFields.at(place)); column >= 0 && !marks.contains(column))
+                marks.insert(column, {descFields.contains(sortFields.at(place)) ? Qt::DescendingOrder : Qt::AscendingOrder,
+                                      place + 1});
+    for (QTableView *table : {tvListDetails, tvListDetailsPicture}) {
+        auto *header = static_cast<SortMarkHeader *>(table->horizontalHeader());
+        header->setSortIndicatorShown(false);
+        header->SetMarks(marks);
+        if (!sortFields.isEmpty() && FData.Active())
+            if (const int column = columnOf(sortFields.first()); column >= 0)
+                header->setSortIndicator(column, marks.value(column).order);
     }
 }
 

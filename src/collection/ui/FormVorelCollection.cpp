@@ -3,6 +3,8 @@
 #include "collection/ui/CollectionPrintPreviewAction.h"
 
 #include "collection/AsyncRecordCount.h"
+#include "collection/BrowserQuantitiesView.h"
+#include "collection/RecordDetailSets.h"
 #include "collection/BrowserDataSetRules.h"
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionHeaderSort.h"
@@ -16,7 +18,9 @@
 #include "collection/ui/CollectionLongStep.h"
 #include "collection/ui/CollectionNavigationPanel.h"
 #include "collection/ui/CollectionPagingBar.h"
+#include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionRecordViews.h"
+#include "collection/ui/CollectionRightPane.h"
 #include "database/DataModuleVorelon.h"
 #include "database/DataSetTableModel.h"
 #include "framework/IniFile.h"
@@ -28,6 +32,7 @@
 #include "framework/ui/ControlPasses.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -123,6 +128,12 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FRecordActions->ManageCumulativeDataSet = [this] { ManageCumulativeDataSet(); };
     FRecordActions->SetViewByStatusGrid = [this](bool locate) { SetViewByStatusGrid(locate); };
     FRecordActions->SetDataSetImages = [this] { SetDataSetImages(); };
+    FRecordActions->QuantitiesChangeStatuses = [this] { return panBottomDetail->chkQuantitesChangeStatuses->isChecked(); };
+    FRecordActions->SetQuantitiesChangeStatuses = [this](bool change) {
+        const QSignalBlocker detached(panBottomDetail->chkQuantitesChangeStatuses);
+        panBottomDetail->chkQuantitesChangeStatuses->setChecked(change);
+        FSettings.quantitiesChangeStatuses = change;
+    };
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()
@@ -164,17 +175,7 @@ void TfrmVorelCollection::createControls()
     splBottomDetail->setObjectName(QStringLiteral("splBottomDetail"));
     splBottomDetail->setChildrenCollapsible(false);
     dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, splBottomDetail);
-    // The detail panes are filled by a later step.
-    panBottomDetail = new QLabel(splBottomDetail);
-    panBottomDetail->setObjectName(QStringLiteral("panBottomDetail"));
-    panBottomDetail->setMinimumHeight(26);
-    panRightDetail = new QLabel(splRightDetail);
-    panRightDetail->setObjectName(QStringLiteral("panRightDetail"));
-    panRightDetail->setMinimumWidth(120);
-    for (QLabel *pane : {panBottomDetail, panRightDetail}) {
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setFrameShape(QFrame::StyledPanel);
-    }
+    createDetailPanes(splRightDetail, splBottomDetail);
     splBottomDetail->setStretchFactor(0, 4);
     splBottomDetail->setStretchFactor(1, 1);
     splRightDetail->setStretchFactor(0, 4);
@@ -248,8 +249,8 @@ void TfrmVorelCollection::retranslate()
     panFilter->Retranslate();
     if (FFormShow && FConnection.Connected())
         RefrestDataSetFilteredBy();
-    panRightDetail->setText(tr("Details"));
-    panBottomDetail->setText(tr("Quantities"));
+    panRightDetail->Retranslate();
+    panBottomDetail->Retranslate();
     dbgList->Retranslate();
     dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
     SetCustomFieldName();
@@ -265,6 +266,7 @@ void TfrmVorelCollection::changeEvent(QEvent *event)
 void TfrmVorelCollection::SetCurrencyFormat()
 {
     dbgList->SetMoneyFormat(Settings.DisplayFormatShow);
+    panBottomDetail->SetMoneyFormat(Settings.DisplayFormatShow);
 }
 
 void TfrmVorelCollection::SetCustomFieldName()
@@ -326,6 +328,8 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
         dbgList->DetailsTable()->selectionModel()->setCurrentIndex(
             FModel->index(0, qMax(0, tabCollectionList.FieldIndex(QStringLiteral("NAME")))),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tmrDetails.start();
+    ManageCumulativeDataSet();
 }
 
 bool TfrmVorelCollection::SetViewByStatusGrid(bool ALocate)
@@ -429,25 +433,16 @@ void TfrmVorelCollection::statusTickTimer()
 
 void TfrmVorelCollection::CalculateDataSetMainSums(const QString &AChangedDatasetName, bool ARefreshDataSet)
 {
-    // The sums come from the database in one indexed aggregate either way.
-    Q_UNUSED(ARefreshDataSet)
+    // The sums come from the database in one indexed aggregate either way;
+    // a refresh also reads the pane's rows again.
     const std::optional<RecordSumGroup> group = RecordSumGroupOf(AChangedDatasetName);
     if (!group || !tabCollectionList.Active() || tabCollectionList.IsEmpty())
         return;
     const qint64 id = tabCollectionList.Value(QStringLiteral("ID")).toLongLong();
     if (StoreRecordSums(tabCollectionList, ReadRecordSums(FConnection, id, *group)))
         dbgList->UpdateFooters();
-}
-
-void TfrmVorelCollection::ManageCumulativeDataSet()
-{
-    SetFilterActiveLabel();
-}
-
-void TfrmVorelCollection::SetDataSetImages()
-{
-    FThumbnails.Clear();
-    dbgList->update();
+    if (ARefreshDataSet)
+        refreshDetailSet(*group);
 }
 
 void TfrmVorelCollection::changePage(bool next)
@@ -555,6 +550,12 @@ void TfrmVorelCollection::loadSettings()
     FSortDescFields = FSettings.sortDescFields;
     panRightDetail->setVisible(FSettings.details);
     panBottomDetail->setVisible(FSettings.detailsBottom);
+    {
+        const QSignalBlocker hide(panBottomDetail->chkQuantitesHide);
+        const QSignalBlocker change(panBottomDetail->chkQuantitesChangeStatuses);
+        panBottomDetail->chkQuantitesHide->setChecked(FSettings.quantitiesHideEmptyRecords);
+        panBottomDetail->chkQuantitesChangeStatuses->setChecked(FSettings.quantitiesChangeStatuses);
+    }
     dbgList->ApplySettings();
 }
 

@@ -17,11 +17,15 @@
 #include <memory>
 
 class AsyncRecordCount;
+enum class RecordSumGroup;
+class BrowserQuantitiesView;
+class CollectionBottomPane;
 class CollectionNavigationPanel;
+class CollectionRightPane;
 class CollectionPagingBar;
 class CollectionRecordViews;
 class DataSetTableModel;
-class QLabel;
+class RecordDetailSets;
 class StatusTreeModel;
 
 // The Collections tab: the records of the open database, one page at a time,
@@ -78,6 +82,11 @@ public slots:
     void CalculateDataSetMainSums(const QString &AChangedDatasetName, bool ARefreshDataSet);
     void ManageCumulativeDataSet();
     void SetDataSetImages();
+    // Ticks the current record's statuses in the status pane.
+    void SetStatusDetails();
+    // Links the current record to the built-in statuses its holdings call
+    // for (Have, Wish, Trade, Sell) and unlinks it from the others.
+    void SetQuantitesChangeStatuses();
 
 public:
 
@@ -106,6 +115,8 @@ public:
     QStringList &FSortDescFields;
     CachedDataSet &tabCollectionList;
     class CollectionRecordActions *FRecordActions = nullptr;
+    // The current record's rows behind the detail panes.
+    RecordDetailSets &DetailSets() { return *FDetailSets; }
 
 protected:
     void FormShow() override;
@@ -134,6 +145,17 @@ private:
     void loadSettings();
     void saveSettings();
 
+    // The detail panes (FormVorelCollectionDetails.cpp).
+    void createDetailPanes(QWidget *rightParent, QWidget *bottomParent);
+    void detailsTimer();
+    void PC1Change();
+    void PC2Change();
+    void LoadQuantitiesView();
+    void OpenCumulativeSets();
+    void ShowTotals();
+    void refreshDetailSet(RecordSumGroup group);
+    qint64 currentRecordId() const;
+
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;
     QObject *FRibbon = nullptr;
@@ -151,8 +173,14 @@ private:
     CollectionNavigationPanel *pnlNavBar;
     CollectionPagingBar *panFilter;
     CollectionRecordViews *dbgList;
-    QLabel *panRightDetail;
-    QLabel *panBottomDetail;
+    std::unique_ptr<RecordDetailSets> FDetailSets;
+    std::unique_ptr<BrowserQuantitiesView> FQuantities;
+    std::unique_ptr<CachedDataSet> tabCumulative;
+    std::unique_ptr<CachedDataSet> tabCumulativeTotal;
+    CollectionRightPane *panRightDetail;
+    CollectionBottomPane *panBottomDetail;
+    QTimer tmrCumulative;
+    QTimer trmCalculateSum;
     QTimer tmrFormShow;
     QTimer tmrExecuteExternalCall;
     QTimer tmrViewByList;

@@ -1,0 +1,245 @@
+#include "collection/ui/CollectionBottomPane.h"
+
+#include "collection/BrowserQuantitiesView.h"
+#include "collection/CumulativeSums.h"
+#include "collection/RecordDetailSets.h"
+#include "collection/ui/CollectionViewDelegates.h"
+#include "database/DataSetTableModel.h"
+#include "framework/DisplayFormat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Text(const char *source)
+{
+    return QCoreApplication::translate("TfrmVorelCollection", source);
+}
+
+const QString DefaultMoneyFormat = QStringLiteral(",0.00##;-,0.00##");
+
+QTableView *NewGrid(const char *name, DataSetTableModel *model, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+const char *const SeriesColumns[] = {"NAME", "DENOMINATION", "MICHEL_NUMBER", "STANLEY_GIBBONS_NUMBER",
+                                     "SCOTT_NUMBER", "YVERT_ET_TELLIER_NUMBER", "CATALOG_NUMBER"};
+
+}
+
+CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuantitiesView &quantities,
+                                           CachedDataSet &cumulative, CachedDataSet &cumulativeTotal, QWidget *parent)
+    : QWidget(parent), FSets(sets), FCumulativeTotal(cumulativeTotal)
+{
+    setObjectName(QStringLiteral("panBottomDetail"));
+    FSeriesModel = new DataSetTableModel(&sets.tabSeries, this);
+    FSeriesModel->SetPictureFields({QStringLiteral("IMAGE")});
+    FQuantitiesModel = new DataSetTableModel(&quantities.cdsQuantitesShow, this);
+    FPurchasesModel = new DataSetTableModel(&sets.tabPurchases, this);
+    FSalesModel = new DataSetTableModel(&sets.tabSales, this);
+    FCumulativeModel = new DataSetTableModel(&cumulative, this);
+    FMoneyDelegate = new DisplayFormatDelegate(this);
+    FMoneyDelegate->SetFormat(DefaultMoneyFormat);
+    FMoneyFormat = DefaultMoneyFormat;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PC2 = new QTabWidget(this);
+    PC2->setObjectName(QStringLiteral("PC2"));
+    PC2->addTab(seriesPage(), QString());
+    PC2->addTab(quantitiesPage(), QString());
+    PC2->addTab(tradePage(dbgPurchased, "dbgPurchased", 0), QString());
+    PC2->addTab(tradePage(dbgSales, "dbgSales", 1), QString());
+    PC2->addTab(cumulativePage(), QString());
+    layout->addWidget(PC2);
+    Retranslate();
+}
+
+QWidget *CollectionBottomPane::seriesPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    dbgSeries = NewGrid("dbgSeries", FSeriesModel, page);
+    auto *labels = new QVBoxLayout;
+    const char *const names[] = {"labName", "labDenomination", "labMichelNo", "labStanleyNo",
+                                 "labScottNo", "labYvertTellier", "labCatalogNo"};
+    for (const char *name : names) {
+        auto *label = new QLabel(page);
+        label->setObjectName(QLatin1String(name));
+        label->setTextFormat(Qt::PlainText);
+        labels->addWidget(label);
+        FSeriesLabels << label;
+    }
+    labels->addStretch();
+    layout->addWidget(dbgSeries, 3);
+    layout->addLayout(labels, 1);
+    connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] { ShowLinkedSeriesDetails(false); });
+    return page;
+}
+
+QWidget *CollectionBottomPane::quantitiesPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *boxes = new QHBoxLayout;
+    chkQuantitesHide = new QCheckBox(page);
+    chkQuantitesHide->setObjectName(QStringLiteral("chkQuantitesHide"));
+    chkQuantitesChangeStatuses = new QCheckBox(page);
+    chkQuantitesChangeStatuses->setObjectName(QStringLiteral("chkQuantitesChangeStatuses"));
+    boxes->addWidget(chkQuantitesHide);
+    boxes->addWidget(chkQuantitesChangeStatuses);
+    boxes->addStretch();
+    dbgQuantites = NewGrid("dbgQuantites", FQuantitiesModel, page);
+    layout->addLayout(boxes);
+    layout->addWidget(dbgQuantites, 1);
+    return page;
+}
+
+QWidget *CollectionBottomPane::tradePage(QTableView *&grid, const char *gridName, int totalsSet)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    grid = NewGrid(gridName, totalsSet == 0 ? FPurchasesModel : FSalesModel, page);
+    auto *totals = new QFormLayout;
+    const char *const names[] = {"dbePurchaseSUM", "dbeSaleSUM", "dbeSUM", "dbePurchaseAVG", "dbeSaleAVG"};
+    for (const char *name : names) {
+        auto *edit = new QLineEdit(page);
+        edit->setObjectName(QLatin1String(name) + (totalsSet == 0 ? QString() : QStringLiteral("2")));
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        auto *caption = new QLabel(page);
+        totals->addRow(caption, edit);
+        FTotals[totalsSet] << edit;
+        FTotalCaptions[totalsSet] << caption;
+    }
+    layout->addWidget(grid, 3);
+    layout->addLayout(totals, 1);
+    return page;
+}
+
+QWidget *CollectionBottomPane::cumulativePage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *left = new QVBoxLayout;
+    cbCumulativeBy = new QComboBox(page);
+    cbCumulativeBy->setObjectName(QStringLiteral("cbCumulativeBy"));
+    dbgCumulative = NewGrid("dbgCumulative", FCumulativeModel, page);
+    FQuantityDelegate = new DisplayFormatDelegate(this);
+    FQuantityDelegate->SetFormat(QStringLiteral(",0;-,0"));
+    connect(FCumulativeModel, &QAbstractItemModel::modelReset, this, [this] {
+        for (int column = 0; column < FCumulativeModel->columnCount(); ++column) {
+            const QString name = FCumulativeModel->DataSet()->FieldDef(column).Name;
+            dbgCumulative->setItemDelegateForColumn(
+                column, name == QLatin1String("NAME")              ? nullptr
+                        : name.startsWith(QLatin1String("SUM_QUANTITY")) ? FQuantityDelegate
+                                                                         : FMoneyDelegate);
+        }
+    });
+    left->addWidget(cbCumulativeBy);
+    left->addWidget(dbgCumulative, 1);
+    vgCumulativeTotal = new QTableWidget(0, 2, page);
+    vgCumulativeTotal->setObjectName(QStringLiteral("vgCumulativeTotal"));
+    vgCumulativeTotal->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vgCumulativeTotal->horizontalHeader()->hide();
+    vgCumulativeTotal->verticalHeader()->hide();
+    vgCumulativeTotal->horizontalHeader()->setStretchLastSection(true);
+    layout->addLayout(left, 3);
+    layout->addWidget(vgCumulativeTotal, 1);
+    return page;
+}
+
+void CollectionBottomPane::Retranslate()
+{
+    PC2->setTabText(SeriesPage, Text("Linked Series"));
+    PC2->setTabText(QuantitiesPage, Text("Quantities"));
+    PC2->setTabText(PurchasesPage, Text("Purchases"));
+    PC2->setTabText(SalesPage, Text("Sales"));
+    PC2->setTabText(CumulativePage, Text("Cumulative Overview - Sums"));
+    chkQuantitesHide->setText(Text("Hide empty records"));
+    chkQuantitesChangeStatuses->setText(Text("Change statuses depending on quantities"));
+    const QStringList captions{Text("Purchases"), Text("Sales"), Text("Balance"), Text("Purchase Avg."), Text("Sale Avg.")};
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < FTotalCaptions[set].size(); ++i)
+            FTotalCaptions[set].at(i)->setText(captions.at(i));
+    const QStringList dimensions{Text("Country"),        Text("Series"),          Text("Year of Issue"), Text("Keywords"),
+                                 Text("Format"),         Text("Subformat"),       Text("Emission"),      Text("Color"),
+                                 Text("Perforation"),    Text("Size"),            Text("Shape"),         Text("Material"),
+                                 Text("Issued By"),      Text("Printing Type"),   Text("Printed By"),    Text("Watermark Type"),
+                                 Text("Overprint Type"), Text("Group"),           Text("Custom 3")};
+    const QSignalBlocker blocker(cbCumulativeBy);
+    const int chosen = cbCumulativeBy->currentIndex();
+    cbCumulativeBy->clear();
+    cbCumulativeBy->addItems(dimensions);
+    cbCumulativeBy->setCurrentIndex(chosen < 0 ? 0 : chosen);
+    ShowCumulativeTotals();
+}
+
+void CollectionBottomPane::ShowLinkedSeriesDetails(bool clear)
+{
+    CachedDataSet &series = FSets.tabSeries;
+    const bool show = !clear && series.Active() && !series.IsEmpty();
+    for (int i = 0; i < FSeriesLabels.size(); ++i)
+        FSeriesLabels.at(i)->setText(show ? series.Value(QLatin1String(SeriesColumns[i])).toString() : QString());
+}
+
+void CollectionBottomPane::ShowTotals(const TradePaneTotals &totals)
+{
+    const QLocale locale;
+    const double values[] = {totals.purchaseSum, totals.saleSum, totals.balance, totals.purchaseAverage,
+                             totals.saleAverage};
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < FTotals[set].size(); ++i)
+            FTotals[set].at(i)->setText(FormatDisplayValue(values[i], FMoneyFormat, locale));
+}
+
+void CollectionBottomPane::ShowCumulativeTotals()
+{
+    vgCumulativeTotal->setRowCount(0);
+    if (!FCumulativeTotal.Active() || FCumulativeTotal.IsEmpty())
+        return;
+    const QLocale locale;
+    vgCumulativeTotal->setRowCount(FCumulativeTotal.FieldCount());
+    for (int field = 0; field < FCumulativeTotal.FieldCount(); ++field) {
+        const QString name = FCumulativeTotal.FieldDef(field).Name;
+        const bool quantity = name.startsWith(QLatin1String("SUM_QUANTITY"));
+        const double value = FCumulativeTotal.ValueAt(0, field).toDouble();
+        vgCumulativeTotal->setItem(field, 0, new QTableWidgetItem(name));
+        vgCumulativeTotal->setItem(
+            field, 1, new QTableWidgetItem(FormatDisplayValue(value, quantity ? QStringLiteral(",0;-,0") : FMoneyFormat, locale)));
+    }
+}
+
+void CollectionBottomPane::SetMoneyFormat(const QString &format)
+{
+    FMoneyFormat = format.isEmpty() ? DefaultMoneyFormat : format;
+    FMoneyDelegate->SetFormat(FMoneyFormat);
+    dbgCumulative->viewport()->update();
+    ShowCumulativeTotals();
+}
