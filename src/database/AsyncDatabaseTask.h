@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -13,7 +14,8 @@ class TFDConnection;
 // Runs one piece of database work at a time on an attachment of its own in
 // a worker thread, so that the window keeps painting and taking input while
 // the engine reads. Only the latest request is answered: a result that
-// arrives after another Start or a Cancel is dropped.
+// arrives after another Start or a Cancel is dropped, and the statement it
+// runs is cancelled in the engine, as is a running one when the task goes.
 class AsyncDatabaseTask : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +38,13 @@ signals:
 
 private:
     void Deliver(quint64 request, const QVariant &result, const QString &error);
+    QVariant Run(const QString &databasePath, const Work &work);
+    void CancelRunningStatement();
 
     QThread FThread;
     QObject *FWorker = nullptr;   // lives in FThread: the work runs in its events
     std::atomic<quint64> FRequest{0};   // read by the worker to skip superseded requests
     bool FPending = false;
+    QMutex FRunningLock;
+    unsigned int FRunningHandle = 0;   // the worker's attachment while it works, else 0
 };

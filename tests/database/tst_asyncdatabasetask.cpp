@@ -4,6 +4,7 @@
 #include "database/FDConnection.h"
 #include "support/FirebirdTestDb.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +57,45 @@ private slots:
         task.Cancel();
         QVERIFY(!task.Pending());
         QVERIFY(!answered.wait(500));
+    }
+
+    // A superseded or abandoned statement stops in the engine instead of
+    // running to its end.
+    void runningStatementIsCancelled_data()
+    {
+        QTest::addColumn<bool>("superseded");
+        QTest::newRow("newer request") << true;
+        QTest::newRow("task destroyed") << false;
+    }
+
+    void runningStatementIsCancelled()
+    {
+        QFETCH(bool, superseded);
+        static const QString slow =
+            QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C, RDB$FIELDS D");
+        std::atomic<bool> started{false};
+        QElapsedTimer clock;
+        {
+            AsyncDatabaseTask task;
+            QSignalSpy answered(&task, &AsyncDatabaseTask::Answered);
+            task.Start(FPath, [&started](TFDConnection &connection) {
+                started = true;
+                return connection.ExecSQLScalar(slow);
+            });
+            QTRY_VERIFY(started);
+            QTest::qWait(200);
+            clock.start();
+            // Otherwise the task goes with its statement running.
+            if (superseded) {
+                task.Start(FPath, [](TFDConnection &connection) {
+                    return connection.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM T"));
+                });
+                QVERIFY(answered.wait(10000));
+                QCOMPARE(answered.size(), 1);
+                QCOMPARE(answered.at(0).at(0).toInt(), 2);
+            }
+        }
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void failuresAreTold_data()
