@@ -27,9 +27,21 @@ QString PendingRecordCondition(bool withAdditionalImages)
 
 bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImages)
 {
-    const QString sql = QStringLiteral("SELECT FIRST 1 COL.ID FROM VRL_COLLECTION COL WHERE ")
-                        + PendingRecordCondition(withAdditionalImages);
-    return !connection.ExecSQLScalar(sql).isNull();
+    // One short look per table instead of five sub-selects per record: the
+    // narrow child tables first, the wide record table last.
+    QStringList children{QStringLiteral("VRL_COL_STA_LINK"), QStringLiteral("VRL_COL_KEY_LINK"),
+                         QStringLiteral("VRL_COLLECTION_QUANTITES"), QStringLiteral("VRL_COLLECTION_PURCHASES"),
+                         QStringLiteral("VRL_COLLECTION_SALES")};
+    if (withAdditionalImages)
+        children << QStringLiteral("VRL_IMAGE");
+    for (const QString &table : std::as_const(children)) {
+        const QString sql = QStringLiteral("SELECT FIRST 1 1 FROM %1 X WHERE X.SYNC = 1 AND EXISTS "
+                                           "(SELECT 1 FROM VRL_COLLECTION COL WHERE COL.ID = X.COL_ID)")
+                                .arg(table);
+        if (!connection.ExecSQLScalar(sql).isNull())
+            return true;
+    }
+    return !connection.ExecSQLScalar(QStringLiteral("SELECT FIRST 1 1 FROM VRL_COLLECTION WHERE SYNC = 1")).isNull();
 }
 
 int CountPendingCollectionRecords(TFDConnection &connection, bool withAdditionalImages)

@@ -12,7 +12,8 @@ class TFDCommand;
 
 // True when a record, or one of its status links, keyword links, holdings,
 // purchases or sales, carries SYNC = 1; with additional pictures
-// synchronised, a changed picture row counts too.
+// synchronised, a changed picture row counts too. The same answer as
+// PendingRecordCondition, found table by table.
 bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImages);
 
 // The number of such records.

@@ -74,10 +74,15 @@ QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList 
     if (alternatives.isEmpty())
         return QStringLiteral("(1 = 0)");
     QString condition = QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    // A lower bound on the first term lets an index on it start at the key.
-    if (!terms.isEmpty() && !key.isEmpty() && !key.first().isNull() && !terms.first().descending) {
-        condition = QLatin1Char('(') + terms.first().expression + QStringLiteral(" >= ? AND ") + condition
-                    + QLatin1Char(')');
+    // A bound on the first term lets an index on it start at the key, or
+    // (descending, with the NULLs that sort last inside it) pass over the
+    // rows before the key without reading them.
+    if (!terms.isEmpty() && !key.isEmpty() && !key.first().isNull()) {
+        const QString &t = terms.first().expression;
+        const QString bound = terms.first().descending
+                                  ? QStringLiteral("(") + t + QStringLiteral(" <= ? OR ") + t + QStringLiteral(" IS NULL)")
+                                  : t + QStringLiteral(" >= ?");
+        condition = QLatin1Char('(') + bound + QStringLiteral(" AND ") + condition + QLatin1Char(')');
         params.prepend(key.first());
     }
     return condition;

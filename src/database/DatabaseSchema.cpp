@@ -73,6 +73,11 @@ Index index(const char *name, QStringList columns)
     return Index{QString::fromLatin1(name), std::move(columns)};
 }
 
+Index descendingIndex(const char *name, QStringList columns)
+{
+    return Index{QString::fromLatin1(name), std::move(columns), true};
+}
+
 QList<Column> collectionColumns()
 {
     return {key(),
@@ -238,7 +243,12 @@ QList<Table> buildTables()
                           // The browser's default sorts end with ID; these let the engine read a
                           // page in index order instead of sorting every record.
                           index("IDX_VRL_COLLECTION12", {"NAME", "ID"}),
-                          index("IDX_VRL_COLLECTION13", {"NAME_SORT", "ID"})};
+                          index("IDX_VRL_COLLECTION13", {"NAME_SORT", "ID"}),
+                          // An ascending index is read one way only: these serve the last
+                          // pages, read backward from the end.
+                          descendingIndex("IDX_VRL_COLLECTION14", {"ID"}),
+                          descendingIndex("IDX_VRL_COLLECTION15", {"NAME", "ID"}),
+                          descendingIndex("IDX_VRL_COLLECTION16", {"NAME_SORT", "ID"})};
     tables << collection;
 
     Table holdings = table("VRL_COLLECTION_QUANTITES", holdingColumns(), true);
@@ -444,12 +454,18 @@ QString PrimaryKeyStatement(const Table &table)
     return QStringLiteral("ALTER TABLE ") + table.name + QStringLiteral(" ADD PRIMARY KEY (ID)");
 }
 
+QString IndexStatement(const Table &table, const Index &index)
+{
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.descending ? QStringLiteral("DESCENDING ") : QString(), index.name, table.name,
+             columnList(index.columns));
+}
+
 QStringList IndexStatements(const Table &table)
 {
     QStringList statements;
     for (const Index &index : table.indexes)
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(index.name, table.name, columnList(index.columns));
+        statements << IndexStatement(table, index);
     return statements;
 }
 

@@ -24,6 +24,7 @@ struct Column {
 struct Index {
     QString name;
     QStringList columns;
+    bool descending = false;
 };
 
 struct Table {
@@ -61,6 +62,7 @@ QString ColumnTypeWhenAdded(const Column &column);
 QString CreateTableStatement(const Table &table);
 QString PrimaryKeyStatement(const Table &table);
 QStringList IndexStatements(const Table &table);
+QString IndexStatement(const Table &table, const Index &index);
 QString GeneratorStatement(const Table &table);
 QString IdTriggerStatement(const Table &table);
 QString DeleteLogTriggerName(const QString &table);

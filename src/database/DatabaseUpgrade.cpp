@@ -1,5 +1,6 @@
 #include "DatabaseUpgrade.h"
 
+#include "database/DatabaseLaterIndexes.h"
 #include "database/DatabaseUpgradeCatalog.h"
 #include "database/DatabaseUpgradeSteps.h"
 #include "database/DatabaseUpgradeTransfers.h"
@@ -52,6 +53,12 @@ void TDatabaseUpgrade::UpgradeDatabase()
     const bool recordsPending = version >= 102 && DatabaseUpgradeTransfers::NeedsRecordTransfer(main);
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
+        if (!MissingLaterIndexStatements(main).isEmpty()) {
+            BusyScope scope(*FContext.Busy, ResString(rsUpdatingDatabase));
+            FContext.Busy->setMaximum(0);
+            FContext.Busy->processEvents();
+            createLaterIndexes();
+        }
         if (!lastRunByThisVersion())
             MergeQuantityConditionIds();
         return;
@@ -85,10 +92,22 @@ void TDatabaseUpgrade::UpgradeDatabase()
         // The identities are written once the schema is complete.
         if (identitiesPending)
             DatabaseUpgradeTransfers::TransferIdentities(FContext);
+        createLaterIndexes();
         if (FContext.StatisticsChanged)
             FContext.StatisticsChanged();
     }
     MergeQuantityConditionIds();
+}
+
+void TDatabaseUpgrade::createLaterIndexes()
+{
+    const QStringList statements = MissingLaterIndexStatements(*FContext.Main);
+    if (statements.isEmpty())
+        return;
+    FFailures.clear();
+    pointSecondAtFile();
+    runScript(*FContext.Second, statements);
+    reportFailures();
 }
 
 bool TDatabaseUpgrade::lastRunByThisVersion()

@@ -18,7 +18,8 @@ public:
     // Nothing without a connected main connection. A file at version 110
     // whose transfers are done gets MergeQuantityConditionIds only when this
     // version of the program has not opened it before (the last-run stamp
-    // records that the merge was done), so an ordinary open scans no table.
+    // records that the merge was done), so an ordinary open scans no table;
+    // indexes that came after version 110 are made when missing.
     // Raises EError when the file has no information row (not a database of
     // this program; nothing is changed) or has to stay below version 110 (a
     // missing seed file, a version that could not be stored): the caller
@@ -38,6 +39,7 @@ public:
 
 private:
     bool lastRunByThisVersion();
+    void createLaterIndexes();
     void runStep(int version);
     void runActions(int version);
     void loadLanguageRows();

@@ -388,6 +388,10 @@ private slots:
         window.SetSynchroButton(window.GetSynchroStatus());
         QVERIFY(button->isChecked());
         QVERIFY(window.FSynchroNeeded);
+        // At start the indicator follows a check that runs in the background.
+        window.SetSynchroButton(false);
+        window.show();
+        QTRY_VERIFY(button->isChecked());
         FVorelon->FSynchroActive = false;
         window.SetSynchroButton(true);
         QVERIFY(!button->isChecked());

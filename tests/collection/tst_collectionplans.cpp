@@ -33,6 +33,14 @@ QString KeysetStatement(const QStringList &sort, const QStringList &desc)
     return keyset.Plan({1000, 2000}, 100000).sql;
 }
 
+// The last page, read backward from the end.
+QString LastPageStatement(const QStringList &sort)
+{
+    CollectionKeyset keyset;
+    keyset.Prepare({}, CollectionSortTerms(sort, {}), false);
+    return keyset.Plan({99000, 100000}, 100000).sql;
+}
+
 // The IDs of a page from its first row's key.
 QString PageFromKey(const QStringList &sort)
 {
@@ -84,6 +92,9 @@ private slots:
             {"year or undefined", CollectionCountStatement(Where([](auto &s) { s.viewBy = {2, false, true, {"1950"}}; })),
              "COL INDEX \\(IDX_VRL_COLLECTION06, IDX_VRL_COLLECTION06"},
             {"next page by name", KeysetStatement({"NAME"}, {}), "COL ORDER IDX_VRL_COLLECTION12"},
+            {"last page by ID", LastPageStatement({"ID"}), "COL ORDER IDX_VRL_COLLECTION14"},
+            {"last page by name", LastPageStatement({"NAME"}), "COL ORDER IDX_VRL_COLLECTION15"},
+            {"last page by sort name", LastPageStatement({"NAME_SORT"}), "COL ORDER IDX_VRL_COLLECTION16"},
             {"page rows", CollectionPageStatement({1, 2, 3}), "COL INDEX \\(RDB\\$PRIMARY"},
             {"page status links", PageStatusLinkStatement({1, 2, 3}), "VRL_COL_STA_LINK INDEX \\("},
             {"page from key", PageFromKey({"NAME"}), "COL ORDER IDX_VRL_COLLECTION12"},

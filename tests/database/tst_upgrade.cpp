@@ -23,6 +23,7 @@ private slots:
     void upgradesVersion100File();
     void upgradedSchemaEqualsNewSchema();
     void currentFileRunsNoStep();
+    void currentFileGetsMissingLaterIndexesOnce();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
@@ -198,6 +199,32 @@ void TestUpgrade::currentFileRunsNoStep()
         isqlRowSets(path, {"SELECT * FROM VRL_STATUS ORDER BY ID", "SELECT COUNT(*) FROM VRL_COUNTRY_LANGUAGE"});
     QCOMPARE(after, before);
     QCOMPARE(countryNames, QStringList{"1"});
+}
+
+void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
+{
+    const QString path = buildFile(QStringLiteral("laterindexes"), 104);
+    QVERIFY(!path.isEmpty());
+    const QString seed = writeSeedFile(QStringLiteral("seedlater"));
+    {
+        Session session(path, seed);
+        session.connect();
+    }
+    const QStringList complete = schemaOf(path);
+    QVERIFY(FirebirdTestDb::runIsql(path, QStringLiteral("DROP INDEX IDX_VRL_COLLECTION14;\n"
+                                                         "DROP INDEX IDX_VRL_COLLECTION16;\nCOMMIT;\n"))
+                .ok());
+    for (const int begun : {1, 0}) {
+        Session session(path, seed);
+        session.connect();
+        QCOMPARE(session.Busy.Begun, begun);
+        QCOMPARE(session.Prompt.shown, QStringList());
+    }
+    QCOMPARE(schemaOf(path), complete);
+    QCOMPARE(isqlRows(path, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                            "('IDX_VRL_COLLECTION14', 'IDX_VRL_COLLECTION15', 'IDX_VRL_COLLECTION16') "
+                            "AND RDB$INDEX_TYPE = 1"),
+             QStringList{"3"});
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()

@@ -3,6 +3,7 @@
 #include "app/MainWindowPlacement.h"
 #include "app/ProgramIdentity.h"
 #include "cloudsync/SyncPending.h"
+#include "database/AsyncDatabaseTask.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/OnlineSearchSetup.h"
@@ -126,6 +127,11 @@ TfrmVorelMain::TfrmVorelMain(const THooks &hooks, QWidget *parent) : QMainWindow
     tmrOnShow.setInterval(1);
     tmrOnShow.setSingleShot(true);
     connect(&tmrOnShow, &QTimer::timeout, this, &TfrmVorelMain::tmrOnShowTimer);
+    FSynchroCheck = new AsyncDatabaseTask(this);
+    connect(FSynchroCheck, &AsyncDatabaseTask::Answered, this,
+            [this](const QVariant &pending) { SetSynchroButton(pending.toBool()); });
+    connect(FSynchroCheck, &AsyncDatabaseTask::Failed, this,
+            [](const QString &message) { UserPrompt::current().showError(message); });
 
     ShowStartupSequence();
 }
@@ -483,11 +489,7 @@ void TfrmVorelMain::tmrOnShowTimer()
     SetAboutPanel();
     cbDatabaseList->setToolTip(cbDatabaseList->currentText().trimmed());
     OfferStartingTips();
-    try {
-        SetSynchroButton(GetSynchroStatus());
-    } catch (const EError &e) {
-        UserPrompt::current().showError(e.message());
-    }
+    RequestSynchroStatus();
 }
 
 void TfrmVorelMain::OfferStartingTips()
@@ -776,11 +778,7 @@ void TfrmVorelMain::OpenDatabaseAndFollow(const QString &path)
     FRibbonChange = false;
     const auto restore = qScopeGuard([this] {
         FRibbonChange = true;
-        try {
-            SetSynchroButton(GetSynchroStatus());
-        } catch (const EError &e) {
-            UserPrompt::current().showError(e.message());
-        }
+        RequestSynchroStatus();
     });
     const auto refill = qScopeGuard([this] { FillDatabaseLists(); });
     if (!FHooks.OpenDatabase || !FHooks.OpenDatabase(path))
@@ -854,8 +852,22 @@ bool TfrmVorelMain::GetSynchroStatus()
     return HasPendingRecordChanges(DMVorelon->FDConnection1, DMVorelon->FSynchroParExportAddImages);
 }
 
+void TfrmVorelMain::RequestSynchroStatus()
+{
+    if (!synchroNotificationsOn() || !databaseOpen()) {
+        SetSynchroButton(false);
+        return;
+    }
+    const bool withImages = DMVorelon->FSynchroParExportAddImages;
+    FSynchroCheck->Start(DMVorelon->FDConnection1.Database(), [withImages](TFDConnection &connection) {
+        return QVariant(HasPendingLookupChanges(connection) || HasPendingRecordChanges(connection, withImages));
+    });
+}
+
 void TfrmVorelMain::SetSynchroButton(bool active)
 {
+    // An answer still on its way would be older than this one.
+    FSynchroCheck->Cancel();
     const bool on = active && synchroNotificationsOn();
     btnCollectionSynchro->setCheckable(on);
     btnCollectionSynchro->setChecked(on);

@@ -89,6 +89,9 @@ public:
     // The pending-synchronisation indicator.
     bool GetSynchroStatus();
     void SetSynchroButton(bool active);
+    // GetSynchroStatus on a connection of its own in the background; the
+    // indicator follows when it answers.
+    void RequestSynchroStatus();
 
     void SetAboutPanel();
 
@@ -131,6 +134,7 @@ private:
     void InitMainFlags();
     void FormShow();
     void tmrOnShowTimer();
+    class AsyncDatabaseTask *FSynchroCheck = nullptr;
     void OfferStartingTips();
 
     void ShowBackstage(bool show);

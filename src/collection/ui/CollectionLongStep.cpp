@@ -7,8 +7,11 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+int CollectionLongStep::FRunning = 0;
+
 CollectionLongStep::CollectionLongStep(QWidget *form) : FForm(form)
 {
+    ++FRunning;
     FDialog = new TfrmVorelDlgLoading(nullptr);
     DisableFormControls(FForm->window() != FForm ? FForm->window() : nullptr, FForm);
     FDialog->ShowBusy();
@@ -23,6 +26,11 @@ CollectionLongStep::CollectionLongStep(QWidget *form) : FForm(form)
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+bool CollectionLongStep::Running()
+{
+    return FRunning > 0;
+}
+
 void CollectionLongStep::KeepAlive()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -33,4 +41,5 @@ CollectionLongStep::~CollectionLongStep()
     EnableFormControls(FForm->window() != FForm ? FForm->window() : nullptr, FForm);
     delete FDialog.data();
     QApplication::restoreOverrideCursor();
+    --FRunning;
 }

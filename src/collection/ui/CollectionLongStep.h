@@ -17,8 +17,12 @@ public:
     // Between the parts of a step: the window repaints and a close of the
     // program is taken; input stays with the controls disabled meanwhile.
     static void KeepAlive();
+    // True while some step runs: work that arrives from the event loop
+    // meanwhile waits until it ends.
+    static bool Running();
 
 private:
     QWidget *FForm;
     QPointer<TfrmVorelDlgLoading> FDialog;
+    static int FRunning;
 };

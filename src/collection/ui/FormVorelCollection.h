@@ -59,9 +59,11 @@ public:
     // when statuses were ticked and none of them exists any more.
     bool SetViewByStatusGrid(bool ALocate);
     // Rebuilds the "View by" list of the chosen dimension under the ticked
-    // statuses; with ALocate the ticks survive. False when values were
-    // ticked and none of them exists any more.
-    bool SetDataSetFilteredBy(bool ALocate);
+    // statuses; with ALocate the ticks survive. The values are read in the
+    // background (a newer request supersedes an older one) and the list is
+    // disabled until they arrive; when every ticked value vanished, the
+    // records are reloaded then.
+    void SetDataSetFilteredBy(bool ALocate);
     int GetViewByIndex() const;
     // The caption of the status and "View by" restrictions.
     void SetFilterCaption();
@@ -102,6 +104,8 @@ public:
 private:
     TFDConnection &FConnection;
     AsyncRecordCount *FRecordCounter;   // counts a search on its own connection
+    class AsyncDatabaseTask *FViewByReader = nullptr;   // reads the "View by" values on its own connection
+    quint64 FViewByRequest = 0;                         // the latest of its requests
     std::unique_ptr<CollectionMainDataSet> FMain;
 
 public:
@@ -135,6 +139,7 @@ private:
     bool onlyQuickFilterRestricts();
     QList<qint64> tickedStatuses() const;
     void viewByTickTimer();
+    void viewByValuesRead(const QVariant &answer);
     void pagingTimer();
     void changePage(bool next);
     void headerClicked(int section);

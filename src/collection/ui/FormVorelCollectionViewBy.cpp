@@ -11,6 +11,7 @@
 #include "collection/ui/CollectionLongStep.h"
 #include "collection/ui/CollectionNavigationPanel.h"
 #include "collection/ui/CollectionPagingBar.h"
+#include "database/AsyncDatabaseTask.h"
 #include "database/FDConnection.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -21,7 +22,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QScopeGuard>
+#include <QTimer>
 
 void TfrmVorelCollection::viewByTickTimer()
 {
@@ -82,42 +83,99 @@ int TfrmVorelCollection::GetViewByIndex() const
     return qMax(0, pnlNavBar->cbViewBy->currentIndex());
 }
 
-bool TfrmVorelCollection::SetDataSetFilteredBy(bool ALocate)
+namespace {
+
+// What a background read of the "View by" values hands back, with the
+// request it answers.
+struct ViewByValuesAnswer {
+    quint64 request = 0;
+    int dimension = 0;
+    bool locate = false;
+    QVector<ViewByRow> values;
+    QElapsedTimer requested;
+};
+
+ViewByList buildViewByList(const QVector<ViewByRow> &values, const ViewByTicks *carry)
+{
+    return BuildViewByList(values, carry, ResString(rsAll2), QLatin1Char('(') + ResString(rsAll) + QLatin1Char(')'),
+                           ResString(rsUndefined2), QLatin1Char('(') + ResString(rsUndefined) + QLatin1Char(')'));
+}
+
+}
+
+void TfrmVorelCollection::SetDataSetFilteredBy(bool ALocate)
 {
     if (!FConnection.Connected())
-        return true;
-    QElapsedTimer timer;
-    timer.start();
+        return;
+    if (!FViewByReader) {
+        FViewByReader = new AsyncDatabaseTask(this);
+        connect(FViewByReader, &AsyncDatabaseTask::Answered, this, &TfrmVorelCollection::viewByValuesRead);
+        connect(FViewByReader, &AsyncDatabaseTask::Failed, this, [this](const QString &message) {
+            pnlNavBar->dbgViewByList->setEnabled(true);
+            UserPrompt::current().showError(message);
+        });
+    }
     pnlNavBar->dbgViewByList->setEnabled(false);
-    const auto enable = qScopeGuard([this] { pnlNavBar->dbgViewByList->setEnabled(true); });
     if (pnlNavBar->cbViewBy->currentIndex() < 0) {
         const QSignalBlocker blocker(pnlNavBar->cbViewBy);
         pnlNavBar->cbViewBy->setCurrentIndex(0);
     }
     const int dimension = GetViewByIndex();
-    const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), dimension);
-    const QVector<ViewByRow> values = ReadViewByValues(FConnection, dimension, tickedStatuses());
-    const ViewByList list =
-        BuildViewByList(values, ALocate ? &previous : nullptr, ResString(rsAll2),
-                        QLatin1Char('(') + ResString(rsAll) + QLatin1Char(')'), ResString(rsUndefined2),
-                        QLatin1Char('(') + ResString(rsUndefined) + QLatin1Char(')'));
-    pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);
-    if (!ALocate)
+    if (!ALocate) {
+        // Only "all" is ticked in the new list: the records need not wait for its values.
+        const ViewByList list = buildViewByList({}, nullptr);
+        pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);
         pnlNavBar->dbgViewByList->setCurrentRow(0);
-    FFilterState.viewBy = TicksOfViewByList(list.rows, dimension);
+        FFilterState.viewBy = TicksOfViewByList(list.rows, dimension);
+        SetFilterCaption();
+    }
+    const QList<qint64> statuses = tickedStatuses();
+    QElapsedTimer requested;
+    requested.start();
+    const quint64 request = ++FViewByRequest;
+    FViewByReader->Start(FConnection.Database(),
+                         [request, dimension, ALocate, statuses, requested](TFDConnection &connection) {
+                             return QVariant::fromValue(ViewByValuesAnswer{
+                                 request, dimension, ALocate, ReadViewByValues(connection, dimension, statuses),
+                                 requested});
+                         });
+}
+
+void TfrmVorelCollection::viewByValuesRead(const QVariant &answer)
+{
+    const ViewByValuesAnswer read = answer.value<ViewByValuesAnswer>();
+    if (read.request != FViewByRequest)
+        return;   // a newer list was asked for while this one waited
+    // Not in the middle of a load that lets events through: after it.
+    if (CollectionLongStep::Running()) {
+        QTimer::singleShot(20, this, [this, answer] { viewByValuesRead(answer); });
+        return;
+    }
+    const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), read.dimension);
+    const ViewByList list = buildViewByList(read.values, read.locate ? &previous : nullptr);
+    pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);
+    if (!read.locate)
+        pnlNavBar->dbgViewByList->setCurrentRow(0);
+    FFilterState.viewBy = TicksOfViewByList(list.rows, read.dimension);
     SetFilterCaption();
+    pnlNavBar->dbgViewByList->setEnabled(true);
     if (Settings.IsDebugged)
-        qInfo().noquote() << QStringLiteral("SetDataSetFilteredBy: %1").arg(timer.elapsed());
-    return list.ticksFound;
+        qInfo().noquote() << QStringLiteral("SetDataSetFilteredBy: %1").arg(read.requested.elapsed());
+    if (list.ticksFound)
+        return;
+    // The records were read under ticks that no longer exist.
+    try {
+        CollectionLongStep step(this);
+        SetDataSetMain(true, -1);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
 }
 
 void TfrmVorelCollection::RefrestDataSetFilteredBy()
 {
     try {
-        if (SetDataSetFilteredBy(true))
-            return;
-        CollectionLongStep step(this);
-        SetDataSetMain(true, -1);
+        SetDataSetFilteredBy(true);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }

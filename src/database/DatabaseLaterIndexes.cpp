@@ -1,0 +1,29 @@
+#include "database/DatabaseLaterIndexes.h"
+
+#include "database/DatabaseSchema.h"
+#include "database/FDConnection.h"
+
+const QStringList &LaterIndexNames()
+{
+    static const QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
+                                   QStringLiteral("IDX_VRL_COLLECTION16")};
+    return names;
+}
+
+QStringList MissingLaterIndexStatements(TFDConnection &connection)
+{
+    QStringList statements;
+    for (const DatabaseSchema::Table &table : DatabaseSchema::Tables()) {
+        for (const DatabaseSchema::Index &index : table.indexes) {
+            if (!LaterIndexNames().contains(index.name))
+                continue;
+            const bool present = !connection
+                                      .ExecSQLScalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
+                                                     {index.name})
+                                      .isNull();
+            if (!present)
+                statements << DatabaseSchema::IndexStatement(table, index);
+        }
+    }
+    return statements;
+}
