@@ -63,6 +63,11 @@ QVariant RecordEditor::RecordId() const
                : QVariant();
 }
 
+TFDConnection &RecordEditor::Connection() const
+{
+    return FVorelon.FDConnection1;
+}
+
 void RecordEditor::SetValuesDefault()
 {
     FChanged = false;

@@ -3,6 +3,7 @@
 #include "database/CachedDataSet.h"
 #include "editing/HoldingsList.h"
 #include "editing/KeywordLinks.h"
+#include "editing/RecordPictures.h"
 #include "editing/RecordSaveRules.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class TDMVorelList;
+class TFDConnection;
 class TDMVorelon;
 
 // The browser's queries a save asks to recompute the record's sums from.
@@ -60,6 +62,7 @@ public:
     CachedDataSet &cdsQuantitesShow() { return Holdings.cdsQuantitesShow; }
 
     QString FormName = QStringLiteral("frmVorelCollectionAddSingle");
+    RecordPictures Pictures{[this] { return dsCollectionList; }, tabImages, Unsaved.images, FormName};
 
     // Before every showing: the result flags False; with startShowing also
     // the unsaved-change flags and the final flags.
@@ -82,6 +85,17 @@ public:
     enum class Move { First, Prior, Next, Last };
     void Navigate(Move move);
     void CancelEdits();
+    // A new row (unless one is being inserted) filled from the record
+    // sourceId: its columns but the identity, catalogue link and dates, its
+    // keyword links and pictures; nothing is written and no flag set. False
+    // (the new row and lists dropped, the error shown) on failure.
+    bool CopyFromSourceRecord(const QString &sourceId);
+    // "Save and New (Clone)".
+    void SaveAndNewClone();
+    // "Delete": the record and everything below it, at once and in one
+    // transaction (a new row is only dropped). True when the editor should
+    // close because no record is left.
+    bool DeleteRecord();
     // The close of the window: false refuses it.
     bool CloseRequested();
 
@@ -92,6 +106,9 @@ public:
     void ChooseKeywords(const QList<KeywordChoice> &chosen);
     void RemoveKeyword();
     void DeleteTrade(CachedDataSet &trade);
+
+    // The main connection the record's lists are read from.
+    TFDConnection &Connection() const;
 
     // The record's ID as the lists are filtered by.
     QVariant RecordId() const;

@@ -3,6 +3,7 @@
 #include "collection/BrowserDataSetRules.h"
 #include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
+#include "database/FDConnection.h"
 
 namespace {
 
@@ -42,6 +43,11 @@ const char *const kSecondGroup[] = {"NAME", "MICHEL_NUMBER", "STANLEY_GIBBONS_NU
                                     "YVERT_ET_TELLIER_NUMBER", "AFA_NUMBER", "WADP_WNS_NUMBER", "ISSUED_DATE",
                                     "EXPIRY_DATE", "EXPIRY_YEAR", "PRINT_RUN", "DENOMINATION"};
 
+bool listed(const QVariant &value)
+{
+    return !value.isNull() && !value.toString().isEmpty();
+}
+
 bool changed(const CachedDataSet &record, const QString &field)
 {
     return !CachedDataSet::ValuesEqual(record.Value(field), record.OldValue(field));
@@ -77,6 +83,10 @@ RecordColumnChanges ApplyRecordSaveRules(CachedDataSet &record, const QString &c
         if (!changes.catalogueData && lists.keywords)
             changes.catalogueData = true;
     }
+    if (changes.columns.contains(QStringLiteral("SERIES"))) {
+        changes.seriesBefore = record.OldValue(QStringLiteral("SERIES"));
+        changes.seriesAfter = record.Value(QStringLiteral("SERIES"));
+    }
     if (changes.catalogueData)
         record.SetValue(QStringLiteral("RECORD_LAST_COLNECT_DATA_EDIT"), now);
     if (changed(record, QStringLiteral("NAME")) || changed(record, QStringLiteral("ISSUED_YEAR")))
@@ -90,9 +100,14 @@ RecordColumnChanges ApplyRecordSaveRules(CachedDataSet &record, const QString &c
 void RefreshChangedPickLists(TDMVorelList &pickLists, const RecordColumnChanges &columns,
                              const HoldingPickMarks &holdings, bool keywordsChanged)
 {
-    for (const ComparedColumn &column : kCompared)
-        if (column.refresh && columns.columns.contains(QLatin1String(column.column)))
+    for (const ComparedColumn &column : kCompared) {
+        if (!column.refresh || !columns.columns.contains(QLatin1String(column.column)))
+            continue;
+        if (column.refresh == &TDMVorelList::SetDataSetSeries && pickLists.tabSeries.Active())
+            UpdateSeriesList(pickLists.tabSeries, columns.seriesBefore, columns.seriesAfter);
+        else
             (pickLists.*column.refresh)(true);
+    }
     if (columns.columns.contains(QStringLiteral("COU_NAME")))
         pickLists.SetDataSetCountryInColl(true);
     const QList<QPair<bool, Refresh>> holdingLists{{holdings.type, &TDMVorelList::SetDataSetType},
@@ -129,4 +144,26 @@ bool ChangeConcernsViewBy(int viewBy, const RecordColumnChanges &columns, const 
     case 28: return lists.purchases || lists.sales;
     default: return false;
     }
+}
+
+void UpdateSeriesList(CachedDataSet &series, const QVariant &before, const QVariant &after)
+{
+    const QString field = QStringLiteral("SERIES");
+    // The list has no update table: the rows added and removed here stay
+    // cached changes that nothing applies.
+    series.CheckBrowseMode();
+    const TBookmark current = series.IsEmpty() ? 0 : series.GetBookmark();
+    if (listed(after) && !series.Locate(field, {after})) {
+        series.Append();
+        series.SetValue(field, after);
+        series.Post();
+    }
+    if (listed(before) && !CachedDataSet::ValuesEqual(before, after) && series.Connection()
+        && series.Connection()
+               ->ExecSQLScalar(QStringLiteral("SELECT FIRST 1 1 FROM VRL_COLLECTION WHERE SERIES = ?"), {before})
+               .isNull()
+        && series.Locate(field, {before}))
+        series.Delete();
+    if (current && series.BookmarkValid(current))
+        series.GotoBookmark(current);
 }

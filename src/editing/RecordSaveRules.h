@@ -23,6 +23,8 @@ struct RecordListFlags {
 struct RecordColumnChanges {
     QStringList columns;      // the compared columns that changed ("COU_NAME" for the country)
     bool catalogueData = false;
+    QVariant seriesBefore;    // SERIES as stored and as saved, when it changed
+    QVariant seriesAfter;
 };
 
 // The derived columns of the record row before it is posted: COU_NAME from
@@ -35,9 +37,16 @@ RecordColumnChanges ApplyRecordSaveRules(CachedDataSet &record, const QString &c
                                          const RecordListFlags &lists,
                                          const QDateTime &now = QDateTime::currentDateTime());
 
-// Refreshes the pick lists whose values the save may have changed.
+// Refreshes the pick lists whose values the save may have changed. An open
+// series list is brought up to date in memory (the new series added, the
+// old one dropped once no record has it), which gives the rows a fresh read
+// would without grouping every record.
 void RefreshChangedPickLists(TDMVorelList &pickLists, const RecordColumnChanges &columns,
                              const HoldingPickMarks &holdings, bool keywordsChanged);
+
+// The series pick list after a record's series went from before to after,
+// without reading it again.
+void UpdateSeriesList(CachedDataSet &series, const QVariant &before, const QVariant &after);
 
 // Whether the save touched the browser's "View by" dimension viewBy (0 to 28).
 bool ChangeConcernsViewBy(int viewBy, const RecordColumnChanges &columns, const HoldingPickMarks &holdings,

@@ -1,7 +1,7 @@
 // The ribbon's "View" group over a Collections tab: its buttons run the tab's
 // view and picture-size actions and show the tab's choice pressed.
 #include "app/ui/CollectionViewRibbonGroup.h"
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/FDConnection.h"
 #include "framework/DataModuleTarnel.h"

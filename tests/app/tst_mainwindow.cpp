@@ -4,7 +4,7 @@
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
 #include "app/ui/NavigationBar.h"
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 #include "app/ui/WindowRaise.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"

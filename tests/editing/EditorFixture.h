@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Rows above the sample's: a country, two keywords, a coloured status in a
@@ -74,8 +75,9 @@ public:
     }
 
     // A fresh copy, opened, with the browser's query standing on record id
-    // in edit state and the editor pointed at it.
-    bool Open(qint64 id)
+    // in edit state and the editor pointed at it; before runs on the open
+    // connection ahead of the browser's query.
+    bool Open(qint64 id, const std::function<void(TFDConnection &)> &before = {})
     {
         Close();
         const int copy = ++FCopies;
@@ -87,6 +89,8 @@ public:
         if (!Vorelon->SetConnection(FPath))
             return false;
         Lists = std::make_unique<TDMVorelList>(*Vorelon);
+        if (before)
+            before(Vorelon->FDConnection1);
         Main = std::make_unique<CollectionMainDataSet>(Vorelon->FDConnection1);
         CollectionFilterState state;
         ResetQuickFilter(state.panel, 1000);

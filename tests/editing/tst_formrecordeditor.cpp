@@ -3,11 +3,18 @@
 #include "EditorFixture.h"
 
 #include "editing/ui/FormVorelCollectionAddSingle.h"
+#include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "editing/ui/RecordImagesPage.h"
+#include "editing/ui/RecordListPages.h"
+#include "framework/ui/BandedHeaderView.h"
+#include "framework/ui/GridFooter.h"
 #include "support/FailOnWarning.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
+#include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -146,6 +153,84 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeQuantity"), "3");
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeValue"), "12.5");
         QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
+    }
+
+    void tagKeywordsLinksWhatTheDialogTicks()
+    {
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        auto *links = child<QListView>(*form, "tvKeywords");
+        QCOMPARE(links->model()->rowCount(), 1);
+        bool ticked = false;
+        QTimer::singleShot(0, this, [&ticked] {
+            auto *dialog = qobject_cast<TfrmVorelMultiSelectKeywords *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            CachedDataSet &keywords = dialog->FSelection.tabKeywords;
+            if (keywords.Locate(QStringLiteral("ID"), {9201})) {
+                dialog->FSelection.SetSelected(keywords.RecNo() - 1, 1);
+                ticked = true;
+            }
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QPushButton>(*form, "btnKeywordsAdd"), Qt::LeftButton);
+        QVERIFY(ticked);
+        QCOMPARE(form->Editor.tabKeywordsAlready.RecordCount(), 2);
+        QVERIFY(form->Editor.Unsaved.keywords);
+        QCOMPARE(links->model()->rowCount(), 2);
+    }
+
+    void holdingsHeaderBandsAndTradeFootersAndMoneyFormat()
+    {
+        Settings.DisplayFormatShow = QStringLiteral(",0.00 'EUR'");
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        CachedDataSet &list = form->Editor.cdsQuantitesShow();
+        auto *header = child<BandedHeaderView>(*form, "tvQuantitesHeader");
+        QCOMPARE(header->Bands().size(), 9);
+        QCOMPARE(header->Bands().value(header->BandOf(list.FieldIndex("QUANTITY_HAVE"))).caption, QStringLiteral("Have"));
+        QList<int> condition;
+        for (const char *field : {"LETTER", "CONDITION", "GUM_CONDITION", "STAMP_TYPE"})
+            condition << header->visualIndex(list.FieldIndex(QLatin1String(field)));
+        QCOMPARE(condition, (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(header->BandOf(list.FieldIndex("NOTE")), -1);
+        QVERIFY(header->sizeHint().height() > QHeaderView(Qt::Horizontal).sizeHint().height());
+
+        CachedDataSet &purchases = form->Editor.tabPurchases;
+        for (const auto &[quantity, value] : {std::pair{3, 12.5}, std::pair{1, 1000.25}}) {
+            purchases.Append();
+            purchases.SetValue("PURCHASE_QUANTITY", quantity);
+            purchases.SetValue("PURCHASE_VALUE", value);
+            purchases.SetValue("PURCHASE_SUM", quantity * value);
+            purchases.Post();
+        }
+        auto *page = child<RecordTradesPage>(*form, "tsPurchasesSales");
+        page->ShowTotals();
+        auto *footer = child<GridFooter>(*form, "tvPurchasedFooter");
+        QCOMPARE(footer->Text(purchases.FieldIndex("PURCHASE_SUM")), QStringLiteral("1,037.75"));
+        QCOMPARE(footer->Text(purchases.FieldIndex("PURCHASE_QUANTITY")), QStringLiteral("4"));
+        QCOMPARE(child<QLineEdit>(*form, "edtPurchaseSum")->text(), QStringLiteral("1,037.75 EUR"));
+        Settings.DisplayFormatShow.clear();
+    }
+
+    void imagesPageAddsAndPromotesAPicture()
+    {
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        const QString file = QDir(TestPaths::freshFolder(QStringLiteral("pictures"))).filePath(QStringLiteral("side.png"));
+        QImage side(30, 20, QImage::Format_RGB32);
+        side.fill(Qt::red);
+        QVERIFY(side.save(file));
+        auto *page = child<RecordImagesPage>(*form, "tsImages");
+        page->PictureFileChooser = [file](QWidget *) { return file; };
+        form->PC1->setCurrentWidget(page);
+        QTest::mouseClick(child<QToolButton>(*form, "btnAddPictureFile2"), Qt::LeftButton);
+        QCOMPARE(page->tvListCard->model()->rowCount(), 1);
+        QCOMPARE(page->dbeImage2->Picture().size(), QSize(30, 20));
+        QTest::mouseClick(child<QToolButton>(*form, "btnPictureFirst"), Qt::LeftButton);
+        QCOMPARE(page->tvListCard->model()->rowCount(), 0);
+        QCOMPARE(child<RecordPictureControl>(*form, "dbeImage")->Picture().size(), QSize(30, 20));
+        QVERIFY(F.Records().IsNull(QStringLiteral("COLNECT_IMAGE_URL")));
     }
 };
 

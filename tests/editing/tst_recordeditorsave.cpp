@@ -7,6 +7,7 @@
 #include "support/FailOnWarning.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace FirebirdTestDb;
@@ -287,6 +288,37 @@ private slots:
         setHolding(editor().cdsQuantitesShow(), 1, "QUANTITY_HAVE", 0);
         QVERIFY(!ticked());
         QVERIFY(editor().Unsaved.statuses);
+    }
+
+    void openSeriesListFollowsTheSaveAsAFreshReadWould()
+    {
+        QVERIFY(F.Open(9001));
+        F.Lists->SetDataSetSeries(true);
+        CachedDataSet &series = F.Lists->tabSeries;
+        const QString shared = F.Vorelon->FDConnection1
+                                   .ExecSQLScalar(QStringLiteral("SELECT FIRST 1 SERIES FROM VRL_COLLECTION WHERE ID <> 9001 "
+                                                                 "AND SERIES <> '' GROUP BY SERIES HAVING COUNT(*) > 1"))
+                                   .toString();
+        QVERIFY(!shared.isEmpty());
+        const auto saveSeries = [&](const QString &text) {
+            record().SetValue(QStringLiteral("SERIES"), text);
+            editor().Save();
+            QStringList shown = column(series, "SERIES");
+            shown.sort();
+            QStringList fresh;
+            QSqlQuery read(F.Vorelon->FDConnection1.Db());
+            if (read.exec(QStringLiteral("SELECT SERIES FROM VRL_COLLECTION WHERE NOT(SERIES IS NULL) AND (SERIES <> '') "
+                                         "GROUP BY SERIES")))
+                while (read.next())
+                    fresh << read.value(0).toString();
+            fresh.sort();
+            return shown == fresh;
+        };
+        QVERIFY(saveSeries(QStringLiteral("Fresh series")));   // the unique old one goes
+        QVERIFY(!series.Locate(QStringLiteral("SERIES"), {QStringLiteral("Lost series")}));
+        QVERIFY(saveSeries(shared));                            // an existing one is not doubled
+        QVERIFY(saveSeries(QString()));                         // no series
+        QVERIFY(series.Locate(QStringLiteral("SERIES"), {shared}));
     }
 
     void failedSaveKeepsEveryChangeAndTheNextStoresEachOnce()

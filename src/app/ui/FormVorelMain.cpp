@@ -15,7 +15,7 @@
 #include "app/ui/MainBackstage.h"
 #include "app/ui/ModuleForm.h"
 #include "app/ui/NavigationBar.h"
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 #include "app/ui/RibbonDatabaseBox.h"
 #include "database/DataModuleVorelon.h"
 #include "database/KnownDatabases.h"

@@ -1,6 +1,6 @@
 #include "app/ui/RecordEditRibbonGroup.h"
 
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -45,5 +45,8 @@ void AddRecordEditGroup(TRibbonTab *tab, QWidget *browser)
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbEdit"), QString());
     group->AddLargeButton(add)->setObjectName(QStringLiteral("btnAddSingle"));
     group->AddLargeButton(edit)->setObjectName(QStringLiteral("btnEditSingle"));
+    for (const char *name : {"acnAddSingleClone", "acnDelete"})
+        if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
+            group->AddLargeButton(action)->setObjectName(QStringLiteral("btn") + QLatin1String(name + 3));
     new EditGroupTexts(group);
 }

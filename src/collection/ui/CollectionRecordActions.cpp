@@ -1,5 +1,6 @@
 #include "collection/ui/CollectionRecordActions.h"
 
+#include "collection/RecordDeletion.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
@@ -8,8 +9,9 @@
 #include <QScopeGuard>
 #include <QWidget>
 
-CollectionRecordActions::CollectionRecordActions(CachedDataSet &tabCollectionList, QWidget *browser)
-    : QObject(browser), FRecords(tabCollectionList), FBrowser(browser)
+CollectionRecordActions::CollectionRecordActions(CachedDataSet &tabCollectionList, QWidget *browser,
+                                                 TDMVorelon *dataModule)
+    : QObject(browser), FRecords(tabCollectionList), FBrowser(browser), FDataModule(dataModule)
 {
     acnAddSingle = new QAction(tr("Add Stamp Manually"), browser);
     acnAddSingle->setObjectName(QStringLiteral("acnAddSingle"));
@@ -19,7 +21,14 @@ CollectionRecordActions::CollectionRecordActions(CachedDataSet &tabCollectionLis
     acnEditSingle->setObjectName(QStringLiteral("acnEditSingle"));
     acnEditSingle->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_E));
     connect(acnEditSingle, &QAction::triggered, this, &CollectionRecordActions::EditSingle);
-    for (QAction *action : {acnAddSingle, acnEditSingle}) {
+    acnAddSingleClone = new QAction(tr("Clone Existing Stamp"), browser);
+    acnAddSingleClone->setObjectName(QStringLiteral("acnAddSingleClone"));
+    connect(acnAddSingleClone, &QAction::triggered, this, &CollectionRecordActions::AddSingleClone);
+    acnDelete = new QAction(tr("Delete Stamps"), browser);
+    acnDelete->setObjectName(QStringLiteral("acnDelete"));
+    acnDelete->setShortcuts({QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_Delete)});
+    connect(acnDelete, &QAction::triggered, this, &CollectionRecordActions::DeleteSelected);
+    for (QAction *action : {acnAddSingle, acnAddSingleClone, acnEditSingle, acnDelete}) {
         action->setShortcutContext(Qt::WindowShortcut);
         browser->addAction(action);
     }
@@ -53,13 +62,57 @@ void CollectionRecordActions::EditSingle()
     handOver(false);
 }
 
-void CollectionRecordActions::handOver(bool clone)
+void CollectionRecordActions::AddSingleClone()
+{
+    if (ApplyPendingInlineEdits)
+        ApplyPendingInlineEdits();
+    if (HideDownloadDialog)
+        HideDownloadDialog();
+    if (!Editor || !Editor() || !FRecords.Active() || FRecords.IsEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    FRecords.CheckBrowseMode();
+    const QString sourceId = FRecords.Value(QStringLiteral("ID")).toString();
+    FRecords.Append();
+    handOver(true, sourceId);
+}
+
+void CollectionRecordActions::DeleteSelected()
+{
+    if (!FDataModule || !FRecords.Active() || FRecords.IsEmpty())
+        return;
+    if (ApplyPendingInlineEdits)
+        ApplyPendingInlineEdits();
+    if (HideDownloadDialog)
+        HideDownloadDialog();
+    const QList<int> selected = SelectedRows ? SelectedRows() : QList<int>();
+    if (!TRecordDeletion::ConfirmDeletion(selected.size() > 1 ? int(selected.size()) : 1))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const auto afterScroll = FRecords.AfterScroll;
+    FRecords.AfterScroll = nullptr;
+    const auto attach = qScopeGuard([this, afterScroll] { FRecords.AfterScroll = afterScroll; });
+    TRecordDeletion deletion(*FDataModule, FRecords, FBrowser->objectName());
+    const int deleted = deletion.DeleteRecords(deletion.IdsToDelete(selected));
+    if (deleted > 0 && RecordsDeleted) {
+        try {
+            RecordsDeleted(deleted);
+        } catch (const EError &error) {
+            UserPrompt::current().showError(error.message());
+        }
+    }
+}
+
+void CollectionRecordActions::handOver(bool clone, const QString &sourceId)
 {
     RecordEditorHandOver in;
     in.records = &FRecords;
     in.browser = FBrowser;
     in.viewBy = ViewByIndex ? ViewByIndex() : -1;
     in.clone = clone;
+    in.sourceId = sourceId;
     // The holdings pane brings the browser's own box; until then the tick
     // lives here for the run.
     in.quantitiesChangeStatuses = QuantitiesChangeStatuses ? QuantitiesChangeStatuses() : FQuantitiesChangeStatuses;

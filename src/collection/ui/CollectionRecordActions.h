@@ -9,6 +9,7 @@
 
 class QAction;
 class QWidget;
+class TDMVorelon;
 
 // What the browser hands the record editor before showing it.
 struct RecordEditorHandOver {
@@ -41,19 +42,26 @@ public:
     virtual RecordEditorReadBack ShowRecordEditor(const RecordEditorHandOver &handOver) = 0;
 };
 
-// The browser's "Add Stamp Manually" and "Edit Stamp": they put the current
-// row of the main query into insert or edit state, hand it to the record
-// editor and refresh what the editor reports as changed.
+// The browser's "Add Stamp Manually", "Clone Existing Stamp" and "Edit
+// Stamp": they put the current row of the main query into insert or edit
+// state, hand it to the record editor and refresh what the editor reports as
+// changed. "Delete Stamps" deletes the selected records with their details.
 class CollectionRecordActions : public QObject {
     Q_OBJECT
 public:
-    CollectionRecordActions(CachedDataSet &tabCollectionList, QWidget *browser);
+    // dataModule: the main connection's module the delete runs on (none: no
+    // delete).
+    CollectionRecordActions(CachedDataSet &tabCollectionList, QWidget *browser, TDMVorelon *dataModule = nullptr);
 
     QAction *acnAddSingle;
+    QAction *acnAddSingleClone;
     QAction *acnEditSingle;
+    QAction *acnDelete;
 
     void AddSingle();
+    void AddSingleClone();
     void EditSingle();
+    void DeleteSelected();
 
     // The main window's editor; nothing happens without one.
     std::function<RecordEditorHost *()> Editor;
@@ -74,11 +82,17 @@ public:
     std::function<void(bool)> SetViewByStatusGrid;
     std::function<void()> SetDataSetImages;
     std::function<void()> FocusGrid;
+    // The page rows (0-based) selected in the active view, in selection order.
+    std::function<QList<int>()> SelectedRows;
+    // After a delete: lower the counts by that many and refresh (reload an
+    // emptied page).
+    std::function<void(int deleted)> RecordsDeleted;
 
 private:
-    void handOver(bool clone);
+    void handOver(bool clone, const QString &sourceId = {});
 
     CachedDataSet &FRecords;
     QWidget *FBrowser;
+    TDMVorelon *FDataModule;
     bool FQuantitiesChangeStatuses = false;
 };

@@ -112,7 +112,23 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     SetCustomFieldName();
     SetScrollbarMode();
     loadSettings();
-    FRecordActions = new CollectionRecordActions(tabCollectionList, this);
+    FRecordActions = new CollectionRecordActions(tabCollectionList, this, DMVorelon);
+    FRecordActions->SelectedRows = [this] {
+        QList<int> rows;
+        for (const QModelIndex &index : dbgList->DetailsTable()->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    FRecordActions->RecordsDeleted = [this](int deleted) {
+        FRecCount -= deleted;
+        FRecCountView -= deleted;
+        SetViewByStatusGrid(true);
+        RefrestDataSetFilteredBy();
+        ManageCumulativeDataSet();
+        if (tabCollectionList.IsEmpty() && FRecCount > 0)
+            SetDataSetMain(true, -1);
+        writeRecordCountCaption(true);
+    };
     FRecordActions->AfterApply = [this](TDataSetState) { afterApplyUpdates(); };
     FRecordActions->ApplyPendingInlineEdits = [this] {
         if (FDetailsEdit || FMainGridEdit)

@@ -5,16 +5,18 @@
 #include "editing/ui/FieldBinder.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/RecordListPages.h"
 #include "editing/ui/RecordPanels.h"
+#include "collection/ui/PictureWindow.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/RibbonBar.h"
 #include "framework/UserPrompt.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,7 +36,13 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     createActions(layout);
 
     FTop = new RecordTopPanel(*FBinder, lists, this);
-    layout->addWidget(FTop);
+    auto *top = new QHBoxLayout;
+    top->addWidget(FTop, 1);
+    dbeImage = new RecordPictureControl(this);
+    dbeImage->setObjectName(QStringLiteral("dbeImage"));
+    dbeImage->setFixedSize(160, 120);
+    top->addWidget(dbeImage);
+    layout->addLayout(top);
     PC1 = new QTabWidget(this);
     PC1->setObjectName(QStringLiteral("PC1"));
     FAdditional = new RecordAdditionalPage(*FBinder, lists, PC1);
@@ -46,9 +54,8 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     PC1->addTab(FQuantities, tr("Quantities"));
     FTrades = new RecordTradesPage(Editor, PC1);
     PC1->addTab(FTrades, tr("Purchases / Sales"));
-    auto *images = new QWidget(PC1);
-    images->setObjectName(QStringLiteral("tsImages"));
-    PC1->addTab(images, tr("Images"));
+    FImages = new RecordImagesPage(Editor, PC1);
+    PC1->addTab(FImages, tr("Images"));
     layout->addWidget(PC1, 1);
 
     dbeTempEdit = new QLineEdit(this);
@@ -70,6 +77,13 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     Editor.TotalsChanged = [this] { tmrCalculateSum.start(10); };
     Editor.DetailSetsOpened = [this] { showRecord(); };
     Editor.CountryText = [this] { return FTop->CountryText(); };
+    Editor.Pictures.PrimaryChanged = [this] { ShowPrimaryPicture(); };
+    connect(dbeImage, &RecordPictureControl::Clicked, this,
+            [this] { showEnlarged(Editor.Pictures.PrimaryShowArguments()); });
+    connect(FImages, &RecordImagesPage::ShowAdditionalRequested, this, [this] {
+        if (const auto shown = Editor.Pictures.AdditionalShowArguments())
+            showEnlarged(*shown);
+    });
     // Ticks that follow the quantities show at once.
     Editor.Holdings.AfterRowPost = [this] {
         Editor.SetStatusesFromQuantities();
@@ -80,29 +94,30 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     connect(FQuantities, &RecordQuantitiesPage::EditRequested, this, [this] { editHolding(false); });
     connect(FTrades, &RecordTradesPage::AddRequested, this, [this](bool purchase) { editTrade(purchase, true); });
     connect(FTrades, &RecordTradesPage::EditRequested, this, [this](bool purchase) { editTrade(purchase, false); });
+    const auto restoreDefaults = [this](int grid) { ManageDetailGridLayouts(2, grid); };
+    connect(FQuantities, &RecordQuantitiesPage::RestoreDefaultsRequested, this, restoreDefaults);
+    connect(FTrades, &RecordTradesPage::RestoreDefaultsRequested, this, restoreDefaults);
     resize(900, 720);
 }
 
 void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
 {
-    auto *row = new QHBoxLayout;
+    auto *ribbon = new TRibbonBar(this);
+    ribbon->setObjectName(QStringLiteral("dxRibbon1"));
+    // The editor has no backstage page and no help of its own.
+    ribbon->ApplicationButton->hide();
+    ribbon->HelpButton->hide();
+    TRibbonTab *tab = ribbon->AddTab(QStringLiteral("rtEdit"), tr("Edit"));
     const auto action = [this](const char *name, const QString &caption, auto run) {
         auto *created = new QAction(caption, this);
         created->setObjectName(QLatin1String(name));
         connect(created, &QAction::triggered, this, run);
         return created;
     };
-    const auto group = [this, row](const char *name, const QString &caption, const QList<QAction *> &actions) {
-        auto *box = new QGroupBox(caption, this);
-        box->setObjectName(QLatin1String(name));
-        auto *buttons = new QHBoxLayout(box);
-        for (QAction *each : actions) {
-            auto *button = new QToolButton(box);
-            button->setDefaultAction(each);
-            button->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
-            buttons->addWidget(button);
-        }
-        row->addWidget(box);
+    const auto group = [tab](const char *name, const QString &caption, const QList<QAction *> &actions) {
+        TRibbonGroup *created = tab->AddGroup(QLatin1String(name), caption);
+        for (QAction *each : actions)
+            created->AddLargeButton(each)->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
     };
     QAction *saveClose = action("acnSaveClose", tr("Save and Close"), [this] {
         commitFocusedEdit();
@@ -116,25 +131,34 @@ void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
         Editor.SaveAndNew();
         FTop->findChild<QLineEdit *>(QStringLiteral("dbeName"))->setFocus();
     });
-    // Cloning, deleting and pictures come with their own parts of the editor.
-    QAction *saveNewClone = action("acnSaveNewClone", tr("Save and New (Clone)"), [] {});
-    saveNewClone->setEnabled(false);
-    QAction *remove = action("acnDelete", tr("Delete"), [] {});
-    remove->setEnabled(false);
+    QAction *saveNewClone = action("acnSaveNewClone", tr("Save and New (Clone)"), [this] {
+        commitFocusedEdit();
+        Editor.SaveAndNewClone();
+    });
+    QAction *remove = action("acnDelete", tr("Delete"), [this] {
+        dbeTempEdit->setFocus();
+        if (Editor.DeleteRecord())
+            close();
+    });
     QAction *cancelClose = action("acnCancelClose", tr("Cancel and Close"), [this] {
         Editor.FCancel = true;
         Editor.FOK = false;
         close();
     });
-    group("grpAction", tr("Action"), {saveClose, saveNew, saveNewClone, remove, cancelClose});
-    QList<QAction *> pictures;
-    for (const auto &[name, caption] : {std::pair{"acnAddPictureFile", tr("Add Image from File")},
-                                        std::pair{"acnRemovePicture", tr("Remove Image")},
-                                        std::pair{"acnAddPictureDevice", tr("Add Image from Device")}}) {
-        pictures << action(name, caption, [] {});
-        pictures.last()->setEnabled(false);
-    }
-    group("grpImages", tr("Images"), pictures);
+    group("rgAction", tr("Action"), {saveClose, saveNew, saveNewClone, remove, cancelClose});
+    QAction *addPicture = action("acnAddPictureFile", tr("Add Image from File"), [this] {
+        const QString file = FImages->PictureFileChooser(this);
+        if (!file.isEmpty() && Editor.Pictures.AddPrimaryFromFile(file))
+            FImages->Refresh();
+    });
+    QAction *removePicture = action("acnRemovePicture", tr("Remove Image"), [this] {
+        Editor.Pictures.RemovePrimary();
+        FImages->Refresh();
+    });
+    // The scanner dialog switches this on when it comes.
+    QAction *scanPicture = action("acnAddPictureDevice", tr("Add Image from Device"), [] {});
+    scanPicture->setEnabled(false);
+    group("rgImages", tr("Images"), {addPicture, removePicture, scanPicture});
     QList<QAction *> quick{action("acnSave", tr("Save"), [this] {
                                commitFocusedEdit();
                                Editor.Save();
@@ -149,9 +173,12 @@ void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
             commitFocusedEdit();
             Editor.Navigate(move);
         });
-    group("grpQuickAccess", QString(), quick);
-    row->addStretch();
-    layout->addLayout(row);
+    for (QAction *each : std::as_const(quick)) {
+        QToolButton *button = ribbon->AddQuickAccess(each);
+        button->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    layout->addWidget(ribbon);
 }
 
 RecordEditorReadBack TfrmVorelCollectionAddSingle::ShowRecordEditor(const RecordEditorHandOver &handOver)
@@ -196,9 +223,13 @@ void TfrmVorelCollectionAddSingle::showEvent(QShowEvent *event)
     PC1->setCurrentIndex(0);
     FAdditional->LockColnectNumber();
     FAdditional->SetCustomFieldCaptions();
+    FQuantities->ApplyValueFormats();
+    FTrades->ApplyValueFormats();
     ManageDetailGridLayouts(1);
     try {
         Editor.OpenRecordDetailSets();
+        if (Editor.FClone)
+            Editor.CopyFromSourceRecord(Editor.FSourceID);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }
@@ -210,7 +241,21 @@ void TfrmVorelCollectionAddSingle::showRecord()
     FBinder->Refresh();
     FKeywordsStatus->Refresh();
     FTrades->ShowTotals();
+    FImages->Refresh();
+    ShowPrimaryPicture();
     ShowRecordDates();
+}
+
+void TfrmVorelCollectionAddSingle::ShowPrimaryPicture()
+{
+    const CachedDataSet *record = Editor.dsCollectionList;
+    dbeImage->SetPicture(record && record->Active() && !record->IsEmpty() ? record->Value(QStringLiteral("IMAGE"))
+                                                                          : QVariant());
+}
+
+void TfrmVorelCollectionAddSingle::showEnlarged(const PictureShowArguments &shown)
+{
+    ShowPicture(shown.picture, shown.caption, this, shown.uniqueNumber, shown.additional, shown.importType);
 }
 
 void TfrmVorelCollectionAddSingle::ShowRecordDates()

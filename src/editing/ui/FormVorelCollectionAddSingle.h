@@ -11,6 +11,8 @@ class QAction;
 class QLabel;
 class QTabWidget;
 class RecordAdditionalPage;
+class RecordImagesPage;
+class RecordPictureControl;
 class RecordKeywordsStatusPage;
 class RecordQuantitiesPage;
 class RecordTopPanel;
@@ -54,6 +56,8 @@ private:
     void commitFocusedEdit();
     void editHolding(bool add);
     void editTrade(bool purchase, bool add);
+    void ShowPrimaryPicture();
+    void showEnlarged(const PictureShowArguments &shown);
 
     TDMVorelList &FLists;
     FieldBinder *FBinder;
@@ -62,6 +66,8 @@ private:
     RecordKeywordsStatusPage *FKeywordsStatus;
     RecordQuantitiesPage *FQuantities;
     RecordTradesPage *FTrades;
+    RecordImagesPage *FImages;
+    RecordPictureControl *dbeImage;
     QLabel *FRecordAdded;
     QLabel *FRecordLastEdit;
     class QLineEdit *dbeTempEdit;

@@ -1,9 +1,19 @@
 #include "editing/ui/RecordListPages.h"
 
+#include "collection/ui/CollectionViewDelegates.h"
+#include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/DataSetTableModel.h"
 #include "editing/RecordEditor.h"
 #include "editing/TradeSums.h"
+#include "framework/DisplayFormat.h"
+#include "framework/SharedImages.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+#include "framework/ui/BandedHeaderView.h"
+#include "framework/ui/GridFooter.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -46,6 +56,45 @@ QTableView *grid(QWidget *parent, const char *name, CachedDataSet &dataSet, cons
     return view;
 }
 
+const QString kQuantityFormat = QStringLiteral(",0;-,0");
+const QString kSumFormat = QStringLiteral(",0.00##;-,0.00##");
+
+// The grid's context menu.
+QAction *menuAction(QTableView *view, const char *name, const QString &caption, const std::function<void()> &run)
+{
+    auto *action = new QAction(caption, view);
+    action->setObjectName(QLatin1String(name));
+    QObject::connect(action, &QAction::triggered, view, run);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->addAction(action);
+    return action;
+}
+
+// Number formats of a grid's columns, set again whenever its data set opens.
+void formatColumns(QTableView *view, CachedDataSet &dataSet, DisplayFormatDelegate *money,
+                   const QStringList &moneyFields, DisplayFormatDelegate *quantity, const QStringList &quantityFields)
+{
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, view,
+                     [=, &dataSet] {
+                         for (const QString &field : moneyFields)
+                             if (const int column = dataSet.FieldIndex(field); column >= 0)
+                                 view->setItemDelegateForColumn(column, money);
+                         for (const QString &field : quantityFields)
+                             if (const int column = dataSet.FieldIndex(field); column >= 0)
+                                 view->setItemDelegateForColumn(column, quantity);
+                     });
+}
+
+double columnSum(const CachedDataSet &dataSet, const QString &field)
+{
+    const int column = dataSet.FieldIndex(field);
+    double sum = 0;
+    if (column >= 0)
+        for (int row = 0; row < dataSet.RecordCount(); ++row)
+            sum += dataSet.ValueAt(row, column).toDouble();
+    return sum;
+}
+
 }
 
 RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget *parent)
@@ -61,14 +110,14 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
     keywords->setModel(FKeywords);
     keywordsSide->addWidget(keywords);
     auto *buttons = new QHBoxLayout;
-    // Tagging needs the keyword picker, and editing the list its editor:
-    // both come later.
-    button(this, "btnKeywordsAdd", tr("Tag Keywords"), buttons)->setEnabled(false);
+    connect(button(this, "btnKeywordsAdd", tr("Tag Keywords"), buttons), &QPushButton::clicked, this,
+            &RecordKeywordsStatusPage::TagKeywords);
     connect(button(this, "btnKeywordsRemove", tr("Remove Keyword"), buttons), &QPushButton::clicked, this, [this, keywords] {
         if (keywords->currentIndex().isValid())
             FEditor.tabKeywordsAlready.SetRecNo(keywords->currentIndex().row() + 1);
         FEditor.RemoveKeyword();
     });
+    // Editing the keyword list needs its editor, which comes later.
     button(this, "btnKeywordsEdit", tr("Edit Keywords"), buttons)->setEnabled(false);
     keywordsSide->addLayout(buttons);
     layout->addLayout(keywordsSide, 1);
@@ -83,6 +132,35 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
         FEditor.TickStatus(row.toInt(), item->checkState(0) == Qt::Checked);
     });
     layout->addWidget(FStatuses, 1);
+}
+
+const TImageList &RecordKeywordsStatusPage::statusMarks()
+{
+    static const TImageList marks = [] {
+        TImageList list(QSize(16, 16));
+        SharedImages::FillStatusColors(list);
+        return list;
+    }();
+    return marks;
+}
+
+void RecordKeywordsStatusPage::TagKeywords()
+{
+    const QStringList linked = LinkedKeywordIds(FEditor.tabKeywordsAlready);
+    try {
+        TfrmVorelMultiSelectKeywords dialog(FEditor.Connection(), &linked, 0, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        CachedDataSet &keywords = dialog.FSelection.tabKeywords;
+        QList<KeywordChoice> chosen;
+        for (qint64 id : dialog.Choice().Ticked)
+            if (keywords.Locate(QStringLiteral("ID"), {id}))
+                chosen << KeywordChoice{id, keywords.Value(QStringLiteral("NAME")).toString()};
+        FEditor.ChooseKeywords(chosen);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+    Refresh();
 }
 
 void RecordKeywordsStatusPage::Refresh()
@@ -109,7 +187,7 @@ void RecordKeywordsStatusPage::Refresh()
             item->setData(0, Qt::UserRole, row);
             const int colour = at(statuses, row, "COLOR_INDEX").isNull() ? -1 : at(statuses, row, "COLOR_INDEX").toInt();
             if (colour >= 0)
-                item->setData(0, Qt::UserRole + 1, colour);
+                item->setIcon(0, statusMarks().Icon(colour));
         }
         if (groupItem->childCount() == 0)
             new QTreeWidgetItem(groupItem, {tr("<No records in this group>")});
@@ -122,10 +200,62 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
 {
     setObjectName(QStringLiteral("tsQuantities"));
     auto *layout = new QVBoxLayout(this);
-    tvQuantites = grid(this, "tvQuantites", editor.cdsQuantitesShow(),
+    CachedDataSet &list = editor.cdsQuantitesShow();
+    tvQuantites = grid(this, "tvQuantites", list,
                        {QStringLiteral("ID"), QStringLiteral("POS"), QStringLiteral("CON_ID"), QStringLiteral("GUM_CON_ID"),
-                        QStringLiteral("CHANGED")});
+                        QStringLiteral("CHANGED"), QStringLiteral("NOTE")});
+    auto *header = new BandedHeaderView(tvQuantites);
+    header->setObjectName(QStringLiteral("tvQuantitesHeader"));
+    tvQuantites->setHorizontalHeader(header);
+    auto *model = static_cast<DataSetTableModel *>(tvQuantites->model());
+    for (const auto &[field, caption] :
+         {std::pair{"LETTER", tr("Letter")}, std::pair{"CONDITION", tr("Condition")},
+          std::pair{"GUM_CONDITION", tr("Gum Condition")}, std::pair{"STAMP_TYPE", tr("Type")},
+          std::pair{"QUANTITY_HAVE", tr("Quantity")}, std::pair{"QUANTITY_WISH", tr("Quantity")},
+          std::pair{"QUANTITY_TRADE", tr("Quantity")}, std::pair{"QUANTITY_SELL", tr("Quantity")},
+          std::pair{"VALUE_SELL", tr("Value")}, std::pair{"VALUE_PRICE", tr("Price")},
+          std::pair{"VALUE_ESTIMATE_VALUE", tr("Est.Value")}, std::pair{"VALUE_CATALOG", tr("Value")},
+          std::pair{"VALUE_CATALOG_2", tr("Value 2")}, std::pair{"FDC", tr("FDC")}, std::pair{"POSTMARK", tr("Postmark")},
+          std::pair{"POSTMARK_CITY", tr("City")}, std::pair{"POSTMARK_DATE", tr("Date")},
+          std::pair{"LOCATION_ALBUM", tr("Album")}, std::pair{"LOCATION_ALBUM_PAGE", tr("Album (Page)")},
+          std::pair{"LOCATION1", tr("Location")}})
+        model->SetCaption(QLatin1String(field), caption);
+    const QList<std::pair<QString, QStringList>> bands{
+        {tr("Condition"), {"LETTER", "CONDITION", "GUM_CONDITION", "STAMP_TYPE"}},
+        {tr("Have"), {"QUANTITY_HAVE"}},
+        {tr("Wish"), {"QUANTITY_WISH"}},
+        {tr("Trade"), {"QUANTITY_TRADE"}},
+        {tr("Sell"), {"QUANTITY_SELL", "VALUE_SELL"}},
+        {tr("Value"), {"VALUE_PRICE", "VALUE_ESTIMATE_VALUE"}},
+        {tr("Catalog"), {"VALUE_CATALOG", "VALUE_CATALOG_2"}},
+        {tr("Postmark"), {"FDC", "POSTMARK", "POSTMARK_CITY", "POSTMARK_DATE"}},
+        {tr("Album"), {"LOCATION_ALBUM", "LOCATION_ALBUM_PAGE", "LOCATION1"}}};
+    // A reset of the model puts the columns back in field order.
+    connect(model, &QAbstractItemModel::modelReset, header, [header, bands, &list] {
+        QList<BandedHeaderView::Band> resolved;
+        for (const auto &[caption, fields] : bands) {
+            BandedHeaderView::Band band{caption, {}};
+            for (const QString &field : fields)
+                if (const int column = list.FieldIndex(field); column >= 0)
+                    band.columns << column;
+            resolved << band;
+        }
+        header->SetBands(resolved);
+    });
+    FMoney = new DisplayFormatDelegate(this);
+    auto *quantity = new DisplayFormatDelegate(this);
+    quantity->SetFormat(kQuantityFormat);
+    formatColumns(tvQuantites, list, FMoney,
+                  {"VALUE_SELL", "VALUE_PRICE", "VALUE_ESTIMATE_VALUE", "VALUE_CATALOG", "VALUE_CATALOG_2"}, quantity,
+                  {"QUANTITY_HAVE", "QUANTITY_WISH", "QUANTITY_TRADE", "QUANTITY_SELL"});
     layout->addWidget(tvQuantites);
+    menuAction(tvQuantites, "acnQuantitesAdd", tr("Add"), [this] { emit AddRequested(); });
+    menuAction(tvQuantites, "acnQuantitesEdit", tr("Edit"), [this] { emit EditRequested(); });
+    menuAction(tvQuantites, "acnQuantitesDelete", tr("Delete"), [&editor] { editor.DeleteHolding(); });
+    // The quantity-kind list editor comes with the list editors.
+    menuAction(tvQuantites, "acnQuantitesCutomize", tr("Customize Quantities"), [] {})->setEnabled(false);
+    menuAction(tvQuantites, "acnQuantitesDefault", tr("Restore Defaults"), [this] { emit RestoreDefaultsRequested(1); });
+
     auto *buttons = new QHBoxLayout;
     connect(button(this, "btnQuantitesAdd", tr("Add"), buttons), &QPushButton::clicked, this,
             &RecordQuantitiesPage::AddRequested);
@@ -145,17 +275,41 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
     layout->addLayout(buttons);
 }
 
+void RecordQuantitiesPage::ApplyValueFormats()
+{
+    FMoney->SetFormat(Settings.DisplayFormatShow);
+    tvQuantites->viewport()->update();
+}
+
 RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWidget(parent), FEditor(editor)
 {
     setObjectName(QStringLiteral("tsPurchasesSales"));
     auto *layout = new QVBoxLayout(this);
     const QStringList hidden{QStringLiteral("ID"), QStringLiteral("UNIQUE_GUID"), QStringLiteral("COL_ID"),
                              QStringLiteral("SYNC")};
+    FMoney = new DisplayFormatDelegate(this);
+    auto *quantity = new DisplayFormatDelegate(this);
+    quantity->SetFormat(kQuantityFormat);
     for (bool purchase : {true, false}) {
         CachedDataSet &trade = purchase ? editor.tabPurchases : editor.tabSales;
+        const QString prefix = purchase ? QStringLiteral("PURCHASE") : QStringLiteral("SALE");
         QTableView *view = grid(this, purchase ? "tvPurchased" : "tvSales", trade, hidden);
         (purchase ? tvPurchased : tvSales) = view;
+        formatColumns(view, trade, FMoney, {prefix + QStringLiteral("_VALUE"), prefix + QStringLiteral("_SUM")},
+                      quantity, {prefix + QStringLiteral("_QUANTITY")});
         layout->addWidget(view);
+        auto *footer = new GridFooter(view, this);
+        footer->setObjectName(view->objectName() + QStringLiteral("Footer"));
+        (purchase ? FPurchaseFooter : FSaleFooter) = footer;
+        layout->addWidget(footer);
+        const QString name = purchase ? QStringLiteral("acnPurchase") : QStringLiteral("acnSale");
+        menuAction(view, qPrintable(name + QStringLiteral("Add")), tr("Add"), [this, purchase] { emit AddRequested(purchase); });
+        menuAction(view, qPrintable(name + QStringLiteral("Edit")), tr("Edit"),
+                   [this, purchase] { emit EditRequested(purchase); });
+        menuAction(view, qPrintable(name + QStringLiteral("Delete")), tr("Delete"),
+                   [this, &trade] { FEditor.DeleteTrade(trade); });
+        menuAction(view, qPrintable(name + QStringLiteral("Default")), tr("Restore Defaults"),
+                   [this, purchase] { emit RestoreDefaultsRequested(purchase ? 2 : 3); });
         auto *buttons = new QHBoxLayout;
         connect(button(this, purchase ? "btnPurchaseAdd" : "btnSaleAdd", tr("Add"), buttons), &QPushButton::clicked,
                 this, [this, purchase] { emit AddRequested(purchase); });
@@ -180,11 +334,31 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWid
     layout->addLayout(totals);
 }
 
+void RecordTradesPage::ApplyValueFormats()
+{
+    FMoney->SetFormat(Settings.DisplayFormatShow);
+    tvPurchased->viewport()->update();
+    tvSales->viewport()->update();
+    ShowTotals();
+}
+
 void RecordTradesPage::ShowTotals()
 {
     const TradeTotals totals = ComputeTradeTotals(FEditor.tabPurchases, FEditor.tabSales);
     const double values[] = {totals.purchaseSum, totals.saleSum, totals.balance, totals.purchaseAverage,
                              totals.saleAverage};
     for (int i = 0; i < FTotals.size(); ++i)
-        FTotals.at(i)->setText(locale().toString(values[i], 'f', 2));
+        FTotals.at(i)->setText(FormatDisplayValue(values[i], Settings.DisplayFormatShow, locale()));
+    for (const auto &[trade, prefix, footer] :
+         {std::tuple{&FEditor.tabPurchases, QStringLiteral("PURCHASE"), FPurchaseFooter},
+          std::tuple{&FEditor.tabSales, QStringLiteral("SALE"), FSaleFooter}}) {
+        footer->Clear();
+        if (!trade->Active())
+            continue;
+        const QString sum = prefix + QStringLiteral("_SUM");
+        const QString quantity = prefix + QStringLiteral("_QUANTITY");
+        footer->SetText(trade->FieldIndex(sum), FormatDisplayValue(columnSum(*trade, sum), kSumFormat, locale()));
+        footer->SetText(trade->FieldIndex(quantity),
+                        FormatDisplayValue(columnSum(*trade, quantity), kQuantityFormat, locale()));
+    }
 }

@@ -3,6 +3,9 @@
 #include <QWidget>
 
 class DataSetTableModel;
+class DisplayFormatDelegate;
+class GridFooter;
+class TImageList;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -20,8 +23,12 @@ public:
     RecordKeywordsStatusPage(RecordEditor &editor, QWidget *parent = nullptr);
     // Shows the lists as the editor read them.
     void Refresh();
+    // "Tag Keywords": the keyword dialog, then the links become the choice.
+    void TagKeywords();
 
 private:
+    static const TImageList &statusMarks();
+
     RecordEditor &FEditor;
     DataSetTableModel *FKeywords;
     QTreeWidget *FStatuses;
@@ -35,10 +42,17 @@ public:
     RecordQuantitiesPage(RecordEditor &editor, QWidget *parent = nullptr);
     QTableView *tvQuantites;
     QCheckBox *chkQuantitesChangeStatuses;
+    // Money columns in the display format of the settings.
+    void ApplyValueFormats();
 
 signals:
     void AddRequested();
     void EditRequested();
+    // The grid's factory layout (1 holdings, 2 purchases, 3 sales).
+    void RestoreDefaultsRequested(int grid);
+
+private:
+    DisplayFormatDelegate *FMoney;
 };
 
 // "Purchases / Sales": both grids, totals and averages.
@@ -46,15 +60,21 @@ class RecordTradesPage : public QWidget {
     Q_OBJECT
 public:
     RecordTradesPage(RecordEditor &editor, QWidget *parent = nullptr);
+    // The totals, averages and both footers.
     void ShowTotals();
+    void ApplyValueFormats();
     QTableView *tvPurchased;
     QTableView *tvSales;
 
 signals:
     void AddRequested(bool purchase);
     void EditRequested(bool purchase);
+    void RestoreDefaultsRequested(int grid);
 
 private:
     RecordEditor &FEditor;
     QList<QLineEdit *> FTotals;
+    DisplayFormatDelegate *FMoney;
+    GridFooter *FPurchaseFooter = nullptr;
+    GridFooter *FSaleFooter = nullptr;
 };
