@@ -67,6 +67,15 @@ void copyColumns(const QSqlRecord &source, CachedDataSet &dest, const QStringLis
     }
 }
 
+// The key value as text, empty when unset (an item number of -1 is none).
+QString keyText(const QSqlRecord &record, const QString &keyField)
+{
+    if (record.isNull(keyField))
+        return {};
+    const QString text = record.value(keyField).toString().trimmed();
+    return keyField == QLatin1String("UNIQUE_NUMBER") && text == QLatin1String("-1") ? QString() : text;
+}
+
 bool blank(const QVariant &value) { return value.isNull() || value.toString().trimmed().isEmpty(); }
 
 } // namespace
@@ -203,14 +212,14 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
         for (const QSqlRecord &record : page.Records) {
             if (stop())
                 return cancelled();
-            if (takeRecord(record, keyField)) {
+            if (!options.OnlyNew || takeRecord(record, keyField)) {
                 try {
                     copyRecord(record, page, options);
                     ++taken;
                 } catch (const EError &) {
                     // the record is left out; the run goes on with the next one
                 }
-                const QString key = record.value(keyField).toString().trimmed();
+                const QString key = keyText(record, keyField);
                 if (!key.isEmpty())
                     FKeys.insert(key);
             }
@@ -287,11 +296,8 @@ TImportDatabaseRun::Page TImportDatabaseRun::loadSourcePage(qint64 afterId, bool
 
 bool TImportDatabaseRun::takeRecord(const QSqlRecord &record, const QString &keyField) const
 {
-    const QString text = record.value(keyField).toString().trimmed();
-    // An unset item number (empty or -1) is no key.
-    if (text.isEmpty() || (keyField == QLatin1String("UNIQUE_NUMBER") && text == QLatin1String("-1")))
-        return true;
-    return !FKeys.contains(text);
+    const QString text = keyText(record, keyField);
+    return text.isEmpty() || !FKeys.contains(text);
 }
 
 void TImportDatabaseRun::copyRecord(const QSqlRecord &record, const Page &page, const TImportDatabaseOptions &options)
