@@ -7,6 +7,8 @@
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "exchange/ui/FormVorelMainReport.h"
+#include "exchange/ui/ImportDatabaseWizard.h"
+#include "exchange/ui/ImportTextWizard.h"
 #include "framework/TarnSettings.h"
 
 #include <QApplication>
@@ -19,7 +21,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     };
     hooks.SetDataSetApplicationStart = [&lists] { lists.SetDataSetApplicationStart(); };
     hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
-    hooks.CreateModuleForm = [&vorelon](TfrmVorelMain &window, int group) -> QWidget * {
+    hooks.CreateModuleForm = [&vorelon, &lists](TfrmVorelMain &window, int group) -> QWidget * {
         if (group != TfrmVorelMain::nbgCollections)
             return nullptr; // Home and Statistics come later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
@@ -35,6 +37,22 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         };
         collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
             ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
+        };
+        TImportActionSteps &imports = collection->FImportSteps;
+        imports.OpenTextImport = [&vorelon, &window] {
+            TfrmVorelImportDataFromTXT wizard(vorelon, &window);
+            wizard.exec();
+            return wizard.FiRecApplyCount;
+        };
+        imports.OpenDatabaseImport = [&vorelon, &window] {
+            TfrmVorelImportDataFromDatabase wizard(vorelon, &window);
+            wizard.exec();
+            return wizard.FNeedRefresh;
+        };
+        imports.RefreshAfterDatabaseImport = [&window, &lists] {
+            lists.SetDataSetApplicationStart();
+            window.RefreshActiveForm();
+            window.SetSynchroButton(true);
         };
         return collection;
     };
