@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 class CachedDataSet;
@@ -12,6 +13,9 @@ class TFDConnection;
 void OpenInsertOnly(TDMVorelon &vorelon, CachedDataSet &dataSet, const QString &table, TFDConnection &connection);
 // After an apply: closed and opened again, empty.
 void ReopenEmpty(CachedDataSet &dataSet);
+
+// The length in characters of every text column of the table.
+QHash<QString, int> TextColumnLengths(TFDConnection &connection, const QString &table);
 
 // prefix_SUM := prefix_VALUE x quantity for a value above 0, else 0; an
 // empty or zero prefix_QUANTITY counts 1. prefix is PURCHASE or SALE.

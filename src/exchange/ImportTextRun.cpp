@@ -71,6 +71,12 @@ TImportResult TImportTextRun::Run(const QString &fileName, const TImportTextOpti
     OpenInsertOnly(FVorelon, tabPurchases, QStringLiteral("VRL_COLLECTION_PURCHASES"), FConnection);
     FCountries.Open();
     FPeople.Open();
+    FTextLengths.clear();
+    for (const char *table : {"VRL_COLLECTION", "VRL_COLLECTION_QUANTITES", "VRL_COLLECTION_PURCHASES"}) {
+        const QHash<QString, int> lengths = TextColumnLengths(FConnection, QLatin1String(table));
+        for (auto it = lengths.cbegin(); it != lengths.cend(); ++it)
+            FTextLengths.insert(QLatin1String(table) + QLatin1Char('.') + it.key(), it.value());
+    }
 
     // Ticked, line N holds the captions and the data follow it; unticked,
     // line N is the sample and the first data line.
@@ -186,8 +192,8 @@ bool TImportTextRun::writeValue(CachedDataSet &dataSet, const TImportTarget &tar
     const QString &field = target.FieldName;
     switch (target.Type) {
     case TImportValueType::Text: {
-        const int size = dataSet.FieldDef(dataSet.FieldIndex(field)).Size;
-        dataSet.SetValue(field, size > 0 ? value.left(size) : value);
+        const int length = FTextLengths.value(dataSet.UpdateTable() + QLatin1Char('.') + field, 0);
+        dataSet.SetValue(field, length > 0 ? value.left(length) : value);
         if (!catalogueNumberFields.contains(field))
             return true;
         bool ok = false;

@@ -5,6 +5,7 @@
 #include "exchange/ImportResult.h"
 #include "exchange/ImportTextTargets.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -65,4 +66,6 @@ private:
     CachedDataSet tabPurchases{QStringLiteral("tabPurchases")};
     TImportLookupList FCountries;
     TImportLookupList FPeople;
+    // Text longer than its column is cut, as a text field of a form would.
+    QHash<QString, int> FTextLengths;
 };

@@ -1,6 +1,7 @@
 // Records copied from a second real collection file, read back with isql-fb.
 #include "ImportFixture.h"
 
+#include "database/DatabaseUpgradeHooks.h"
 #include "exchange/ImportDatabaseRun.h"
 #include "framework/TarnSettings.h"
 #include "support/FailOnWarning.h"
@@ -271,6 +272,34 @@ private slots:
         QCOMPARE(dm.FDConnection1.Database(), current);
         QCOMPARE(dm.FDConnection2.Database(), current);
         closeAll(dm);
+    }
+
+    void olderSourceIsUpgradedFirst()
+    {
+        const auto fixture = [](const char *name) {
+            QFile file(TestPaths::sourceDir() + QStringLiteral("/tests/database/fixtures/upgrade/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString source = createTempDatabase(QStringLiteral("source_v100"), fixture("schema_v100.sql") + fixture("rows_v100.sql"));
+        const QString current = copy(FCurrent);
+        QVERIFY(!source.isEmpty());
+        QVERIFY(runIsql(current, QStringLiteral("INSERT INTO COM_DATABASE (ID, DATABASE_VERSION, DATABASE_GUID) "
+                                                "VALUES (1, 110, 'A0E5D4C2-1B7F-4C55-9A1E-0F3B2D6C8E11');")).ok());
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        InstallDatabaseUpgrade(dm);
+        QVERIFY(open(dm, current));
+        TImportDatabaseRun run(dm);
+        const TImportResult result = run.Run(source, {});
+        QCOMPARE(int(result.Outcome), int(TImportOutcome::Finished));
+        QCOMPARE(result.Stored, 11);
+        closeAll(dm);
+        const auto [version] = isqlRowSets(source, {QStringLiteral("SELECT DATABASE_VERSION FROM COM_DATABASE")});
+        QCOMPARE(version, QStringList{QStringLiteral("110")});
+        const auto [copied] = isqlRowSets(current, {QStringLiteral(
+            "SELECT COUNT(*), SUM(IIF(EXISTS (SELECT 1 FROM VRL_COLLECTION_QUANTITES H WHERE H.COL_ID = C.ID), 1, 0)) "
+            "FROM VRL_COLLECTION C WHERE C.ID >= 100")});
+        QVERIFY2(copied.size() == 1 && copied.first().startsWith(QLatin1String("11|")), qPrintable(copied.join(',')));
     }
 
     void sameFileUnderAnotherName()

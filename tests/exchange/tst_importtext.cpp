@@ -200,6 +200,21 @@ private slots:
         }
     }
 
+    void longTextIsCutToItsColumn()
+    {
+        const QString file = writeFile(QStringLiteral("long.txt"), "Name;Album\n" + QByteArray(250, 'x') + ';' + QByteArray(120, 'y') + '\n');
+        TDMVorelon dm;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        TImportTextRun run(dm, dm.FDConnection2);
+        QCOMPARE(run.Run(file, {}, mapped({"NAME", "LOCATION_ALBUM"})).Stored, 1);
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT CHAR_LENGTH(C.NAME), CHAR_LENGTH(H.LOCATION_ALBUM) FROM VRL_COLLECTION C "
+                                               "JOIN VRL_COLLECTION_QUANTITES H ON H.COL_ID = C.ID")),
+                 QStringList{QStringLiteral("200|100")});
+    }
+
     void firstDataRow_data()
     {
         QTest::addColumn<int>("firstDataRow");

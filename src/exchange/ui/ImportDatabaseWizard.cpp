@@ -5,6 +5,7 @@
 #include "exchange/ui/ImportDatabaseParametersPage.h"
 #include "exchange/ui/ImportProgressPage.h"
 #include "exchange/ui/ImportResultPage.h"
+#include "framework/TarnResourceString.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,11 +28,11 @@ void TfrmVorelImportDataFromDatabase::btnNextClick()
 {
     const QString file = pagParameters->FileName();
     if (file.isEmpty())
-        return refuse(pagParameters->dbeDestinationFile, tr("Please do not leave the field empty."));
+        return refuse(pagParameters->dbeDestinationFile, ResString(rsPleaseDoNotLeaveTheFieldEmpty));
     if (!QFileInfo(file).isFile())
-        return refuse(pagParameters->dbeDestinationFile, tr("The specified file does not exist."));
+        return refuse(pagParameters->dbeDestinationFile, ResString(rsTheSpecifiedFileDoesNotExist));
     if (IsSameDatabaseFile(file, FVorelon.FDatabasePath + FVorelon.FDatabaseName))
-        return refuse(pagParameters->dbeDestinationFile, tr("You can not import the same database."));
+        return refuse(pagParameters->dbeDestinationFile, ResString(rsYouCanNotImportTheSameDatabase));
     setButtonsEnabled(false);
     runImport();
     setButtonsEnabled(true);

@@ -1,5 +1,7 @@
 #include "exchange/ui/ImportResultPage.h"
 
+#include "framework/TarnResourceString.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -27,9 +29,9 @@ ImportResultPage::ImportResultPage(QWidget *parent)
 void ImportResultPage::ShowResult(const TImportResult &result, const QString &storedRange)
 {
     labPage51->setText(result.Outcome == TImportOutcome::Failed      ? tr("Import failed")
-                       : result.Outcome == TImportOutcome::Cancelled ? tr("Import Cancelled")
-                                                                     : tr("Import successfully finished"));
-    labPage52->setText(QStringLiteral("%1 %2").arg(result.Stored).arg(tr("Records inserted")));
+                       : result.Outcome == TImportOutcome::Cancelled ? ResString(rsImportCancelled)
+                                                                     : ResString(rsImportSuccessfullyFinished));
+    labPage52->setText(QStringLiteral("%1 %2").arg(result.Stored).arg(ResString(rsRecordsInserted2)));
     labPage53->setText(result.Outcome == TImportOutcome::Failed ? storedRange : QString());
     labPage53->setVisible(!labPage53->text().isEmpty());
     memNotes->setPlainText(result.Notes.join(QLatin1Char('\n')));

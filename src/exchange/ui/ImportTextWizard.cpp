@@ -6,6 +6,7 @@
 #include "exchange/ui/ImportResultPage.h"
 #include "exchange/ui/ImportTextMappingPage.h"
 #include "exchange/ui/ImportTextParametersPage.h"
+#include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
@@ -33,9 +34,9 @@ void TfrmVorelImportDataFromTXT::btnNextClick()
     if (page == 0) {
         const QString file = pagParameters->FileName();
         if (file.isEmpty())
-            return refuse(pagParameters->dbeDestinationFile, tr("Please do not leave the field empty."));
+            return refuse(pagParameters->dbeDestinationFile, ResString(rsPleaseDoNotLeaveTheFieldEmpty));
         if (!QFileInfo(file).isFile())
-            return refuse(pagParameters->dbeDestinationFile, tr("The specified file does not exist."));
+            return refuse(pagParameters->dbeDestinationFile, ResString(rsTheSpecifiedFileDoesNotExist));
     }
     setButtonsEnabled(false);
     if (page == 0 && buildMapping())
