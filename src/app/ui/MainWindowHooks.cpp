@@ -8,6 +8,8 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
+#include "exchange/ui/ImportDatabaseWizard.h"
+#include "exchange/ui/ImportTextWizard.h"
 #include "framework/TarnSettings.h"
 
 #include <QApplication>
@@ -20,7 +22,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     };
     hooks.SetDataSetApplicationStart = [&lists] { lists.SetDataSetApplicationStart(); };
     hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
-    hooks.CreateModuleForm = [&vorelon](TfrmVorelMain &window, int group) -> QWidget * {
+    hooks.CreateModuleForm = [&vorelon, &lists](TfrmVorelMain &window, int group) -> QWidget * {
         if (group == TfrmVorelMain::nbgStatistics)
             return new TfrmVorelStatistics(vorelon.FDConnection1, Settings);
         if (group != TfrmVorelMain::nbgCollections)
@@ -38,6 +40,22 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         };
         collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
             ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
+        };
+        TImportActionSteps &imports = collection->FImportSteps;
+        imports.OpenTextImport = [&vorelon, &window] {
+            TfrmVorelImportDataFromTXT wizard(vorelon, &window);
+            wizard.exec();
+            return wizard.FiRecApplyCount;
+        };
+        imports.OpenDatabaseImport = [&vorelon, &window] {
+            TfrmVorelImportDataFromDatabase wizard(vorelon, &window);
+            wizard.exec();
+            return wizard.FNeedRefresh;
+        };
+        imports.RefreshAfterDatabaseImport = [&window, &lists] {
+            lists.SetDataSetApplicationStart();
+            window.RefreshActiveForm();
+            window.SetSynchroButton(true);
         };
         return collection;
     };

@@ -101,6 +101,9 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     createControls();
     CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
                                     [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
+    FImportSteps.DataControls = [this](bool enable) { MngGridEvents(enable); };
+    FImportSteps.ReloadRecords = [this] { SetDataSetMain(true, -1); };
+    CreateImportActions(this, FImportSteps);
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.

@@ -7,6 +7,7 @@
 #include "collection/CollectionSettings.h"
 #include "collection/StatusTree.h"
 #include "collection/ThumbnailCache.h"
+#include "collection/ui/CollectionImportActions.h"
 #include "database/CachedDataSet.h"
 #include "framework/ui/TarnTDI.h"
 
@@ -100,6 +101,8 @@ public:
     std::function<void(const RecordCountCaptions &)> ShowRecordCountCaptions;
     // Opens the report form on the browser's filter and order.
     std::function<void(const QString &where, const QString &orderBy)> OpenReport;
+    // The import actions' hooks; the main window sets the wizards and its marks.
+    TImportActionSteps FImportSteps;
 
 private:
     TFDConnection &FConnection;

@@ -1,0 +1,149 @@
+// The two import wizards driven by real input events.
+#include "ImportFixture.h"
+
+#include "exchange/ui/ImportDatabaseParametersPage.h"
+#include "exchange/ui/ImportDatabaseWizard.h"
+#include "exchange/ui/ImportTextWizard.h"
+#include "framework/TarnSettings.h"
+#include "support/FailOnWarning.h"
+#include "support/RecordingPrompt.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace FirebirdTestDb;
+
+class TestImportWizards : public QObject {
+    Q_OBJECT
+
+    QString FTemplate;
+    int FCopies = 0;
+
+    QString openCopy(TDMVorelon &dm)
+    {
+        const QString path = CopyOfFixture(FTemplate, QStringLiteral("wizard%1").arg(++FCopies));
+        return dm.SetConnection(path) && dm.LastConnectOutcome() == TConnectOutcome::Connected ? path : QString();
+    }
+
+    template <typename T>
+    static T *child(QWidget *parent, const char *name)
+    {
+        T *found = parent->findChild<T *>(QLatin1String(name));
+        if (!found)
+            qWarning("no %s", name);
+        return found;
+    }
+
+    static void typeFile(QWidget *wizard, const QString &file)
+    {
+        QLineEdit *edit = child<QLineEdit>(wizard, "dbeDestinationFile");
+        edit->clear();
+        QTest::keyClicks(edit, file);
+    }
+
+    static void next(QWidget *wizard) { QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton); }
+
+private slots:
+    void initTestCase()
+    {
+        FTemplate = CreateCollectionFixture(QStringLiteral("wizard_template"), QString());
+        QVERIFY(!FTemplate.isEmpty());
+    }
+
+    void init()
+    {
+        failOnAnyWarning();
+        Settings.UserStuffPath = TestPaths::freshFolder(QStringLiteral("user")) + QLatin1Char('/');
+    }
+
+    void textWizardMapsAndImports()
+    {
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        const QString file = writeTempFile(QStringLiteral("csv"), QStringLiteral("stamps.csv"),
+                                           "Name;Year;Note\nBlue;1990;a\nRed;1991;b\n");
+        TfrmVorelImportDataFromTXT wizard(dm);
+        wizard.show();
+        auto *pages = child<QStackedWidget>(&wizard, "pgcMain");
+
+        next(&wizard);
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("information: Please do not leave the field empty.")});
+        typeFile(&wizard, file + QStringLiteral(".missing"));
+        next(&wizard);
+        QCOMPARE(prompt.shown.last(), QStringLiteral("information: The specified file does not exist."));
+        QCOMPARE(pages->currentIndex(), 0);
+
+        typeFile(&wizard, file);
+        next(&wizard);
+        QCOMPARE(pages->currentIndex(), 1);
+        auto *year = child<QComboBox>(&wizard, "cbSource_ISSUED_YEAR");
+        QCOMPARE(year->currentText(), QStringLiteral("Year (Column 2)"));
+        // The note column is taken off by hand.
+        auto *note = child<QComboBox>(&wizard, "cbSource_NOTE");
+        QCOMPARE(note->currentText(), QStringLiteral("Note (Column 3)"));
+        note->setCurrentIndex(0);
+
+        next(&wizard);
+        QCOMPARE(pages->currentIndex(), 3);
+        QCOMPARE(child<QLabel>(&wizard, "labPage51")->text(), QStringLiteral("Import successfully finished"));
+        QCOMPARE(child<QLabel>(&wizard, "labPage52")->text(), QStringLiteral("2 Records inserted"));
+        QCOMPARE(child<QPushButton>(&wizard, "btnCancel")->text(), QStringLiteral("Close"));
+        QVERIFY(child<QPushButton>(&wizard, "btnNext")->isHidden());
+        QCOMPARE(wizard.FiRecApplyCount, 2);
+        QTest::mouseClick(child<QPushButton>(&wizard, "btnCancel"), Qt::LeftButton);
+        QVERIFY(!wizard.isVisible());
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT NAME, ISSUED_YEAR, NOTE FROM VRL_COLLECTION ORDER BY ID")),
+                 (QStringList{QStringLiteral("Blue|1990|<null>"), QStringLiteral("Red|1991|<null>")}));
+    }
+
+    void databaseWizardRefusesTheOpenFileAndCopies()
+    {
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        const QString link = QDir(TestPaths::freshFolder(QStringLiteral("link"))).filePath(QStringLiteral("same.fdb"));
+        QVERIFY(QFile::link(path, link));
+        const QString source = CreateCollectionFixture(
+            QStringLiteral("wizard_source"), QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME, UNIQUE_NUMBER) VALUES (1, 'Copied', 5);\n"));
+        QVERIFY(!source.isEmpty());
+
+        TfrmVorelImportDataFromDatabase wizard(dm);
+        wizard.show();
+        auto *keyField = child<QComboBox>(&wizard, "cbKeyField");
+        QVERIFY(!keyField->isEnabled());
+        auto *onlyNew = child<QRadioButton>(&wizard, "chkParImportNew");
+        QTest::mouseClick(onlyNew, Qt::LeftButton, {}, QPoint(6, onlyNew->height() / 2));
+        QVERIFY(keyField->isEnabled());
+
+        typeFile(&wizard, link);
+        next(&wizard);
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("information: You can not import the same database.")});
+        QVERIFY(!wizard.FNeedRefresh);
+
+        typeFile(&wizard, source);
+        next(&wizard);
+        QCOMPARE(child<QStackedWidget>(&wizard, "pgcMain")->currentIndex(), 2);
+        QCOMPARE(child<QLabel>(&wizard, "labPage51")->text(), QStringLiteral("Import successfully finished"));
+        QCOMPARE(child<QLabel>(&wizard, "labPage52")->text(), QStringLiteral("1 Records inserted"));
+        QVERIFY(wizard.FNeedRefresh);
+        QCOMPARE(dm.FDConnection1.Database(), path);
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT NAME, UNIQUE_NUMBER FROM VRL_COLLECTION")),
+                 QStringList{QStringLiteral("Copied|5")});
+    }
+};
+
+QTEST_MAIN(TestImportWizards)
+#include "tst_importwizards.moc"
