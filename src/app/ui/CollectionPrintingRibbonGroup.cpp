@@ -1,6 +1,6 @@
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 
 #include <QAction>
 #include <QCoreApplication>

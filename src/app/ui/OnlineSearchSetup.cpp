@@ -3,7 +3,7 @@
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchResults.h"
 #include "app/ui/OnlineSearchRun.h"
-#include "app/ui/RibbonBar.h"
+#include "framework/ui/RibbonBar.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
