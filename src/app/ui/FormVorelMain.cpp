@@ -5,10 +5,7 @@
 #include "cloudsync/SyncPending.h"
 #include "database/AsyncDatabaseTask.h"
 #include "app/UserSettings.h"
-#include "app/ui/CollectionViewRibbonGroup.h"
-#include "app/ui/OnlineSearchSetup.h"
-#include "app/ui/RecordEditRibbonGroup.h"
-#include "app/ui/CollectionPrintingRibbonGroup.h"
+#include "app/ui/CollectionModuleRibbon.h"
 #include "app/ui/StatisticsRibbonGroups.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
@@ -587,10 +584,7 @@ void TfrmVorelMain::NavBarActiveGroupChanged()
     case nbgCollections:
         FfrmVorelCollection = form;
         ModuleForm::SetRibbon(form, Ribbon);
-        AddCollectionViewGroup(rtModulCollections, form);
-        AddRecordEditGroup(rtModulCollections, form);
-        AddCollectionPrintingGroup(rtModulCollections, form);
-        SetUpOnlineSearch(*this, rtModulCollections, form);
+        AddCollectionModuleGroups(*this, rtModulCollections, form);
         moduleAction = acnModuleCollection;
         break;
     default:
