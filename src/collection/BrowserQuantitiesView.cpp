@@ -1,5 +1,6 @@
 #include "collection/BrowserQuantitiesView.h"
 
+#include "collection/HoldingFields.h"
 #include "database/DataModuleVorelon.h"
 
 #include <QDate>
@@ -9,35 +10,12 @@
 
 namespace {
 
-const QStringList &QuantityFields()
-{
-    static const QStringList fields{QStringLiteral("QUANTITY_HAVE"), QStringLiteral("QUANTITY_WISH"),
-                                    QStringLiteral("QUANTITY_TRADE"), QStringLiteral("QUANTITY_SELL")};
-    return fields;
-}
-
-const QStringList &ValueFields()
-{
-    static const QStringList fields{QStringLiteral("VALUE_SELL"), QStringLiteral("VALUE_PRICE"),
-                                    QStringLiteral("VALUE_ESTIMATE_VALUE"), QStringLiteral("VALUE_CATALOG"),
-                                    QStringLiteral("VALUE_CATALOG_2")};
-    return fields;
-}
-
-const QStringList &TextFields()
-{
-    static const QStringList fields{QStringLiteral("STAMP_TYPE"),     QStringLiteral("POSTMARK"),
-                                    QStringLiteral("POSTMARK_CITY"),  QStringLiteral("LOCATION_ALBUM"),
-                                    QStringLiteral("LOCATION_ALBUM_PAGE"), QStringLiteral("LOCATION1")};
-    return fields;
-}
-
 // What a holding hands to its view row besides the key.
 const QStringList &CopiedFields()
 {
     static const QStringList fields = [] {
         QStringList all{QStringLiteral("LETTER"), QStringLiteral("ID"), QStringLiteral("FDC"), QStringLiteral("NOTE")};
-        all << QuantityFields() << ValueFields() << TextFields();
+        all << HoldingQuantityFields() << HoldingValueFields() << HoldingPlaceFields();
         return all;
     }();
     return fields;
@@ -58,7 +36,7 @@ BrowserQuantitiesView::BrowserQuantitiesView(TFDConnection &connection) : FConne
     add("GUM_CON_ID", QMetaType::Int);
     add("GUM_CONDITION", QMetaType::QString, 50);
     add("STAMP_TYPE", QMetaType::QString, 150);
-    for (const QString &field : QuantityFields())
+    for (const QString &field : HoldingQuantityFields())
         cdsQuantitesShow.AddFieldDef(field, QMetaType::Int);
     add("VALUE_SELL", QMetaType::Double);
     add("VALUE_CATALOG", QMetaType::Double);
@@ -76,9 +54,9 @@ BrowserQuantitiesView::BrowserQuantitiesView(TFDConnection &connection) : FConne
     add("NOTE", QMetaType::QString, 4000);
     cdsQuantitesShow.OnNewRecord = [](CachedDataSet &row) {
         row.SetValue(QStringLiteral("FDC"), 0);
-        for (const QString &field : QuantityFields())
+        for (const QString &field : HoldingQuantityFields())
             row.SetValue(field, 0);
-        for (const QString &field : ValueFields())
+        for (const QString &field : HoldingValueFields())
             row.SetValue(field, 0.0);
     };
     tabQuantites.OnReconcileError = [](CachedDataSet &dataSet, const QString &message, TRowState kind) {
@@ -88,15 +66,15 @@ BrowserQuantitiesView::BrowserQuantitiesView(TFDConnection &connection) : FConne
 
 bool BrowserQuantitiesView::RowIsEmpty(const CachedDataSet &row)
 {
-    for (const QString &field : QuantityFields())
+    for (const QString &field : HoldingQuantityFields())
         if (row.Value(field).toLongLong() != 0)
             return false;
-    for (const QString &field : ValueFields())
+    for (const QString &field : HoldingValueFields())
         if (row.Value(field).toDouble() != 0)
             return false;
     if (row.Value(QStringLiteral("FDC")).toInt() != 0 || !row.Value(QStringLiteral("POSTMARK_DATE")).isNull())
         return false;
-    for (const QString &field : TextFields())
+    for (const QString &field : HoldingPlaceFields())
         if (!row.Value(field).toString().isEmpty())
             return false;
     return row.Value(QStringLiteral("NOTE")).toString().trimmed().isEmpty();

@@ -1,5 +1,7 @@
 #include "collection/RecordDetailSets.h"
 
+#include "collection/TradeSums.h"
+
 #include "database/DataModuleVorelon.h"
 #include "database/FDConnection.h"
 
@@ -167,26 +169,7 @@ QString DetailHeading(const QVariant &name, const QVariant &year)
 
 namespace {
 
-struct TradeColumn {
-    double sum = 0;
-    qint64 quantity = 0;
-};
-
-TradeColumn Footer(const CachedDataSet &trade, const QString &prefix)
-{
-    TradeColumn column;
-    if (!trade.Active())
-        return column;
-    const int sum = trade.FieldIndex(prefix + QStringLiteral("_SUM"));
-    const int quantity = trade.FieldIndex(prefix + QStringLiteral("_QUANTITY"));
-    for (int row = 0; row < trade.RecordCount(); ++row) {
-        column.sum += trade.ValueAt(row, sum).toDouble();
-        column.quantity += trade.ValueAt(row, quantity).toLongLong();
-    }
-    return column;
-}
-
-double Average(const TradeColumn &column)
+double Average(const TradeColumnSums &column)
 {
     const qint64 pieces = column.quantity == 0 ? 1 : column.quantity;
     return pieces > 0 && column.sum > 0 ? column.sum / double(pieces) : 0.0;
@@ -196,7 +179,7 @@ double Average(const TradeColumn &column)
 
 TradePaneTotals ComputeTradePaneTotals(const CachedDataSet &purchases, const CachedDataSet &sales)
 {
-    const TradeColumn bought = Footer(purchases, QStringLiteral("PURCHASE"));
-    const TradeColumn sold = Footer(sales, QStringLiteral("SALE"));
+    const TradeColumnSums bought = SumTradeColumn(purchases, QStringLiteral("PURCHASE"));
+    const TradeColumnSums sold = SumTradeColumn(sales, QStringLiteral("SALE"));
     return {bought.sum, sold.sum, sold.sum - bought.sum, Average(bought), Average(sold)};
 }

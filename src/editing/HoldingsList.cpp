@@ -1,39 +1,18 @@
 #include "editing/HoldingsList.h"
 
+#include "collection/HoldingFields.h"
+
 #include <QDate>
 #include <QSet>
 
 namespace {
-
-const QStringList &quantityFields()
-{
-    static const QStringList fields{QStringLiteral("QUANTITY_HAVE"), QStringLiteral("QUANTITY_WISH"),
-                                    QStringLiteral("QUANTITY_TRADE"), QStringLiteral("QUANTITY_SELL")};
-    return fields;
-}
-
-const QStringList &valueFields()
-{
-    static const QStringList fields{QStringLiteral("VALUE_SELL"), QStringLiteral("VALUE_PRICE"),
-                                    QStringLiteral("VALUE_ESTIMATE_VALUE"), QStringLiteral("VALUE_CATALOG"),
-                                    QStringLiteral("VALUE_CATALOG_2")};
-    return fields;
-}
-
-const QStringList &placeFields()
-{
-    static const QStringList fields{QStringLiteral("STAMP_TYPE"),     QStringLiteral("POSTMARK"),
-                                    QStringLiteral("POSTMARK_CITY"),  QStringLiteral("LOCATION_ALBUM"),
-                                    QStringLiteral("LOCATION_ALBUM_PAGE"), QStringLiteral("LOCATION1")};
-    return fields;
-}
 
 // The fields whose difference from the build makes a row changed.
 const QStringList &comparedFields()
 {
     static const QStringList fields = [] {
         QStringList all{QStringLiteral("LETTER"), QStringLiteral("CONDITION"), QStringLiteral("GUM_CONDITION")};
-        all << quantityFields() << valueFields() << QStringLiteral("FDC") << placeFields()
+        all << HoldingQuantityFields() << HoldingValueFields() << QStringLiteral("FDC") << HoldingPlaceFields()
             << QStringLiteral("POSTMARK_DATE") << QStringLiteral("NOTE");
         return all;
     }();
@@ -64,7 +43,7 @@ HoldingsList::HoldingsList()
     add("CONDITION", QMetaType::QString, 50);
     add("GUM_CON_ID", QMetaType::Int);
     add("GUM_CONDITION", QMetaType::QString, 50);
-    for (const QString &field : quantityFields())
+    for (const QString &field : HoldingQuantityFields())
         cdsQuantitesShow.AddFieldDef(field, QMetaType::Int);
     add("VALUE_SELL", QMetaType::Double);
     add("VALUE_CATALOG", QMetaType::Double);
@@ -84,9 +63,9 @@ HoldingsList::HoldingsList()
     cdsQuantitesShow.OnNewRecord = [](CachedDataSet &row) {
         row.SetValue(QStringLiteral("LETTER"), 0);
         row.SetValue(QStringLiteral("CHANGED"), 0);
-        for (const QString &field : quantityFields())
+        for (const QString &field : HoldingQuantityFields())
             row.SetValue(field, 0);
-        for (const QString &field : valueFields())
+        for (const QString &field : HoldingValueFields())
             row.SetValue(field, 0.0);
     };
 }
@@ -158,10 +137,10 @@ void HoldingsList::Build(CachedDataSet &kinds, CachedDataSet &stored)
         }
         cdsQuantitesShow.SetValue(QStringLiteral("LETTER"), storedLetter);
         cdsQuantitesShow.SetValue(QStringLiteral("ID"), stored.Value(QStringLiteral("ID")));
-        for (const QString &field : quantityFields() + valueFields())
+        for (const QString &field : HoldingQuantityFields() + HoldingValueFields())
             cdsQuantitesShow.SetValue(field, numberOrZero(stored.Value(field)));
         cdsQuantitesShow.SetValue(QStringLiteral("FDC"), numberOrZero(stored.Value(QStringLiteral("FDC"))));
-        for (const QString &field : placeFields())
+        for (const QString &field : HoldingPlaceFields())
             cdsQuantitesShow.SetValue(field, stored.Value(field));
         if (!stored.IsNull(QStringLiteral("POSTMARK_DATE")))
             cdsQuantitesShow.SetValue(QStringLiteral("POSTMARK_DATE"), stored.Value(QStringLiteral("POSTMARK_DATE")));
@@ -220,15 +199,15 @@ void HoldingsList::DeleteCurrent()
 
 bool HoldingsList::RowIsEmpty(const CachedDataSet &row)
 {
-    for (const QString &field : quantityFields())
+    for (const QString &field : HoldingQuantityFields())
         if (row.Value(field).toLongLong() != 0)
             return false;
-    for (const QString &field : valueFields())
+    for (const QString &field : HoldingValueFields())
         if (row.Value(field).toDouble() != 0.0)
             return false;
     if (row.Value(QStringLiteral("FDC")).toLongLong() != 0)
         return false;
-    for (const QString &field : placeFields())
+    for (const QString &field : HoldingPlaceFields())
         if (!row.Value(field).toString().isEmpty())
             return false;
     return row.IsNull(QStringLiteral("POSTMARK_DATE")) && row.Value(QStringLiteral("NOTE")).toString().trimmed().isEmpty();
@@ -266,10 +245,10 @@ HoldingPickMarks HoldingsList::WriteInto(CachedDataSet &stored)
         for (const char *field : {"LETTER", "CON_ID", "CONDITION", "GUM_CON_ID", "GUM_CONDITION", "NOTE"})
             stored.SetValue(QLatin1String(field), list.Value(QLatin1String(field)));
         stored.SetValue(QStringLiteral("LETTER"), numberOrZero(list.Value(QStringLiteral("LETTER"))));
-        for (const QString &field : quantityFields() + valueFields())
+        for (const QString &field : HoldingQuantityFields() + HoldingValueFields())
             stored.SetValue(field, numberOrZero(list.Value(field)));
         stored.SetValue(QStringLiteral("FDC"), numberOrZero(list.Value(QStringLiteral("FDC"))));
-        for (const QString &field : placeFields())
+        for (const QString &field : HoldingPlaceFields())
             stored.SetValue(field, list.Value(field));
         stored.SetValue(QStringLiteral("POSTMARK_DATE"), list.Value(QStringLiteral("POSTMARK_DATE")));
         stored.Post();

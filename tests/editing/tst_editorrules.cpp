@@ -4,7 +4,7 @@
 #include "database/CachedDataSet.h"
 #include "editing/GridLayoutStore.h"
 #include "editing/KeywordLinks.h"
-#include "editing/TradeSums.h"
+#include "collection/TradeSums.h"
 #include "editing/WebLink.h"
 #include "framework/IniFile.h"
 #include "support/FailOnWarning.h"

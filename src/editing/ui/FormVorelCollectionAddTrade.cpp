@@ -2,7 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
-#include "editing/TradeSums.h"
+#include "collection/TradeSums.h"
 #include "editing/ui/FieldBinder.h"
 
 #include <QComboBox>

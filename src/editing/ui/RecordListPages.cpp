@@ -4,7 +4,7 @@
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/DataSetTableModel.h"
 #include "editing/RecordEditor.h"
-#include "editing/TradeSums.h"
+#include "collection/TradeSums.h"
 #include "framework/DisplayFormat.h"
 #include "framework/SharedImages.h"
 #include "framework/TarnSettings.h"

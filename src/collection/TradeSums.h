@@ -13,6 +13,15 @@ double TradeSum(const QVariant &quantity, const QVariant &value);
 // posts a pending edit first, then edits the row and posts the sum.
 void CalculateTradeSum(CachedDataSet &trade, const QString &prefix);
 
+// The sum and the pieces of every row of a purchase ("PURCHASE") or sale
+// ("SALE") list; nothing for a closed list.
+struct TradeColumnSums {
+    double sum = 0;
+    qint64 quantity = 0;
+};
+
+TradeColumnSums SumTradeColumn(const CachedDataSet &trade, const QString &prefix);
+
 // The totals below the purchase and sale grids.
 struct TradeTotals {
     double purchaseSum = 0;

@@ -1,4 +1,4 @@
-#include "editing/TradeSums.h"
+#include "collection/TradeSums.h"
 
 #include "database/CachedDataSet.h"
 
@@ -11,14 +11,11 @@ bool blank(const QVariant &value)
     return value.isNull() || value.toString().trimmed().isEmpty();
 }
 
-struct Column {
-    double sum = 0;
-    qint64 quantity = 0;
-};
+}
 
-Column footer(const CachedDataSet &trade, const QString &prefix)
+TradeColumnSums SumTradeColumn(const CachedDataSet &trade, const QString &prefix)
 {
-    Column column;
+    TradeColumnSums column;
     if (!trade.Active())
         return column;
     const int sum = trade.FieldIndex(prefix + QStringLiteral("_SUM"));
@@ -28,8 +25,6 @@ Column footer(const CachedDataSet &trade, const QString &prefix)
         column.quantity += trade.ValueAt(row, quantity).toLongLong();
     }
     return column;
-}
-
 }
 
 double TradeSum(const QVariant &quantity, const QVariant &value)
@@ -68,8 +63,8 @@ void CalculateTradeSum(CachedDataSet &trade, const QString &prefix)
 
 TradeTotals ComputeTradeTotals(const CachedDataSet &purchases, const CachedDataSet &sales)
 {
-    const Column bought = footer(purchases, QStringLiteral("PURCHASE"));
-    const Column sold = footer(sales, QStringLiteral("SALE"));
+    const TradeColumnSums bought = SumTradeColumn(purchases, QStringLiteral("PURCHASE"));
+    const TradeColumnSums sold = SumTradeColumn(sales, QStringLiteral("SALE"));
     TradeTotals totals;
     totals.purchaseSum = bought.sum;
     totals.saleSum = sold.sum;
