@@ -122,11 +122,10 @@ private slots:
         series.AfterOpen = [&opens](CachedDataSet &) { ++opens; };
         QTableView *view = table(*form);
         view->setFocus();
-        // Down and up again, ending two rows further on.
-        for (int move = 0; move < 50; ++move) {
+        // Down and up again, ending two rows further on. The moves come before the
+        // event loop runs again, as quick as a held key, whatever the machine's speed.
+        for (int move = 0; move < 50; ++move)
             QTest::keyClick(view, move % 2 && move != 49 ? Qt::Key_Up : Qt::Key_Down);
-            QCoreApplication::processEvents();
-        }
         QTest::qWait(300);
         QCOMPARE(opens, 1);
         QCOMPARE(series.Value(QStringLiteral("ID")).isNull(), false);
