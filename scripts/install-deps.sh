@@ -14,7 +14,7 @@ apt-get install -y -qq --no-install-recommends \
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-image-formats-plugins qt6-qpa-plugins \
   libquazip1-qt6-dev qtkeychain-qt6-dev \
   firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2 \
-  libcurl4-openssl-dev libsane-dev libxlsxwriter-dev \
+  libcurl4-openssl-dev libsane-dev \
   xvfb xauth fonts-dejavu-core python3 imagemagick chrony iso-codes \
   libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev >/dev/null
 apt-get install -y -qq --no-install-recommends poppler-utils libgif-dev python3-openpyxl libxml2-utils libreoffice-calc-nogui libreoffice-writer-nogui cups-daemon cups-client printer-driver-cups-pdf >/dev/null

@@ -27,6 +27,7 @@ void TfrmVorelMainReport::Print(bool withDialog)
     QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
                                                              : QPrinterInfo::defaultPrinter());
     printer.setFullPage(true);
+    printer.setDocName(QFileInfo(FReportFile).completeBaseName());
     printer.setFromTo(1, FPages.Count());
     bool print = FPages.Count() > 0;
     if (print && withDialog) {
