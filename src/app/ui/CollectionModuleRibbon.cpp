@@ -2,8 +2,12 @@
 
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/DataImportMenu.h"
+#include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
+
+#include <QToolButton>
 
 void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browser)
 {
@@ -11,4 +15,5 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddRecordEditGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
+    AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);
 }

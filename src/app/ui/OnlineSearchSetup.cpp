@@ -105,4 +105,11 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddLargeButton(action)->setObjectName(QStringLiteral("btnAddWebSearch"));
+
+    // The imports give way to a running download the same way.
+    browser->FImportSteps.DownloadInProgress = [run] { return run->Dialog() || run->Active(); };
+    browser->FImportSteps.BringDownloadForward = [run] {
+        TfrmVorelDlgDownload *dialog = run->Dialog();
+        DownloadGuard(dialog, dialog && dialog->isVisible(), run->Active() && !dialog, [run] { run->btnVAPISearchShowClick(); });
+    };
 }
