@@ -82,6 +82,15 @@ void exec(QSqlQuery &query, const QVariantList &values)
         throw EError(SqlErrorText(query.lastError()));
 }
 
+qint64 next(QSqlQuery &generator)
+{
+    if (!generator.exec() || !generator.next())
+        throw EError(SqlErrorText(generator.lastError()));
+    const qint64 value = generator.value(0).toLongLong();
+    generator.finish();
+    return value;
+}
+
 // The same rows as the text import writes, by prepared INSERTs in
 // transactions of 501 records, countries looked up in memory.
 qint64 plainTextInserts(const QString &path, const QList<Line> &lines)
@@ -91,35 +100,49 @@ qint64 plainTextInserts(const QString &path, const QList<Line> &lines)
     connection.Open();
     QElapsedTimer clock;
     clock.start();
-    QSqlQuery country = prepared(connection, QStringLiteral("INSERT INTO VRL_COUNTRY (ID, UNIQUE_GUID, NAME, SYNC) VALUES (?, ?, ?, 1)"));
-    QSqlQuery record = prepared(connection, QStringLiteral(
-        "INSERT INTO VRL_COLLECTION (ID, NAME, NAME_SORT, SERIES_SORT, COU_ID, COU_NAME, ISSUED_YEAR, MICHEL_NUMBER, MICHEL_NUMBER_K, "
-        "UNIQUE_GUID, SYNC, RECORD_ADDED) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, CURRENT_DATE)"));
-    QSqlQuery holding = prepared(connection, QStringLiteral(
-        "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, LETTER, QUANTITY_HAVE, UNIQUE_GUID, SYNC) VALUES (?, ?, 0, ?, ?, 1)"));
-    QSqlQuery purchase = prepared(connection, QStringLiteral(
-        "INSERT INTO VRL_COLLECTION_PURCHASES (ID, COL_ID, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM, UNIQUE_GUID, SYNC) "
-        "VALUES (?, ?, ?, 0, ?, ?, 1)"));
+    // Statements prepared inside their transaction: the driver binds a
+    // statement to the transaction it was prepared in.
+    struct Statements {
+        QSqlQuery country, record, holding, purchase;
+        QSqlQuery countryId, recordId, holdingId, purchaseId;
+    };
+    const auto generator = [&connection](const char *name) {
+        return prepared(connection, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE").arg(QLatin1String(name)));
+    };
+    const auto prepareAll = [&connection, &generator] {
+        return Statements{
+            prepared(connection, QStringLiteral("INSERT INTO VRL_COUNTRY (ID, UNIQUE_GUID, NAME, SYNC) VALUES (?, ?, ?, 1)")),
+            prepared(connection, QStringLiteral(
+                "INSERT INTO VRL_COLLECTION (ID, NAME, NAME_SORT, SERIES_SORT, COU_ID, COU_NAME, ISSUED_YEAR, MICHEL_NUMBER, "
+                "MICHEL_NUMBER_K, UNIQUE_GUID, SYNC, RECORD_ADDED) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, CURRENT_DATE)")),
+            prepared(connection, QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, LETTER, QUANTITY_HAVE, "
+                                                "UNIQUE_GUID, SYNC) VALUES (?, ?, 0, ?, ?, 1)")),
+            prepared(connection, QStringLiteral(
+                "INSERT INTO VRL_COLLECTION_PURCHASES (ID, COL_ID, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM, "
+                "UNIQUE_GUID, SYNC) VALUES (?, ?, ?, 0, ?, ?, 1)")),
+            generator("VRL_COUNTRY_ID_GEN"), generator("VRL_COLLECTION_ID_GEN"), generator("VRL_COLLECTION_QUANTITES_ID_GEN"),
+            generator("VRL_COLLECTION_PURCHASES_ID_GEN")};
+    };
     QHash<QString, qint64> countries;
     int inBatch = 0;
     connection.StartTransaction();
+    Statements statements = prepareAll();
     for (const Line &line : lines) {
         qint64 countryId = countries.value(line.Country, 0);
         if (countryId == 0) {
-            countryId = connection.NextGeneratorValue(QStringLiteral("VRL_COUNTRY_ID_GEN"));
-            exec(country, {countryId, NewGuidText(), line.Country});
+            countryId = next(statements.countryId);
+            exec(statements.country, {countryId, NewGuidText(), line.Country});
             countries.insert(line.Country, countryId);
         }
-        const qint64 id = connection.NextGeneratorValue(QStringLiteral("VRL_COLLECTION_ID_GEN"));
-        exec(record, {id, line.Name, line.Name, countryId, line.Country, line.Year, line.Michel,
-                      line.Michel.chopped(1).toInt(), NewGuidText()});
-        exec(holding, {connection.NextGeneratorValue(QStringLiteral("VRL_COLLECTION_QUANTITES_ID_GEN")), id, line.Have,
-                       NewGuidText()});
-        exec(purchase, {connection.NextGeneratorValue(QStringLiteral("VRL_COLLECTION_PURCHASES_ID_GEN")), id, line.Value,
-                        line.Value, NewGuidText()});
+        const qint64 id = next(statements.recordId);
+        exec(statements.record, {id, line.Name, line.Name, countryId, line.Country, line.Year, line.Michel,
+                                 line.Michel.chopped(1).toInt(), NewGuidText()});
+        exec(statements.holding, {next(statements.holdingId), id, line.Have, NewGuidText()});
+        exec(statements.purchase, {next(statements.purchaseId), id, line.Value, line.Value, NewGuidText()});
         if (++inBatch == TImportTextRun::BatchSize) {
             connection.Commit();
             connection.StartTransaction();
+            statements = prepareAll();
             inBatch = 0;
         }
     }
