@@ -163,9 +163,6 @@ qint64 plainDatabaseCopy(const QString &source, const QString &target, int &reco
     to.Open();
     QElapsedTimer clock;
     clock.start();
-    QSqlQuery insert = prepared(to, QStringLiteral(
-        "INSERT INTO VRL_COLLECTION (ID, NAME, NAME_SORT, SERIES, ISSUED_YEAR, UNIQUE_NUMBER, IMAGE, UNIQUE_GUID, SYNC, "
-        "RECORD_ADDED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_DATE)"));
     qint64 last = -2147483648LL;
     records = 0;
     for (;;) {
@@ -195,9 +192,13 @@ qint64 plainDatabaseCopy(const QString &source, const QString &target, int &reco
             }
         }
         to.StartTransaction();
+        // Prepared inside the transaction, as in the text comparison.
+        QSqlQuery insert = prepared(to, QStringLiteral(
+            "INSERT INTO VRL_COLLECTION (ID, NAME, NAME_SORT, SERIES, ISSUED_YEAR, UNIQUE_NUMBER, IMAGE, UNIQUE_GUID, SYNC, "
+            "RECORD_ADDED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_DATE)"));
+        QSqlQuery recordId = prepared(to, QStringLiteral("SELECT NEXT VALUE FOR VRL_COLLECTION_ID_GEN FROM RDB$DATABASE"));
         for (const QVariantList &row : std::as_const(rows)) {
-            exec(insert, QVariantList{to.NextGeneratorValue(QStringLiteral("VRL_COLLECTION_ID_GEN"))} + row
-                             + QVariantList{NewGuidText()});
+            exec(insert, QVariantList{next(recordId)} + row + QVariantList{NewGuidText()});
             ++records;
         }
         to.Commit();
