@@ -190,6 +190,32 @@ private slots:
         QCOMPARE(logs, QStringList{"2"});
     }
 
+    void twoRecordsWithOneNumberAreBothUpdated()
+    {
+        F.SetCatalog(stamps({QJsonObject{{"unique_number", "860001"}, {"name", "shared"}}}));
+        QVERIFY(F.Open(UpdateFixture::record(1, "860001", 0, "NAME", "'First'")
+                       + UpdateFixture::record(2, "860001", 0, "NAME", "'Second'")));
+        const QString log = F.Update(options(), {"860001"});
+        QCOMPARE(F.Run.FiRecUpdatedCount, 2);
+        QVERIFY(log.endsWith("860001  First\r\n  NAME: 'First' --> 'Shared'\r\n"
+                             "860001  Second\r\n  NAME: 'Second' --> 'Shared'\r\n"));
+        QCOMPARE(rows("SELECT NAME, SYNC FROM VRL_COLLECTION ORDER BY ID"), (QStringList{"Shared|1", "Shared|1"}));
+    }
+
+    void aCancelledTransportFailureEndsThePhase()
+    {
+        F.SetCatalog(stamps({QJsonObject{{"unique_number", "870001"}, {"name", "new"}}}));
+        F.FWeb->setReply(CatalogRecordsPath(VAPIImportTypeStamps), {{"action", "drop"}});
+        QVERIFY(F.Open(UpdateFixture::record(1, "870001", 0, "NAME", "'Old'")
+                       + UpdateFixture::record(2, "870002", 1, "NAME", "'Product'")));
+        RecordingPrompt prompt;
+        F.Update(options(), {"870001"}, {"870002"});
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: Server unavailable. Please check your internet connection."});
+        QVERIFY(F.Run.FForcedStop);
+        QVERIFY(F.FWeb->requestsTo(UpdateLogPath(VAPIImportTypeProducts)).isEmpty());
+        QCOMPARE(rows("SELECT NAME, SYNC FROM VRL_COLLECTION WHERE ID = 1"), QStringList{"Old|0"});
+    }
+
     void theFieldChoiceAppliesOnlyToCustomFields_data()
     {
         QTest::addColumn<bool>("allFields");

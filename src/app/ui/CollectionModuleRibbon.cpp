@@ -3,6 +3,7 @@
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/OnlineSearchSetup.h"
+#include "app/ui/OnlineUpdateSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
 
 void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browser)
@@ -11,4 +12,5 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddRecordEditGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
+    SetUpOnlineUpdate(window, tab, browser);
 }
