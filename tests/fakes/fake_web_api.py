@@ -28,6 +28,14 @@ gets a 404 HTML page. A reply may hold:
                   are matched on country, keyword and years (p1-p3 of the
                   count, p11-p13 of a page); with it that many items are made
                   from the fixture's, numbered from 900000001
+    catalog_records  {"fixture": JSON file as for search_count, "kind": "stamps" or
+                  "products"}: the rows of the fixture's items whose numbers p11
+                  lists, in the row layout of the kind; without "&p12=1" their
+                  additional-picture fields are empty
+    records_for_update  the same object, optionally with "changed": [numbers]:
+                  Base64 of the numbers of p5 that are fixture items (or in
+                  "changed"), joined by ";"
+    update_log    true: the count of p6 as the body
     count_lists   [[row, ...], ...]: the bracketed row lists of a search's
                   count-list reply joined by "|", each row a list of plain
                   values sent as Base64 fields (\\uXXXX for non-ASCII)
@@ -184,6 +192,32 @@ def search_page_body(source, query):
     return ("[[" + "];[".join(rows) + "]]").encode("ascii") if rows else b""
 
 
+# Catalogue records by number and the search for changed ones.
+def fixture_items(source):
+    with open(fixture_path(source.get("fixture", "catalog_search.json")), encoding="utf-8") as f:
+        return json.load(f).get(source.get("kind", "stamps"), [])
+
+
+def catalog_records_body(source, query):
+    params = dict(parse_qsl(query, keep_blank_values=True))
+    wanted = params.get("p11", "").split(",")
+    additional = params.get("p12", "") == "1"
+    rows = []
+    for item in fixture_items(source):
+        if item.get("unique_number") in wanted:
+            if not additional:
+                item = dict(item, image_add="", image_add_url="")
+            rows.append(search_row(item, source.get("kind", "stamps")))
+    return ("[[" + "];[".join(rows) + "]]").encode("ascii") if rows else b""
+
+
+def records_for_update_body(source, query):
+    asked = dict(parse_qsl(query, keep_blank_values=True)).get("p5", "").split(",")
+    known = set(source.get("changed", [item.get("unique_number") for item in fixture_items(source)]))
+    changed = [number for number in asked if number in known]
+    return base64.b64encode(";".join(changed).encode("ascii")) if changed else b""
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -230,6 +264,12 @@ class Handler(BaseHTTPRequestHandler):
             body = search_page_body(reply["search_page"], urlsplit(self.path).query)
         elif "picture_list" in reply:
             body = picture_list_body(reply["picture_list"], urlsplit(self.path).query)
+        elif "catalog_records" in reply:
+            body = catalog_records_body(reply["catalog_records"], urlsplit(self.path).query)
+        elif "records_for_update" in reply:
+            body = records_for_update_body(reply["records_for_update"], urlsplit(self.path).query)
+        elif reply.get("update_log"):
+            body = dict(parse_qsl(urlsplit(self.path).query, keep_blank_values=True)).get("p6", "").encode("ascii")
         else:
             body = reply.get("body", "").encode("utf-8")
         self.send_response(reply.get("status", 200))

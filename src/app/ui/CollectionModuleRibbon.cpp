@@ -5,6 +5,7 @@
 #include "app/ui/DataImportMenu.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchSetup.h"
+#include "app/ui/OnlineUpdateSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
 
 #include <QToolButton>
@@ -15,5 +16,6 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddRecordEditGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
+    SetUpOnlineUpdate(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);
 }

@@ -122,6 +122,8 @@ public:
     QStringList &FSortDescFields;
     CachedDataSet &tabCollectionList;
     class CollectionRecordActions *FRecordActions = nullptr;
+    // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
+    const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
     RecordDetailSets &DetailSets() { return *FDetailSets; }
 

@@ -1,0 +1,112 @@
+#include "app/ui/OnlineUpdateSetup.h"
+
+#include "app/ui/FormVorelMain.h"
+#include "app/ui/OnlineSearchRun.h"
+#include "collection/CollectionMainQuery.h"
+#include "collection/ui/CollectionRecordActions.h"
+#include "collection/ui/FormVorelCollection.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
+#include "database/DataModuleVorelon.h"
+#include "framework/ServerRetry.h"
+#include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
+#include "framework/ui/RibbonBar.h"
+#include "online/WebActionGuards.h"
+#include "online/ui/FormVorelDlgDownload.h"
+#include "online/ui/FormVorelUpdateDataFromWeb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QToolButton>
+
+namespace {
+
+// Refreshes the lists and the records after the web changed some of them.
+void reloadBrowser(TfrmVorelCollection &browser)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        DMVorelList->SetDataSetTagsDoDefault();
+        browser.SetDataSetFilteredBy(true);
+        browser.SetViewByStatusGrid(true);
+        browser.SetDataSetMain(true, -1);
+        if (browser.SetSynchroButton)
+            browser.SetSynchroButton(true);
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void updateRecordsWeb(TfrmVorelMain &window, TfrmVorelCollection &browser)
+{
+    if (auto *run = window.findChild<OnlineSearchRun *>(QStringLiteral("OnlineSearchRun"))) {
+        TfrmVorelDlgDownload *dialog = run->Dialog();
+        if (DownloadGuard(dialog, dialog && dialog->isVisible(), run->Active() && !dialog,
+                          [run] { run->btnVAPISearchShowClick(); }))
+            return;
+    }
+    if (!WebGuard())
+        return;
+    TfrmVorelUpdateDataFromWeb wizard(*DMVorelon, *DMVorelList, *DMVorelTemp, Settings, HttpGetTextWithRetry, &browser);
+    try {
+        wizard.FiAllItems = DMVorelon->FDConnection1.ExecSQLScalar(CollectionStatisticsCountStatement()).toInt();
+    } catch (const EError &) {
+        wizard.FiAllItems = int(browser.FRecCount);
+    }
+    wizard.FiMainFormItems = int(browser.FRecCount);
+    const int idField = browser.tabCollectionList.FieldIndex(QStringLiteral("ID"));
+    if (browser.FRecordActions && browser.FRecordActions->SelectedRows && idField >= 0)
+        for (int row : browser.FRecordActions->SelectedRows())
+            wizard.FstRecSelectedIDs << browser.tabCollectionList.ValueAt(row, idField).toString();
+    wizard.FiSelectedItems = int(wizard.FstRecSelectedIDs.size());
+    wizard.FsMainFormFilter = browser.MainWhere();
+    wizard.exec();
+    if (wizard.FiRecUpdatedCount() > 0)
+        reloadBrowser(browser);
+}
+
+// Keeps the action's text in the interface language.
+class UpdateActionText : public QObject {
+public:
+    UpdateActionText(QAction *action, QWidget *browser) : QObject(action), FAction(action)
+    {
+        browser->installEventFilter(this);
+        retranslate();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        return false;
+    }
+
+private:
+    void retranslate()
+    {
+        FAction->setText(QCoreApplication::translate("TfrmVorelCollection", "Update Stamps Automatically"));
+    }
+
+    QAction *FAction;
+};
+
+}
+
+void SetUpOnlineUpdate(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserWidget)
+{
+    auto *browser = qobject_cast<TfrmVorelCollection *>(browserWidget);
+    if (!DMVorelTemp || !DMVorelon || !DMVorelList || !browser
+        || browser->findChild<QAction *>(QStringLiteral("acnUpdateRecordsWeb")))
+        return;
+    auto *action = new QAction(browser);
+    action->setObjectName(QStringLiteral("acnUpdateRecordsWeb"));
+    new UpdateActionText(action, browser);
+    QObject::connect(action, &QAction::triggered, browser, [&window, browser] { updateRecordsWeb(window, *browser); });
+    if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
+        group->AddLargeButton(action)->setObjectName(QStringLiteral("btnUpdateRecordsWeb"));
+}
