@@ -153,6 +153,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         panBottomDetail->chkQuantitesChangeStatuses->setChecked(change);
         FSettings.quantitiesChangeStatuses = change;
     };
+    createGridEditing();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()
@@ -255,6 +256,9 @@ void TfrmVorelCollection::AttachStatusViews(bool AAttach)
 
 void TfrmVorelCollection::currentRowChanged(const QModelIndex &current)
 {
+    // The record left behind writes its pending in-place edit first.
+    if (FMainGridEdit)
+        FGridEditing->EndMainGridEditing();
     if (current.isValid() && tabCollectionList.Active() && tabCollectionList.State() == dsBrowse)
         tabCollectionList.SetRecNo(current.row() + 1);
 }
@@ -529,7 +533,7 @@ void TfrmVorelCollection::ApplyInlineEdits()
     FInInlineApply = true;
     const auto finally = qScopeGuard([this] {
         FDetailsEdit = false;
-        FMainGridEdit = false;
+        FGridEditing->SetMainGridEditing(false);
         FInInlineApply = false;
     });
     CachedDataSet &data = tabCollectionList;

@@ -164,6 +164,21 @@ private:
     void refreshDetailSet(RecordSumGroup group);
     qint64 currentRecordId() const;
 
+    // In-place editing of the record views and the bottom grids
+    // (FormVorelCollectionEditing.cpp).
+    void createGridEditing();
+    void SaveQuantitiesView();
+    void tradeGridPosted(CachedDataSet &trade);
+    void liveAmountEdited(const CachedDataSet &trade, const QString &prefix, int row, const QString &field,
+                          const QVariant &value);
+    class CollectionGridEditing *FGridEditing = nullptr;
+    class DetailGridEditing *FQuantitiesEditing = nullptr;
+    class DetailGridEditing *FPurchasesEditing = nullptr;
+    class DetailGridEditing *FSalesEditing = nullptr;
+    bool FBottomGridQuantitesEdit = false;
+    bool FBottomGridPurchasesEdit = false;
+    bool FBottomGridSalesEdit = false;
+
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;
     QObject *FRibbon = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class CachedDataSet;
+
+// Cell editing in the record tables: a committed editor changes the current
+// row of the dataset and leaves it in edit state, so that several cells of a
+// record make one edit, posted when the selection moves on or the grid is
+// left.
+class PendingEditDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    PendingEditDelegate(CachedDataSet &data, QObject *parent = nullptr);
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    CachedDataSet &FData;
+};
