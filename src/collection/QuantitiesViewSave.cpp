@@ -47,12 +47,10 @@ QuantitiesRowSaved SaveQuantitiesViewRow(BrowserQuantitiesView &view, qint64 rec
     QuantitiesRowSaved result;
     CachedDataSet &row = view.cdsQuantitesShow;
     CachedDataSet &holding = view.tabQuantites;
-    row.DisableControls();
+    // The view's rows stay attached: its grid may be closing the editor
+    // whose commit led here.
     holding.DisableControls();
-    const auto finally = qScopeGuard([&] {
-        holding.EnableControls();
-        row.EnableControls();
-    });
+    const auto finally = qScopeGuard([&] { holding.EnableControls(); });
 
     const QString rowId = row.Value(QStringLiteral("ID")).toString().trimmed();
     const bool emptied = BrowserQuantitiesView::RowIsEmpty(row);

@@ -2,6 +2,7 @@
 // database made with the sample records: the record views, the holdings
 // grid and the purchases grid with its live totals.
 #include "collection/BrowserDataSetRules.h"
+#include "collection/RecordDetailSets.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/SortColumnShading.h"
 #include "collection/ui/StoredRowShading.h"
@@ -45,10 +46,21 @@ class TestFormGridEditing : public QObject {
         auto form = std::make_unique<TfrmVorelCollection>(FDm->FDConnection1);
         form->resize(1200, 800);
         form->show();
+        QApplication::setActiveWindow(form.get());
         child<QAction>(*form, "acnGridViewDetail")->trigger();
         [&] { QTRY_VERIFY(table(*form)->model()->rowCount() > 1); }();
         return form;
     }
+
+    // The open cell editor of the view, if any.
+    static QWidget *cellEditor(const QAbstractItemView *view)
+    {
+        for (QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    }
+    static bool editing(const QAbstractItemView *view) { return cellEditor(view) != nullptr; }
 
     static int rowOf(const TfrmVorelCollection &form, qint64 id)
     {
@@ -138,7 +150,7 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at);
         QCOMPARE(opened, editor ? 1 : 0);
-        QCOMPARE(view->state() == QAbstractItemView::EditingState, inPlace);
+        QCOMPARE(editing(view), inPlace);
         QCOMPARE(view->editTriggers() != QAbstractItemView::NoEditTriggers, inPlace);
     }
 
@@ -151,7 +163,7 @@ private slots:
         const QPoint at = cell(view, row, column(*form, "SERIES"));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        auto *editor = qobject_cast<QLineEdit *>(cellEditor(view));
         QVERIFY(editor);
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("the airmail"));
@@ -169,8 +181,8 @@ private slots:
         const QPoint again = cell(view, row, column(*form, "SERIES"));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, again);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, again);
-        QVERIFY(view->state() == QAbstractItemView::EditingState);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(editing(view));
+        QTest::keyClick(cellEditor(view), Qt::Key_Escape);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, other, column(*form, "NAME")));
         QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 0);
@@ -214,12 +226,13 @@ private slots:
         const QColor before = grid->viewport()->grab().toImage().pixelColor(at.x(), grid->visualRect(grid->model()->index(0, have)).top() + 1);
         QVERIFY(before != StoredRowShading::Colour());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
+        QWidget *editor = cellEditor(grid);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("3"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(stored("SELECT SUM(QUANTITY_HAVE) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND SYNC = 1").toInt(), 3);
+        // The editor commits from the event loop.
+        QTRY_COMPARE(stored("SELECT SUM(QUANTITY_HAVE) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND SYNC = 1").toInt(), 3);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toInt(), 3);
         const QRect first = grid->visualRect(grid->model()->index(0, have));
@@ -244,8 +257,8 @@ private slots:
         const QPoint at = cell(grid, row, quantity);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
+        QWidget *editor = cellEditor(grid);
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("5"));
         // 5 at 5.00 and 1 at 5.00, before anything is posted.
@@ -255,7 +268,7 @@ private slots:
         QCOMPARE(sum->text(), QLocale().toString(255.0, 'f', 2));
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(stored("SELECT SUM(PURCHASE_SUM) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?").toDouble(), 30.0);
+        QTRY_COMPARE(stored("SELECT SUM(PURCHASE_SUM) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?").toDouble(), 30.0);
         QCOMPARE(stored("SELECT MAX(PURCHASE_QUANTITY) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND SYNC = 1").toInt(), 5);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_PURCHASE_SUM")).toDouble(), 30.0);

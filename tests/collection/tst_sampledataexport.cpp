@@ -102,8 +102,10 @@ private slots:
         }
         const QStringList exported = FirebirdTestDb::isqlRows(source, QLatin1String(Compared));
         QCOMPARE(exported.size(), 4);
+        const qsizetype split = exported.indexOf(QRegularExpression(QStringLiteral("Split;here.*")));
+        QVERIFY2(split >= 0, qPrintable(exported.join(QLatin1Char('\n'))));
         QStringList expected = exported;
-        expected.removeAt(exported.indexOf(QRegularExpression(QStringLiteral("^Split;here"))));
+        expected.removeAt(split);
         QCOMPARE(FirebirdTestDb::isqlRows(target, QLatin1String(Compared)), expected);
     }
 

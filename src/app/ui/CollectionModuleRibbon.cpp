@@ -4,11 +4,13 @@
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/OnlineSearchSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
+#include "app/ui/TradeRibbonGroup.h"
 
 void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browser)
 {
     AddCollectionViewGroup(tab, browser);
     AddRecordEditGroup(tab, browser);
+    AddTradeRibbonGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
 }

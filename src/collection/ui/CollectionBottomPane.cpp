@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,6 +115,9 @@ QWidget *CollectionBottomPane::quantitiesPage()
     boxes->addWidget(chkQuantitesChangeStatuses);
     boxes->addStretch();
     dbgQuantites = NewGrid("dbgQuantites", FQuantitiesModel, page);
+    barQuantites = new QToolBar(page);
+    barQuantites->setObjectName(QStringLiteral("barQuantites"));
+    layout->addWidget(barQuantites);
     layout->addLayout(boxes);
     layout->addWidget(dbgQuantites, 1);
     return page;
@@ -122,8 +126,14 @@ QWidget *CollectionBottomPane::quantitiesPage()
 QWidget *CollectionBottomPane::tradePage(QTableView *&grid, const char *gridName, int totalsSet)
 {
     auto *page = new QWidget(this);
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(2, 2, 2, 2);
+    QToolBar *&bar = totalsSet == 0 ? barPurchases : barSales;
+    bar = new QToolBar(page);
+    bar->setObjectName(totalsSet == 0 ? QStringLiteral("barPurchases") : QStringLiteral("barSales"));
+    outer->addWidget(bar);
+    auto *layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     grid = NewGrid(gridName, totalsSet == 0 ? FPurchasesModel : FSalesModel, page);
     auto *totals = new QFormLayout;
     const char *const names[] = {"dbePurchaseSUM", "dbeSaleSUM", "dbeSUM", "dbePurchaseAVG", "dbeSaleAVG"};

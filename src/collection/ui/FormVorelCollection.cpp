@@ -19,6 +19,7 @@
 #include "collection/ui/CollectionNavigationPanel.h"
 #include "collection/ui/CollectionPagingBar.h"
 #include "collection/ui/CollectionBottomPane.h"
+#include "collection/ui/CollectionGridEditing.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "database/DataModuleVorelon.h"
@@ -154,6 +155,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         FSettings.quantitiesChangeStatuses = change;
     };
     createGridEditing();
+    createDetailActions();
+    createDeveloperPage();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()
@@ -277,6 +280,7 @@ void TfrmVorelCollection::retranslate()
     dbgList->Retranslate();
     dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
     SetCustomFieldName();
+    retranslateDetailActions();
 }
 
 void TfrmVorelCollection::changeEvent(QEvent *event)
