@@ -6,6 +6,7 @@
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionRecordSums.h"
+#include "collection/CollectionWhere.h"
 #include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
 #include "collection/TradeRowActions.h"

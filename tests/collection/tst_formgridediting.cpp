@@ -14,6 +14,7 @@
 #include "support/TestPaths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -221,6 +222,7 @@ private slots:
                 || grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Have"))
                 have = c;
         QVERIFY(have >= 0);
+        child<QCheckBox>(*form, "chkQuantitesChangeStatuses")->setChecked(true);
         const QPoint at = cell(grid, 0, have);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         const QColor before = grid->viewport()->grab().toImage().pixelColor(at.x(), grid->visualRect(grid->model()->index(0, have)).top() + 1);
@@ -235,6 +237,11 @@ private slots:
         QTRY_COMPARE(stored("SELECT SUM(QUANTITY_HAVE) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND SYNC = 1").toInt(), 3);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toInt(), 3);
+        // The box ticked: the holdings call for "Have" alone.
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("STATUS_ID")).toString(), QStringLiteral("1"));
+        QCOMPARE(stored("SELECT LIST(S.SYS_INDEX || ':' || L.SYNC) FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID "
+                        "WHERE L.COL_ID = ? AND S.SYS = 1").toString(),
+                 QStringLiteral("1:1"));
         const QRect first = grid->visualRect(grid->model()->index(0, have));
         QCOMPARE(grid->viewport()->grab().toImage().pixelColor(first.right() - 2, first.top() + 1), StoredRowShading::Colour());
     }
@@ -272,6 +279,51 @@ private slots:
         QCOMPARE(stored("SELECT MAX(PURCHASE_QUANTITY) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND SYNC = 1").toInt(), 5);
         QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_PURCHASE_SUM")).toDouble(), 30.0);
+    }
+
+    void addPurchaseForTheSelectedRecords()
+    {
+        auto form = loadedForm();
+        QStringList dialogs;
+        form->ExecTradeDialog = [&dialogs](CachedDataSet &rows, const QString &prefix, const QString &multiText) {
+            dialogs << prefix + QLatin1Char('|') + multiText;
+            rows.SetValue(QStringLiteral("PURCHASE_VALUE"), 2.5);
+            rows.SetValue(QStringLiteral("PURCHASE_QUANTITY"), 0);
+            rows.SetValue(QStringLiteral("NOTE"), QStringLiteral("fair"));
+            return true;
+        };
+        QTableView *view = table(*form);
+        const int first = rowOf(*form, FRecord);
+        const int second = first == 0 ? 1 : 0;
+        const qint64 other = form->tabCollectionList.ValueAt(second, form->tabCollectionList.FieldIndex(QStringLiteral("ID"))).toLongLong();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, second, column(*form, "NAME")));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(view, first, column(*form, "NAME")));
+        clickTab(child<QTabWidget>(*form, "PC2"), 2);
+        form->acnPurchaseAddMulti->trigger();
+        QCOMPARE(dialogs, QStringList{"PURCHASE|You have 2 selected records"});
+        TFDConnection &db = FDm->FDConnection1;
+        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COLLECTION_PURCHASES "
+                                                 "WHERE NOTE = 'fair' AND PURCHASE_SUM = 2.5 AND PURCHASE_QUANTITY = 1 "
+                                                 "AND COL_ID IN (?, ?)"),
+                               {FRecord, other})
+                     .toInt(),
+                 2);
+        const CachedDataSet &purchases = form->DetailSets().tabPurchases;
+        const qint64 current = form->tabCollectionList.Value(QStringLiteral("ID")).toLongLong();
+        QVERIFY(purchases.RecordCount() > 0);
+        for (int row = 0; row < purchases.RecordCount(); ++row)
+            QCOMPARE(purchases.ValueAt(row, purchases.FieldIndex(QStringLiteral("COL_ID"))).toLongLong(), current);
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_PURCHASE_SUM")).toDouble(),
+                 db.ExecSQLScalar(QStringLiteral("SELECT SUM(PURCHASE_SUM) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?"),
+                                  {current}).toDouble());
+
+        // One record selected: the single dialog on the record's own purchases.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, second, column(*form, "NAME")));
+        form->acnPurchaseAddMulti->trigger();
+        QCOMPARE(dialogs.last(), QStringLiteral("PURCHASE|"));
+        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND NOTE = 'fair'"),
+                                  {other}).toInt(),
+                 2);
     }
 };
 

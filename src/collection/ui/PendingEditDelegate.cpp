@@ -8,6 +8,14 @@ PendingEditDelegate::PendingEditDelegate(CachedDataSet &data, QObject *parent) :
 {
 }
 
+QWidget *PendingEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    if (FData.Active() && FData.FieldDef(index.column()).Name == QLatin1String("COU_NAME"))
+        return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
 void PendingEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     // Another row than the dataset's current one: the model posts at once.

@@ -12,6 +12,9 @@ class PendingEditDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     PendingEditDelegate(CachedDataSet &data, QObject *parent = nullptr);
+    // The country has no editor here: its name alone would not change the
+    // country the record refers to.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
