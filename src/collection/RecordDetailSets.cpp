@@ -181,5 +181,10 @@ TradePaneTotals ComputeTradePaneTotals(const CachedDataSet &purchases, const Cac
 {
     const TradeColumnSums bought = SumTradeColumn(purchases, QStringLiteral("PURCHASE"));
     const TradeColumnSums sold = SumTradeColumn(sales, QStringLiteral("SALE"));
+    return TradePaneTotalsOf(bought, sold);
+}
+
+TradePaneTotals TradePaneTotalsOf(const TradeColumnSums &bought, const TradeColumnSums &sold)
+{
     return {bought.sum, sold.sum, sold.sum - bought.sum, Average(bought), Average(sold)};
 }

@@ -68,3 +68,5 @@ struct TradePaneTotals {
     double saleAverage = 0;
 };
 TradePaneTotals ComputeTradePaneTotals(const CachedDataSet &purchases, const CachedDataSet &sales);
+struct TradeColumnSums;
+TradePaneTotals TradePaneTotalsOf(const TradeColumnSums &bought, const TradeColumnSums &sold);

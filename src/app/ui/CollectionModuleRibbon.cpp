@@ -7,6 +7,7 @@
 #include "app/ui/OnlineSearchSetup.h"
 #include "app/ui/OnlineUpdateSetup.h"
 #include "app/ui/RecordEditRibbonGroup.h"
+#include "app/ui/TradeRibbonGroup.h"
 
 #include <QToolButton>
 
@@ -14,6 +15,7 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
 {
     AddCollectionViewGroup(tab, browser);
     AddRecordEditGroup(tab, browser);
+    AddTradeRibbonGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);

@@ -5,7 +5,9 @@
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
+#include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/ImportDatabaseWizard.h"
@@ -13,6 +15,7 @@
 #include "framework/TarnSettings.h"
 
 #include <QApplication>
+#include <QLabel>
 
 TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &lists)
 {
@@ -40,6 +43,19 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         };
         collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
             ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
+        };
+        collection->ExecTradeDialog = [&lists, collection](CachedDataSet &rows, const QString &prefix,
+                                                           const QString &multiText) {
+            TradeDialog dialog(prefix, lists, collection);
+            dialog.SetDataSet(&rows);
+            dialog.labMultiAdd->setText(multiText);
+            dialog.labMultiAdd->setVisible(!multiText.isEmpty());
+            return dialog.exec() == QDialog::Accepted;
+        };
+        collection->ExecQuantityDialog = [&lists, collection](CachedDataSet &rows) {
+            TfrmVorelCollectionAddQuantity dialog(lists, collection);
+            dialog.SetDataSet(&rows);
+            return dialog.exec() == QDialog::Accepted;
         };
         TImportActionSteps &imports = collection->FImportSteps;
         imports.OpenTextImport = [&vorelon, &window] {

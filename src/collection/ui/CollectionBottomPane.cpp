@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +43,55 @@ QTableView *NewGrid(const char *name, DataSetTableModel *model, QWidget *parent)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->verticalHeader()->hide();
     return grid;
+}
+
+// The captions of the holdings, purchase and sale grids; the columns not
+// named here are the rows' keys and marks, which the grids do not show.
+const QList<QPair<const char *, const char *>> &GridCaptions()
+{
+    static const QList<QPair<const char *, const char *>> captions{
+        {"LETTER", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Letter")},
+        {"CONDITION", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Condition")},
+        {"GUM_CONDITION", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Gum Condition")},
+        {"STAMP_TYPE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Type")},
+        {"QUANTITY_HAVE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Have")},
+        {"QUANTITY_WISH", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Wish")},
+        {"QUANTITY_TRADE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Trade")},
+        {"QUANTITY_SELL", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sell")},
+        {"VALUE_SELL", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sell Value")},
+        {"VALUE_CATALOG", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog Value")},
+        {"VALUE_CATALOG_2", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog 2 Value")},
+        {"FDC", QT_TRANSLATE_NOOP("TfrmVorelCollection", "FDC")},
+        {"POSTMARK", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Postmark")},
+        {"POSTMARK_CITY", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Postmark City")},
+        {"POSTMARK_DATE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Postmark Date")},
+        {"LOCATION_ALBUM", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Album")},
+        {"LOCATION_ALBUM_PAGE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Album Page")},
+        {"LOCATION1", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Location")},
+        {"VALUE_PRICE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Price")},
+        {"VALUE_ESTIMATE_VALUE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Estimated Value")},
+        {"PURCHASE_DATE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Date")},
+        {"PURCHASE_QUANTITY", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Quantity")},
+        {"PURCHASE_VALUE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Value")},
+        {"PURCHASE_SUM", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sum")},
+        {"SALE_DATE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Date")},
+        {"SALE_QUANTITY", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Quantity")},
+        {"SALE_VALUE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Value")},
+        {"SALE_SUM", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sum")},
+        {"NOTE", QT_TRANSLATE_NOOP("TfrmVorelCollection", "Note")}};
+    return captions;
+}
+
+// Shows only the captioned columns of the grid's current rows.
+void ShowCaptionedColumns(QTableView *grid, const DataSetTableModel *model)
+{
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString name = model->DataSet()->FieldDef(column).Name;
+        bool captioned = false;
+        for (const auto &[field, caption] : GridCaptions())
+            captioned = captioned || name == QLatin1String(field);
+        grid->setColumnHidden(column, !captioned);
+    }
 }
 
 const char *const SeriesColumns[] = {"NAME", "DENOMINATION", "MICHEL_NUMBER", "STANLEY_GIBBONS_NUMBER",
@@ -74,6 +124,11 @@ CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuanti
     PC2->addTab(tradePage(dbgSales, "dbgSales", 1), QString());
     PC2->addTab(cumulativePage(), QString());
     layout->addWidget(PC2);
+    for (const auto &[grid, model] : {std::pair{dbgQuantites, FQuantitiesModel}, {dbgPurchased, FPurchasesModel},
+                                      {dbgSales, FSalesModel}})
+        connect(model, &QAbstractItemModel::modelReset, grid, [grid = grid, model = model] {
+            ShowCaptionedColumns(grid, model);
+        });
     Retranslate();
 }
 
@@ -114,6 +169,9 @@ QWidget *CollectionBottomPane::quantitiesPage()
     boxes->addWidget(chkQuantitesChangeStatuses);
     boxes->addStretch();
     dbgQuantites = NewGrid("dbgQuantites", FQuantitiesModel, page);
+    barQuantites = new QToolBar(page);
+    barQuantites->setObjectName(QStringLiteral("barQuantites"));
+    layout->addWidget(barQuantites);
     layout->addLayout(boxes);
     layout->addWidget(dbgQuantites, 1);
     return page;
@@ -122,8 +180,14 @@ QWidget *CollectionBottomPane::quantitiesPage()
 QWidget *CollectionBottomPane::tradePage(QTableView *&grid, const char *gridName, int totalsSet)
 {
     auto *page = new QWidget(this);
-    auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(2, 2, 2, 2);
+    QToolBar *&bar = totalsSet == 0 ? barPurchases : barSales;
+    bar = new QToolBar(page);
+    bar->setObjectName(totalsSet == 0 ? QStringLiteral("barPurchases") : QStringLiteral("barSales"));
+    outer->addWidget(bar);
+    auto *layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     grid = NewGrid(gridName, totalsSet == 0 ? FPurchasesModel : FSalesModel, page);
     auto *totals = new QFormLayout;
     const char *const names[] = {"dbePurchaseSUM", "dbeSaleSUM", "dbeSUM", "dbePurchaseAVG", "dbeSaleAVG"};
@@ -183,6 +247,9 @@ void CollectionBottomPane::Retranslate()
     PC2->setTabText(SalesPage, Text("Sales"));
     PC2->setTabText(CumulativePage, Text("Cumulative Overview - Sums"));
     chkQuantitesHide->setText(Text("Hide empty records"));
+    for (DataSetTableModel *model : {FQuantitiesModel, FPurchasesModel, FSalesModel})
+        for (const auto &[field, caption] : GridCaptions())
+            model->SetCaption(QLatin1String(field), Text(caption));
     chkQuantitesChangeStatuses->setText(Text("Change statuses depending on quantities"));
     const QStringList captions{Text("Purchases"), Text("Sales"), Text("Balance"), Text("Purchase Avg."), Text("Sale Avg.")};
     for (int set = 0; set < 2; ++set)

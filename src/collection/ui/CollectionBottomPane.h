@@ -14,6 +14,7 @@ class QLineEdit;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+class QToolBar;
 class RecordDetailSets;
 struct TradePaneTotals;
 
@@ -35,6 +36,10 @@ public:
     QCheckBox *chkQuantitesHide;
     QCheckBox *chkQuantitesChangeStatuses;
     QComboBox *cbCumulativeBy;
+    // The pages' toolbars; the browser adds their actions.
+    QToolBar *barQuantites;
+    QToolBar *barPurchases;
+    QToolBar *barSales;
 
     // The seven labels from the current linked-series row, or empty.
     void ShowLinkedSeriesDetails(bool clear);

@@ -1,5 +1,7 @@
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/SortMarkHeader.h"
+#include "collection/ui/PendingEditDelegate.h"
+#include "collection/ui/SortColumnShading.h"
 
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionSettings.h"
@@ -89,6 +91,12 @@ void CollectionRecordViews::createViews()
         table->verticalHeader()->setResizeContentsPrecision(200);
     }
     tvListDetails->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Sorted columns are shaded; a cell edit waits for its row's post.
+    for (int view = 0; view < 2; ++view) {
+        QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
+        FShading[view] = new SortColumnShading(table);
+        table->setItemDelegate(new PendingEditDelegate(FData, table));
+    }
     for (QListView *cards : {tvListCardDetails, tvListCardPicture}) {
         cards->setModel(FModel);
         cards->setViewMode(QListView::IconMode);
@@ -169,6 +177,11 @@ void CollectionRecordViews::createViewActions()
     const QList<QAction *> sizes{acnGridPictureSmall, acnGridPictureMedium, acnGridPictureLarge};
     for (int code = 0; code < sizes.size(); ++code)
         connect(sizes.at(code), &QAction::triggered, this, [this, code] { choosePictureSize(code); });
+}
+
+QList<QAbstractItemView *> CollectionRecordViews::AllViews() const
+{
+    return {tvListDetails, tvListDetailsPicture, tvListCardDetails, tvListCardPicture};
 }
 
 QTableView *CollectionRecordViews::CurrentTable() const
@@ -355,6 +368,9 @@ void CollectionRecordViews::SetSortColumnStyles(const QStringList &sortFields, c
             if (const int column = columnOf(sortFields.at(place)); column >= 0 && !marks.contains(column))
                 marks.insert(column, {descFields.contains(sortFields.at(place)) ? Qt::DescendingOrder : Qt::AscendingOrder,
                                       place + 1});
+    const QList<int> shaded = marks.keys();
+    for (SortColumnShading *shading : FShading)
+        shading->SetColumns(QSet<int>(shaded.begin(), shaded.end()));
     for (QTableView *table : {tvListDetails, tvListDetailsPicture}) {
         auto *header = static_cast<SortMarkHeader *>(table->horizontalHeader());
         header->setSortIndicatorShown(false);

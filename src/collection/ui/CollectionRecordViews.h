@@ -3,6 +3,8 @@
 #include <QStackedWidget>
 
 class CachedDataSet;
+class QAbstractItemView;
+class SortColumnShading;
 class DisplayFormatDelegate;
 class GridFooter;
 class DataSetTableModel;
@@ -27,6 +29,9 @@ public:
     QTableView *PictureTable() const { return tvListDetailsPicture; }
     // The table view shown, or none while a card view is.
     QTableView *CurrentTable() const;
+    // The two tables, then the two card views.
+    QList<QAbstractItemView *> AllViews() const;
+    SortColumnShading *Shading(int view) const { return FShading[view]; }
 
     // After the main query opened: which columns show, in which order,
     // with their captions.
@@ -74,6 +79,7 @@ private:
     QAction *acnGridPictureLarge;
     QAction *acnGridShowFooter;
     GridFooter *FFooters[2];
+    SortColumnShading *FShading[2];
     DisplayFormatDelegate *FQuantityDelegate;
     DisplayFormatDelegate *FMoneyDelegate;
     // The size pressed while the plain table view is shown: it has no

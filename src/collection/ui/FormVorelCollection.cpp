@@ -19,6 +19,7 @@
 #include "collection/ui/CollectionNavigationPanel.h"
 #include "collection/ui/CollectionPagingBar.h"
 #include "collection/ui/CollectionBottomPane.h"
+#include "collection/ui/CollectionGridEditing.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "database/DataModuleVorelon.h"
@@ -153,6 +154,9 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         panBottomDetail->chkQuantitesChangeStatuses->setChecked(change);
         FSettings.quantitiesChangeStatuses = change;
     };
+    createGridEditing();
+    createDetailActions();
+    createDeveloperPage();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()
@@ -255,6 +259,9 @@ void TfrmVorelCollection::AttachStatusViews(bool AAttach)
 
 void TfrmVorelCollection::currentRowChanged(const QModelIndex &current)
 {
+    // The record left behind writes its pending in-place edit first.
+    if (FMainGridEdit)
+        FGridEditing->EndMainGridEditing();
     if (current.isValid() && tabCollectionList.Active() && tabCollectionList.State() == dsBrowse)
         tabCollectionList.SetRecNo(current.row() + 1);
 }
@@ -273,6 +280,7 @@ void TfrmVorelCollection::retranslate()
     dbgList->Retranslate();
     dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
     SetCustomFieldName();
+    retranslateDetailActions();
 }
 
 void TfrmVorelCollection::changeEvent(QEvent *event)
@@ -529,7 +537,7 @@ void TfrmVorelCollection::ApplyInlineEdits()
     FInInlineApply = true;
     const auto finally = qScopeGuard([this] {
         FDetailsEdit = false;
-        FMainGridEdit = false;
+        FGridEditing->SetMainGridEditing(false);
         FInInlineApply = false;
     });
     CachedDataSet &data = tabCollectionList;

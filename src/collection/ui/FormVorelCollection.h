@@ -12,12 +12,14 @@
 #include "framework/ui/TarnTDI.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
 
 class AsyncRecordCount;
+class QAction;
 enum class RecordSumGroup;
 class BrowserQuantitiesView;
 class CollectionBottomPane;
@@ -103,6 +105,17 @@ public:
     std::function<void(const QString &where, const QString &orderBy)> OpenReport;
     // The import actions' hooks; the main window sets the wizards and its marks.
     TImportActionSteps FImportSteps;
+    // The row dialogs of the holdings, purchase and sale actions, on the
+    // given row in insert or edit state; true on OK. multiText: the line
+    // naming the selected records, empty for one.
+    std::function<bool(CachedDataSet &rows, const QString &prefix, const QString &multiText)> ExecTradeDialog;
+    std::function<bool(CachedDataSet &rows)> ExecQuantityDialog;
+    // "Customize Quantities" and "Restore Defaults" (1 holdings, 2
+    // purchases, 3 sales grid).
+    std::function<void()> CustomizeQuantities;
+    std::function<void(int grid)> RestoreGridDefaults;
+    QAction *acnPurchaseAddMulti = nullptr;
+    QAction *acnSaleAddMulti = nullptr;
 
 private:
     TFDConnection &FConnection;
@@ -165,6 +178,46 @@ private:
     void ShowTotals();
     void refreshDetailSet(RecordSumGroup group);
     qint64 currentRecordId() const;
+
+    // In-place editing of the record views and the bottom grids
+    // (FormVorelCollectionEditing.cpp).
+    void createGridEditing();
+    void SaveQuantitiesView();
+    void tradeGridPosted(CachedDataSet &trade);
+    void liveAmountEdited(const CachedDataSet &trade, const QString &prefix, int row, const QString &field,
+                          const QVariant &value);
+    class CollectionGridEditing *FGridEditing = nullptr;
+    class DetailGridEditing *FQuantitiesEditing = nullptr;
+    class DetailGridEditing *FPurchasesEditing = nullptr;
+    class DetailGridEditing *FSalesEditing = nullptr;
+    bool FBottomGridQuantitesEdit = false;
+    bool FBottomGridPurchasesEdit = false;
+    bool FBottomGridSalesEdit = false;
+    // The detail pages' actions (FormVorelCollectionDetailActions.cpp).
+    void createDetailActions();
+    QAction *newDetailAction(const char *name, const char *caption);
+    void retranslateDetailActions();
+    QList<QPair<QAction *, const char *>> FDetailActionTexts;
+    QList<qint64> selectedRecordIds() const;
+    void applyTradeChange(CachedDataSet &trade);
+    void tradeAddOrEdit(bool purchases, bool add);
+    void tradeDelete(bool purchases);
+    void tradePaste(bool purchases);
+    void tradeAddMulti(bool purchases);
+    void quantitiesAddOrEdit(bool add);
+    void quantitiesDelete();
+    void quantitiesPaste();
+    QAction *acnQuantitesAdd, *acnQuantitesEdit, *acnQuantitesDelete, *acnQuantitesCutomize, *acnQuantitesDefault,
+        *acnQuantitiesCopy, *acnQuantitiesPaste;
+    QAction *acnPurchaseAdd, *acnPurchaseEdit, *acnPurchaseDelete, *acnPurchaseDefault, *acnPurchaseCopy,
+        *acnPurchasePaste;
+    QAction *acnSaleAdd, *acnSaleEdit, *acnSaleDelete, *acnSalesDefault, *acnSellCopy, *acnSellPaste;
+    QVariantMap FQuantitiesCopy;
+    qint64 FPurchaseCopyID = 0;
+    qint64 FSellCopyID = 0;
+    // The developer page (FormVorelCollectionDeveloperPage.cpp).
+    void createDeveloperPage();
+    void btnDebugExportClick();
 
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;

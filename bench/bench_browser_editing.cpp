@@ -1,0 +1,175 @@
+// Times a header click that reloads the records (by Michel number, by
+// country) and "Add Purchase" for 1,000 selected records with their sums,
+// each beside the same statements through plain prepared queries.
+//   bench_browser_editing file.fdb [--runs N]   (use a copy: it adds purchases)
+#include "collection/CollectionHeaderSort.h"
+#include "collection/CollectionMainDataSet.h"
+#include "collection/CollectionMainQuery.h"
+#include "collection/CollectionRecordSums.h"
+#include "collection/CollectionWhere.h"
+#include "collection/PageStatusLists.h"
+#include "collection/SqlParameterLookup.h"
+#include "collection/TradeRowActions.h"
+#include "database/FDConnection.h"
+#include "database/FirebirdLock.h"
+#include "framework/TarnTypes.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+int PlainRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!PrepareWithValues(query, sql, params) || !query.exec())
+        throw EError(query.lastError().text());
+    const int columns = query.record().count();
+    int rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)query.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+QList<qint64> PageIds(CollectionMainDataSet &main)
+{
+    QList<qint64> ids;
+    CachedDataSet &rows = main.tabCollectionList();
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        ids << rows.ValueAt(row, rows.FieldIndex("ID")).toLongLong();
+    return ids;
+}
+
+void Report(const char *name, const QList<double> &ours, const QList<double> &plain)
+{
+    std::printf("%-34s %9.1f %9.1f %7.2f\n", name, Median(ours), Median(plain), Median(ours) / Median(plain));
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    SetupFirebirdLock();
+    QCommandLineParser parser;
+    parser.addPositionalArgument("file", "Collection database file (a copy).");
+    parser.addOption({"runs", "Runs per operation (default 5).", "n", "5"});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
+        std::fprintf(stderr, "usage: bench_browser_editing file.fdb [--runs N]\n");
+        return 2;
+    }
+    const int runs = std::max(1, parser.value("runs").toInt());
+    try {
+        TFDConnection connection(QStringLiteral("FDConnection1"));
+        connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+        connection.Open();
+        // The generator of the bench files may stand behind their rows.
+        const qint64 last = connection.ExecSQLScalar("SELECT COALESCE(MAX(ID), 0) FROM VRL_COLLECTION_PURCHASES").toLongLong();
+        connection.ExecSQL(QStringLiteral("SET GENERATOR VRL_COLLECTION_PURCHASES_ID_GEN TO %1").arg(last + 1));
+        const SqlParameterLookup lookup(connection);
+        CollectionMainDataSet main(connection);
+        const qint64 total = connection.ExecSQLScalar(CollectionStatisticsCountStatement()).toLongLong();
+        std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
+        std::printf("%-34s %9s %9s %7s\n", "operation", "ours", "plain", "ratio");
+
+        for (const auto &[name, field] : {std::pair{"header click, Michel No.", "MICHEL_NUMBER"},
+                                          std::pair{"header click, Country", "COU_NAME"}}) {
+            QList<double> ours, plain;
+            for (int run = -1; run < runs; ++run) {
+                CollectionFilterState state;
+                ResetQuickFilter(state.panel, 1000);
+                main.FRecCount = total;
+                SortLists lists{main.FSortFields, main.FSortAscFields, main.FSortDescFields};
+                QElapsedTimer timer;
+                timer.start();
+                const HeaderSortOutcome outcome = ApplyHeaderSort(main.tabCollectionList(), lists, QLatin1String(field), false,
+                                                                  {true, false, false}, total, state.panel.window);
+                main.FSortFields = lists.fields;
+                main.FSortAscFields = lists.asc;
+                main.FSortDescFields = lists.desc;
+                if (outcome == HeaderSortOutcome::Reload)
+                    main.SetDataSetMain(state, lookup, 1000, true, -1);
+                const double elapsed = timer.nsecsElapsed() / 1e6;
+                timer.restart();
+                PlainRead(connection.Db(), CollectionStatisticsCountStatement());
+                PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
+                PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.FPageRead.params);
+                if (main.FPageRead.idsSql.isEmpty())
+                    PlainRead(connection.Db(), PageStatusLinkStatement(PageIds(main)));
+                else
+                    PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
+                const double floor = timer.nsecsElapsed() / 1e6;
+                if (run >= 0) {
+                    ours << elapsed;
+                    plain << floor;
+                }
+            }
+            Report(name, ours, plain);
+        }
+
+        const QList<qint64> ids = PageIds(main);
+        const QVariantMap typed{{QStringLiteral("PURCHASE_VALUE"), 2.5}, {QStringLiteral("PURCHASE_QUANTITY"), 2},
+                                {QStringLiteral("NOTE"), QStringLiteral("bench")}};
+        QList<double> ours, plain;
+        for (int run = -1; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            AddTradeToRecords(connection, QStringLiteral("PURCHASE"), typed, ids);
+            for (const qint64 id : ids)
+                (void)ReadRecordSums(connection, id, RecordSumGroup::Purchases);
+            const double elapsed = timer.nsecsElapsed() / 1e6;
+            timer.restart();
+            connection.StartTransaction();
+            QSqlQuery insert(connection.Db());
+            insert.prepare(QStringLiteral(
+                "INSERT INTO VRL_COLLECTION_PURCHASES (ID, UNIQUE_GUID, COL_ID, PURCHASE_VALUE, PURCHASE_QUANTITY, "
+                "PURCHASE_SUM, NOTE, SYNC) VALUES (GEN_ID(VRL_COLLECTION_PURCHASES_ID_GEN, 1), ?, ?, 2.5, 2, 5, 'bench', 1)"));
+            for (const qint64 id : ids) {
+                insert.addBindValue(QStringLiteral("{00000000-0000-0000-0000-%1}").arg(id, 12, 10, QLatin1Char('0')));
+                insert.addBindValue(id);
+                if (!insert.exec())
+                    throw EError(insert.lastError().text());
+            }
+            connection.Commit();
+            QSqlQuery sums(connection.Db());
+            sums.setForwardOnly(true);
+            sums.prepare(QStringLiteral("SELECT CAST(COALESCE(SUM(PURCHASE_SUM), 0) AS DOUBLE PRECISION) "
+                                        "FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?"));
+            for (const qint64 id : ids) {
+                sums.addBindValue(id);
+                if (!sums.exec() || !sums.next())
+                    throw EError(sums.lastError().text());
+            }
+            const double floor = timer.nsecsElapsed() / 1e6;
+            if (run >= 0) {
+                ours << elapsed;
+                plain << floor;
+            }
+        }
+        Report(qPrintable(QStringLiteral("Add Purchase, %1 records").arg(ids.size())), ours, plain);
+    } catch (const EError &error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    return 0;
+}

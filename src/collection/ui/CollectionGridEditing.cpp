@@ -1,0 +1,113 @@
+#include "collection/ui/CollectionGridEditing.h"
+
+#include "database/CachedDataSet.h"
+#include "framework/TarnTypes.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+constexpr QAbstractItemView::EditTriggers InPlaceTriggers =
+    QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+    | QAbstractItemView::AnyKeyPressed;
+
+}
+
+CollectionGridEditing::CollectionGridEditing(const QList<QAbstractItemView *> &views, CachedDataSet &data,
+                                             bool &mainGridEdit, QObject *parent)
+    : QObject(parent), FViews(views), FData(data), FMainGridEdit(mainGridEdit)
+{
+    for (QAbstractItemView *view : views)
+        view->viewport()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &CollectionGridEditing::focusChanged);
+}
+
+bool CollectionGridEditing::OpensRecordEditor(const QString &field)
+{
+    return field == QLatin1String("NAME") || field == QLatin1String("NAME_YEAR") || field == QLatin1String("IMAGE");
+}
+
+bool CollectionGridEditing::IsStatusField(const QString &field)
+{
+    return field == QLatin1String("STATUS_ID") || field == QLatin1String("STATUS_NAME")
+           || field == QLatin1String("STATUS_CUSTOM") || field == QLatin1String("STATUS_CUSTOM_NAME");
+}
+
+QAbstractItemView *CollectionGridEditing::viewOf(const QObject *object) const
+{
+    for (QAbstractItemView *view : FViews)
+        for (const QObject *up = object; up; up = up->parent())
+            if (up == view)
+                return view;
+    return nullptr;
+}
+
+bool CollectionGridEditing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    QAbstractItemView *view = viewOf(watched);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    return view && mouse->button() == Qt::LeftButton && doubleClick(view, mouse->position().toPoint(), mouse->modifiers());
+}
+
+bool CollectionGridEditing::doubleClick(QAbstractItemView *view, const QPoint &position, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
+        return true;
+    const QModelIndex hit = view->indexAt(position);
+    const bool table = qobject_cast<QTableView *>(view) != nullptr;
+    const QString field = hit.isValid() && table && FData.Active() ? FData.FieldDef(hit.column()).Name : QString();
+    if (IsStatusField(field))
+        return true;
+    // Cards have no cells of their own to edit: they open the editor.
+    if (table && !OpensRecordEditor(field) && DblClickEditsInPlace && DblClickEditsInPlace()) {
+        SetMainGridEditing(true);
+        return false;
+    }
+    if (hit.isValid() && OpenRecordEditor)
+        OpenRecordEditor();
+    return true;
+}
+
+void CollectionGridEditing::SetMainGridEditing(bool on)
+{
+    for (QAbstractItemView *view : std::as_const(FViews)) {
+        const bool shown = view->isVisibleTo(view->window()) && qobject_cast<QTableView *>(view);
+        view->setEditTriggers(on && shown ? InPlaceTriggers : QAbstractItemView::NoEditTriggers);
+    }
+    FMainGridEdit = on;
+}
+
+void CollectionGridEditing::EndMainGridEditing()
+{
+    if (!FMainGridEdit)
+        return;
+    if (FData.Active() && (FData.State() == dsEdit || FData.State() == dsInsert)) {
+        try {
+            // The after-post writes the edit and ends the editing.
+            FData.Post();
+            return;
+        } catch (const EError &error) {
+            FData.Cancel();
+            if (ShowPostError)
+                ShowPostError(error.message());
+        }
+    }
+    SetMainGridEditing(false);
+}
+
+void CollectionGridEditing::focusChanged(QWidget *old, QWidget *now)
+{
+    if (!FMainGridEdit || !now || !viewOf(old) || viewOf(now))
+        return;
+    // The editor commits on its own focus loss; the post follows that.
+    QTimer::singleShot(0, this, [this] {
+        if (!viewOf(QApplication::focusWidget()))
+            EndMainGridEditing();
+    });
+}

@@ -1,0 +1,331 @@
+// Double clicks and in-place editing on the Collections tab, on a real
+// database made with the sample records: the record views, the holdings
+// grid and the purchases grid with its live totals.
+#include "collection/BrowserDataSetRules.h"
+#include "collection/RecordDetailSets.h"
+#include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/SortColumnShading.h"
+#include "collection/ui/StoredRowShading.h"
+#include "database/DataModuleVorelon.h"
+#include "database/VorelDataBaseManagment.h"
+#include "framework/TarnSettings.h"
+#include "framework/TextFunctions.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+class TestFormGridEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TDMVorelon> FDm;
+    qint64 FRecord = 0;   // first by ID, with two purchases and no holdings
+
+    template <typename T>
+    static T *child(const QWidget &form, const char *name)
+    {
+        T *found = form.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("no child %s", name);
+        return found;
+    }
+
+    static QTableView *table(const QWidget &form) { return child<QTableView>(form, "tvListDetails"); }
+
+    std::unique_ptr<TfrmVorelCollection> loadedForm()
+    {
+        auto form = std::make_unique<TfrmVorelCollection>(FDm->FDConnection1);
+        form->resize(1200, 800);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        child<QAction>(*form, "acnGridViewDetail")->trigger();
+        [&] { QTRY_VERIFY(table(*form)->model()->rowCount() > 1); }();
+        return form;
+    }
+
+    // The open cell editor of the view, if any.
+    static QWidget *cellEditor(const QAbstractItemView *view)
+    {
+        for (QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    }
+    static bool editing(const QAbstractItemView *view) { return cellEditor(view) != nullptr; }
+
+    static int rowOf(const TfrmVorelCollection &form, qint64 id)
+    {
+        const int field = form.tabCollectionList.FieldIndex(QStringLiteral("ID"));
+        for (int row = 0; row < form.tabCollectionList.RecordCount(); ++row)
+            if (form.tabCollectionList.ValueAt(row, field).toLongLong() == id)
+                return row;
+        qFatal("record not on the page");
+    }
+
+    static QPoint cell(QTableView *view, int row, int column)
+    {
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        return view->visualRect(index).center();
+    }
+
+    static int column(const TfrmVorelCollection &form, const char *field)
+    {
+        return form.tabCollectionList.FieldIndex(QLatin1String(field));
+    }
+
+    static void clickTab(QTabWidget *tabs, int index)
+    {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    }
+
+    QVariant stored(const char *sql) { return FDm->FDConnection1.ExecSQLScalar(QLatin1String(sql), {FRecord}); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString folder = TestPaths::freshFolder(QStringLiteral("user"));
+        Settings.UserStuffPath = folder + QLatin1Char('/');
+        Settings.IniGeneralUserSettings = folder + QStringLiteral("/General.ini");
+        Settings.PageSize = 1000;
+        Settings.MainDataSetDblClickTableEdit = true;
+        RecordingPrompt prompt;
+        FDm = std::make_unique<TDMVorelon>();
+        const QString path = QDir(TestPaths::freshFolder(QStringLiteral("db"))).filePath(QStringLiteral("Sample.fdb"));
+        QVERIFY2(CreateDatabaseFile(path, true, FDm->FDConnection2, &FDm->FDConnection1),
+                 qPrintable(prompt.shown.join(QLatin1Char('\n'))));
+        QVERIFY2(FDm->SetConnection(path), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
+        TFDConnection &db = FDm->FDConnection1;
+        FRecord = db.ExecSQLScalar(QStringLiteral("SELECT MIN(ID) FROM VRL_COLLECTION")).toLongLong();
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ?"), {FRecord});
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?"), {FRecord});
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_SALES WHERE COL_ID = ?"), {FRecord});
+        for (int quantity : {2, 1})
+            db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_PURCHASES (COL_ID, PURCHASE_QUANTITY, PURCHASE_VALUE, "
+                                      "PURCHASE_SUM) VALUES (?, ?, 5, ?)"),
+                       {FRecord, quantity, quantity * 5});
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 0, RECORD_LAST_EDIT = NULL WHERE ID = ?"), {FRecord});
+    }
+
+    void init()
+    {
+        // The offscreen platform reports the window calls it does not have.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+    }
+
+    void cleanupTestCase() { FDm.reset(); }
+
+    void doubleClicksOpenTheEditorOrEditInPlace_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("name") << "NAME" << 0 << true << false;
+        QTest::newRow("series") << "SERIES" << 0 << false << true;
+        QTest::newRow("status") << "STATUS_NAME" << 0 << false << false;
+        QTest::newRow("series with Shift") << "SERIES" << int(Qt::ShiftModifier) << false << false;
+        QTest::newRow("series with Ctrl") << "SERIES" << int(Qt::ControlModifier) << false << false;
+    }
+    void doubleClicksOpenTheEditorOrEditInPlace()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editor);
+        QFETCH(bool, inPlace);
+        auto form = loadedForm();
+        int opened = 0;
+        connect(child<QAction>(*form, "acnEditSingle"), &QAction::triggered, form.get(), [&opened] { ++opened; });
+        QTableView *view = table(*form);
+        const QPoint at = cell(view, 1, column(*form, qPrintable(field)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at);
+        QCOMPARE(opened, editor ? 1 : 0);
+        QCOMPARE(editing(view), inPlace);
+        QCOMPARE(view->editTriggers() != QAbstractItemView::NoEditTriggers, inPlace);
+    }
+
+    void anInPlaceEditIsWrittenWhenTheSelectionMoves()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        const int row = rowOf(*form, FRecord);
+        const int other = row == 0 ? 1 : 0;
+        const QPoint at = cell(view, row, column(*form, "SERIES"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        auto *editor = qobject_cast<QLineEdit *>(cellEditor(view));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("the airmail"));
+        QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, other, column(*form, "NAME")));
+        QCOMPARE(stored("SELECT SERIES FROM VRL_COLLECTION WHERE ID = ?").toString(), QStringLiteral("The airmail"));
+        QCOMPARE(stored("SELECT SERIES_SORT FROM VRL_COLLECTION WHERE ID = ?").toString(),
+                 UpperFirstAscii(GetSortName(QStringLiteral("the airmail"))));
+        QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 1);
+        QCOMPARE(stored("SELECT RECORD_LAST_EDIT FROM VRL_COLLECTION WHERE ID = ?").toDate(), QDate::currentDate());
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+        // Without a pending edit a move only leaves the editing.
+        FDm->FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 0 WHERE ID = ?"), {FRecord});
+        const QPoint again = cell(view, row, column(*form, "SERIES"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, again);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, again);
+        QVERIFY(editing(view));
+        QTest::keyClick(cellEditor(view), Qt::Key_Escape);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, other, column(*form, "NAME")));
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 0);
+    }
+
+    void sortedColumnsAreShaded()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        const int series = column(*form, "SERIES");
+        QHeaderView *header = view->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(series) + 5, header->height() / 2));
+        auto *shading = view->findChild<SortColumnShading *>();
+        QVERIFY(shading);
+        QCOMPARE(shading->Columns(), QSet<int>{series});
+        const QRect first = view->visualRect(view->model()->index(0, series));
+        const QImage shot = view->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(first.right() - 2, first.top() + 1), SortColumnShading::Colour());
+        const QRect name = view->visualRect(view->model()->index(0, column(*form, "NAME")));
+        QVERIFY(shot.pixelColor(name.right() - 2, name.top() + 1) != SortColumnShading::Colour());
+    }
+
+    void aHoldingTypedInTheGridIsStoredAndTurnsGreen()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, rowOf(*form, FRecord), column(*form, "NAME")));
+        auto *tabs = child<QTabWidget>(*form, "PC2");
+        clickTab(tabs, 1);
+        auto *grid = child<QTableView>(*form, "dbgQuantites");
+        QTRY_VERIFY(grid->model()->rowCount() > 0);
+        int have = -1;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("QUANTITY_HAVE")
+                || grid->model()->headerData(c, Qt::Horizontal).toString() == QLatin1String("Have"))
+                have = c;
+        QVERIFY(have >= 0);
+        child<QCheckBox>(*form, "chkQuantitesChangeStatuses")->setChecked(true);
+        const QPoint at = cell(grid, 0, have);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        const QColor before = grid->viewport()->grab().toImage().pixelColor(at.x(), grid->visualRect(grid->model()->index(0, have)).top() + 1);
+        QVERIFY(before != StoredRowShading::Colour());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QWidget *editor = cellEditor(grid);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("3"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor commits from the event loop.
+        QTRY_COMPARE(stored("SELECT SUM(QUANTITY_HAVE) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND SYNC = 1").toInt(), 3);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_QUANTITY_HAVE")).toInt(), 3);
+        // The box ticked: the holdings call for "Have" alone.
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("STATUS_ID")).toString(), QStringLiteral("1"));
+        QCOMPARE(stored("SELECT LIST(S.SYS_INDEX || ':' || L.SYNC) FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID "
+                        "WHERE L.COL_ID = ? AND S.SYS = 1").toString(),
+                 QStringLiteral("1:1"));
+        const QRect first = grid->visualRect(grid->model()->index(0, have));
+        QCOMPARE(grid->viewport()->grab().toImage().pixelColor(first.right() - 2, first.top() + 1), StoredRowShading::Colour());
+    }
+
+    void purchaseTotalsFollowTheTyping()
+    {
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, rowOf(*form, FRecord), column(*form, "NAME")));
+        clickTab(child<QTabWidget>(*form, "PC2"), 2);
+        auto *grid = child<QTableView>(*form, "dbgPurchased");
+        auto *sum = child<QLineEdit>(*form, "dbePurchaseSUM");
+        auto *average = child<QLineEdit>(*form, "dbePurchaseAVG");
+        QTRY_COMPARE(grid->model()->rowCount(), 2);
+        QTRY_COMPARE(sum->text(), QLocale().toString(15.0, 'f', 2));
+        QCOMPARE(average->text(), QLocale().toString(5.0, 'f', 2));
+        const CachedDataSet &purchases = form->DetailSets().tabPurchases;
+        const int quantity = purchases.FieldIndex(QStringLiteral("PURCHASE_QUANTITY"));
+        const int row = purchases.ValueAt(0, quantity).toInt() == 2 ? 0 : 1;
+        const QPoint at = cell(grid, row, quantity);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QWidget *editor = cellEditor(grid);
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        // 5 at 5.00 and 1 at 5.00, before anything is posted.
+        QCOMPARE(sum->text(), QLocale().toString(30.0, 'f', 2));
+        QCOMPARE(child<QLineEdit>(*form, "dbePurchaseSUM2")->text(), QLocale().toString(30.0, 'f', 2));
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QCOMPARE(sum->text(), QLocale().toString(255.0, 'f', 2));
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(stored("SELECT SUM(PURCHASE_SUM) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?").toDouble(), 30.0);
+        QCOMPARE(stored("SELECT MAX(PURCHASE_QUANTITY) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND SYNC = 1").toInt(), 5);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_PURCHASE_SUM")).toDouble(), 30.0);
+    }
+
+    void addPurchaseForTheSelectedRecords()
+    {
+        auto form = loadedForm();
+        QStringList dialogs;
+        form->ExecTradeDialog = [&dialogs](CachedDataSet &rows, const QString &prefix, const QString &multiText) {
+            dialogs << prefix + QLatin1Char('|') + multiText;
+            rows.SetValue(QStringLiteral("PURCHASE_VALUE"), 2.5);
+            rows.SetValue(QStringLiteral("PURCHASE_QUANTITY"), 0);
+            rows.SetValue(QStringLiteral("NOTE"), QStringLiteral("fair"));
+            return true;
+        };
+        QTableView *view = table(*form);
+        const int first = rowOf(*form, FRecord);
+        const int second = first == 0 ? 1 : 0;
+        const qint64 other = form->tabCollectionList.ValueAt(second, form->tabCollectionList.FieldIndex(QStringLiteral("ID"))).toLongLong();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, second, column(*form, "NAME")));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(view, first, column(*form, "NAME")));
+        clickTab(child<QTabWidget>(*form, "PC2"), 2);
+        form->acnPurchaseAddMulti->trigger();
+        QCOMPARE(dialogs, QStringList{"PURCHASE|You have 2 selected records"});
+        TFDConnection &db = FDm->FDConnection1;
+        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COLLECTION_PURCHASES "
+                                                 "WHERE NOTE = 'fair' AND PURCHASE_SUM = 2.5 AND PURCHASE_QUANTITY = 1 "
+                                                 "AND COL_ID IN (?, ?)"),
+                               {FRecord, other})
+                     .toInt(),
+                 2);
+        const CachedDataSet &purchases = form->DetailSets().tabPurchases;
+        const qint64 current = form->tabCollectionList.Value(QStringLiteral("ID")).toLongLong();
+        QVERIFY(purchases.RecordCount() > 0);
+        for (int row = 0; row < purchases.RecordCount(); ++row)
+            QCOMPARE(purchases.ValueAt(row, purchases.FieldIndex(QStringLiteral("COL_ID"))).toLongLong(), current);
+        QCOMPARE(form->tabCollectionList.Value(QStringLiteral("SUM_PURCHASE_SUM")).toDouble(),
+                 db.ExecSQLScalar(QStringLiteral("SELECT SUM(PURCHASE_SUM) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ?"),
+                                  {current}).toDouble());
+
+        // One record selected: the single dialog on the record's own purchases.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, second, column(*form, "NAME")));
+        form->acnPurchaseAddMulti->trigger();
+        QCOMPARE(dialogs.last(), QStringLiteral("PURCHASE|"));
+        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND NOTE = 'fair'"),
+                                  {other}).toInt(),
+                 2);
+    }
+};
+
+QTEST_MAIN(TestFormGridEditing)
+#include "tst_formgridediting.moc"
