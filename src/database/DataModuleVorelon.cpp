@@ -139,8 +139,9 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
     // cache once, not again for each connection that follows the probe.
     const FbCacheAttachment cache(path, DefaultDbCachePages);
     // Try the new file on a connection of its own first, so that a file the
-    // engine refuses leaves the open database alone.
-    {
+    // engine refuses leaves the open database alone; with none open (the
+    // start) there is nothing to keep.
+    if (FDConnection1.Connected()) {
         TFDConnection probe(QStringLiteral("FDConnectionProbe"));
         probe.SetDatabase(path);
         try {
