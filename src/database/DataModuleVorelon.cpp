@@ -139,9 +139,8 @@ bool TDMVorelon::SetConnection(const QString &ADatabase)
     // cache once, not again for each connection that follows the probe.
     const FbCacheAttachment cache(path, DefaultDbCachePages);
     // Try the new file on a connection of its own first, so that a file the
-    // engine refuses leaves the open database alone; with none open (the
-    // start) there is nothing to keep.
-    if (FDConnection1.Connected()) {
+    // engine refuses leaves the open database alone.
+    {
         TFDConnection probe(QStringLiteral("FDConnectionProbe"));
         probe.SetDatabase(path);
         try {
