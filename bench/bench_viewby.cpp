@@ -1,9 +1,13 @@
 // Times the cumulative sums by Country and by Keywords and their grand
-// total, then the "View by" list of each dimension as the tab reads it (the
-// grouped query and the rows it becomes), each beside the same SQL through a
-// plain prepared QSqlQuery; the lists with no status and with one ticked.
+// total, the status tree's counts, then the "View by" list of each dimension
+// as the tab reads it (the grouped query and the rows it becomes), each
+// beside the same SQL through a plain prepared QSqlQuery; the lists with no
+// status and with one ticked. The sums and the tree are read in the
+// background; "hand-over" is what the window's thread still does with the
+// answer (opening its set with the rows read).
 //   bench_viewby file.fdb [--runs N]
 #include "collection/CumulativeSums.h"
+#include "collection/StatusTree.h"
 #include "collection/ViewByDimensions.h"
 #include "collection/ViewByList.h"
 #include "database/CachedDataSet.h"
@@ -87,16 +91,27 @@ int main(int argc, char **argv)
         std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
         std::printf("%-16s %6s %9s %9s %6s\n", "cumulative", "rows", "tab", "plain", "ratio");
         CachedDataSet cumulative(QStringLiteral("tabCumulative"));
+        CachedDataSet shown(QStringLiteral("tabCumulativeShown"));
         for (const int dimension : {0, CumulativeByKeywords}) {
             const double tab = Time(runs, [&] { OpenCumulativeSet(cumulative, connection, dimension, QString()); });
             const QString sql = CumulativeSetStatement(dimension, QString());
             const double plain = Time(runs, [&] { PlainRead(connection.Db(), sql); });
             std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", dimension == 0 ? "Country" : "Keywords",
                         cumulative.RecordCount(), tab, plain, tab / plain);
+            const TFetchedRows rows = cumulative.FetchedRows();
+            std::printf("%-16s %6d %9.2f\n", "  hand-over", int(rows.Rows.size()),
+                        Time(runs, [&] { shown.OpenFetched(rows); }));
         }
         const double tab = Time(runs, [&] { OpenCumulativeTotals(cumulative, connection, QString()); });
         const double plain = Time(runs, [&] { PlainRead(connection.Db(), CumulativeTotalsStatement(QString())); });
         std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", "totals", cumulative.RecordCount(), tab, plain, tab / plain);
+        int statuses = 0;
+        const double tree = Time(runs, [&] { statuses = int(LoadStatusTree(connection, 1).statuses.size()); });
+        const double treePlain = Time(runs, [&] {
+            PlainRead(connection.Db(), StatusTreeGroupStatement());
+            PlainRead(connection.Db(), StatusTreeStatusStatement(1));
+        });
+        std::printf("%-16s %6d %9.1f %9.1f %6.2f\n", "status tree", statuses, tree, treePlain, tree / treePlain);
         std::printf("\n");
         std::fflush(stdout);
         std::printf("%-16s %-7s %6s %9s %9s %6s\n", "dimension", "status", "rows", "tab", "plain", "ratio");

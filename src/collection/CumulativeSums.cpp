@@ -124,3 +124,12 @@ void OpenCumulativeTotals(CachedDataSet &totals, TFDConnection &connection, cons
 {
     OpenPlain(totals, connection, CumulativeTotalsStatement(where));
 }
+
+CumulativeSumsRead ReadCumulativeSums(TFDConnection &connection, int dimension, const QString &where)
+{
+    CachedDataSet groups(QStringLiteral("tabCumulative"));
+    CachedDataSet totals(QStringLiteral("tabCumulativeTotal"));
+    OpenCumulativeSet(groups, connection, dimension, where);
+    OpenCumulativeTotals(totals, connection, where);
+    return {groups.FetchedRows(), totals.FetchedRows()};
+}

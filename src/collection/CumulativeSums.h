@@ -1,9 +1,10 @@
 #pragma once
 
+#include "database/CachedDataSet.h"
+
 #include <QString>
 #include <QStringList>
 
-class CachedDataSet;
 class TFDConnection;
 
 // The bottom pane's sums over the whole filtered collection: grouped by one
@@ -25,3 +26,11 @@ QString CumulativeTotalsStatement(const QString &where);
 // as "  [UNDEFINED]" in the interface language.
 void OpenCumulativeSet(CachedDataSet &set, TFDConnection &connection, int dimension, const QString &where);
 void OpenCumulativeTotals(CachedDataSet &totals, TFDConnection &connection, const QString &where);
+
+// Both sets read on a connection of their own (a worker's), for the sets the
+// pane shows to open with OpenFetched.
+struct CumulativeSumsRead {
+    TFetchedRows groups;
+    TFetchedRows totals;
+};
+CumulativeSumsRead ReadCumulativeSums(TFDConnection &connection, int dimension, const QString &where);

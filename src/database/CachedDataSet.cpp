@@ -151,6 +151,36 @@ void CachedDataSet::Open()
     if (!FConnection || !FConnection->Connected())
         throw EError(QStringLiteral("%1: the connection is not open").arg(FName));
     fetch();
+    finishOpen();
+}
+
+void CachedDataSet::OpenFetched(const TFetchedRows &fetched)
+{
+    if (Active())
+        Close();
+    FFields = fetched.Fields;
+    ClearRows();
+    for (const QVector<QVariant> &values : fetched.Rows) {
+        auto row = std::make_unique<TRow>();
+        row->Id = FNextId++;
+        row->Current = values;
+        row->Original = values;
+        FRows.push_back(std::move(row));
+    }
+    finishOpen();
+}
+
+TFetchedRows CachedDataSet::FetchedRows() const
+{
+    TFetchedRows fetched{FFields, {}};
+    fetched.Rows.reserve(FView.size());
+    for (const TRow *row : FView)
+        fetched.Rows << row->Current;
+    return fetched;
+}
+
+void CachedDataSet::finishOpen()
+{
     FState = dsBrowse;
     FFilter.reset();
     if (FFiltered && !FFilterText.trimmed().isEmpty())

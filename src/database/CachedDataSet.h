@@ -37,6 +37,13 @@ struct TFieldDef {
     bool IsTextBlob = false;
 };
 
+// The fields and rows a query read, as plain values: a read done on another
+// connection (a worker thread's) handed to a set of the GUI thread.
+struct TFetchedRows {
+    QVector<TFieldDef> Fields;
+    QVector<QVector<QVariant>> Rows;
+};
+
 // Position of a row that survives sorting and filtering; 0 is no row.
 using TBookmark = quint64;
 
@@ -74,6 +81,11 @@ public:
 
     // Runs the query and fetches all its rows. Raises EError on failure.
     virtual void Open();
+    // Opens with rows another set read, as if this set had fetched them; the
+    // set needs no connection until it writes.
+    void OpenFetched(const TFetchedRows &fetched);
+    // The visible rows as read, for OpenFetched of another set.
+    TFetchedRows FetchedRows() const;
     void Close();
     bool Active() const { return FState != dsInactive; }
     TDataSetState State() const { return FState; }
@@ -220,6 +232,7 @@ protected:
 
 private:
     void fetch();
+    void finishOpen();
     void loadFieldInfo();
     void rebuildView();
     void sortView();

@@ -3,6 +3,7 @@
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "collection/ui/FormVorelCollection.h"
+#include "database/AsyncDatabaseTask.h"
 #include "database/DataModuleVorelon.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -188,6 +190,39 @@ private slots:
         form->ManageCumulativeDataSet();
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(totals->rowCount(), 0);
+    }
+
+    // The sums are read in the background: leaving their page before the
+    // answer drops it with its busy window; coming back reads them again.
+    void leavingTheCumulativePageDropsItsAnswer()
+    {
+        auto form = loadedForm();
+        auto *pc2 = child<QTabWidget>(*form, "PC2");
+        auto *grid = child<QTableView>(*form, "dbgCumulative");
+        auto *reader = form->findChild<AsyncDatabaseTask *>(QStringLiteral("cumulativeReader"));
+        QVERIFY(reader);
+        const auto busyShown = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (qobject_cast<TfrmVorelDlgLoadingMsgOnly *>(top) && top->isVisible())
+                    return true;
+            return false;
+        };
+        clickTab(pc2, 4);
+        QElapsedTimer clock;
+        clock.start();
+        while (!reader->Pending() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        QVERIFY(reader->Pending());
+        QVERIFY(busyShown());
+        clickTab(pc2, 1);
+        QVERIFY(!busyShown());
+        QTest::qWait(500);   // the dropped answer has come by now
+        QCOMPARE(grid->model()->rowCount(), 0);
+        QVERIFY(!busyShown());
+
+        clickTab(pc2, 4);
+        QTRY_VERIFY(grid->model()->rowCount() > 0);
+        QTRY_VERIFY(!busyShown());
     }
 
     void statusBoxLinksTheStatusesTheHoldingsCallFor()

@@ -283,6 +283,8 @@ private slots:
         auto *treeView = child<QTreeView>(*form, "dbgViewByStatus");
         auto *tree = qobject_cast<StatusTreeModel *>(treeView->model());
         QVERIFY(tree);
+        // The counts follow the first page.
+        QTRY_VERIFY(treeView->isEnabled() && tree->rowCount() > 0);
         QModelIndex have;
         QModelIndex all;
         for (int group = 0; group < tree->rowCount(); ++group) {

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <thread>
+
 using namespace FirebirdTestDb;
 
 namespace {
@@ -171,6 +173,46 @@ private slots:
                  QStringList{QStringLiteral("1|Slovenia|Slovenija|77")});
         QCOMPARE(readBack(QStringLiteral("SELECT NAME, UNIQUE_NUMBER FROM VRL_COUNTRY WHERE ID = 1;")),
                  QStringList{QStringLiteral("Slovenija|77")});
+    }
+
+    // Rows read on another connection in another thread, as the background
+    // reads do, behave as if this set had fetched them: filtered, and an edit
+    // written through this set's own connection.
+    void rowsReadElsewhereOpenAsFetched()
+    {
+        TFetchedRows fetched;
+        std::thread reader([&] {
+            TFDConnection other(QStringLiteral("OtherThread"));
+            other.SetDatabase(FPath);
+            other.Open();
+            CachedDataSet read(QStringLiteral("tabRead"));
+            read.SetConnection(&other);
+            read.SetUpdateTable(QStringLiteral("VRL_COUNTRY"));
+            read.SetKeyField(QStringLiteral("ID"));
+            read.SetSQL(countrySql);
+            read.Open();
+            fetched = read.FetchedRows();
+        });
+        reader.join();
+
+        CachedDataSet ds(QStringLiteral("tabCountry"));
+        ds.SetConnection(FConnection.get());
+        ds.SetUpdateTable(QStringLiteral("VRL_COUNTRY"));
+        ds.SetKeyField(QStringLiteral("ID"));
+        ds.SetFilter(QStringLiteral("UNIQUE_NUMBER >= 15"));
+        ds.SetFiltered(true);
+        ds.OpenFetched(fetched);
+        QCOMPARE(ds.RecordCount(), 1);
+        QCOMPARE(ds.Value(QStringLiteral("NAME")).toString(), QStringLiteral("Croatia"));
+        ds.Edit();
+        ds.SetValue(QStringLiteral("NAME"), QStringLiteral("Hrvatska"));
+        ds.Post();
+        QCOMPARE(applyInTransaction(ds), 0);
+        ds.SetFiltered(false);
+        QCOMPARE(ds.RecordCount(), 3);
+        ds.Close();
+        QCOMPARE(readBack(QStringLiteral("SELECT ID, OLD_NAME, NEW_NAME FROM WRITE_LOG;")),
+                 QStringList{QStringLiteral("2|Croatia|Hrvatska")});
     }
 
     void failedApplyRollsBackEverything()

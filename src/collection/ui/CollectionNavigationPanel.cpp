@@ -2,16 +2,30 @@
 
 #include "collection/StatusTreeModel.h"
 #include "collection/ViewByDimensions.h"
+#include "collection/ui/CollectionLongStep.h"
+#include "database/AsyncDatabaseTask.h"
+#include "framework/UserPrompt.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-CollectionNavigationPanel::CollectionNavigationPanel(StatusTreeModel *statusModel, QWidget *parent) : QWidget(parent)
+namespace {
+
+struct StatusTreeAnswer {
+    quint64 request = 0;
+    StatusTreeData tree;
+};
+
+}
+
+CollectionNavigationPanel::CollectionNavigationPanel(StatusTreeModel *statusModel, QWidget *parent)
+    : QWidget(parent), FStatusModel(statusModel)
 {
     setObjectName(QStringLiteral("pnlNavBar"));
     auto *navLayout = new QVBoxLayout(this);
@@ -104,4 +118,47 @@ QVector<ViewByTickRow> CollectionNavigationPanel::ViewByTickRows() const
         rows << ViewByTickRow{item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked};
     }
     return rows;
+}
+
+void CollectionNavigationPanel::LoadStatusTreeInBackground(const QString &databasePath, int language)
+{
+    if (!FStatusTreeReader) {
+        FStatusTreeReader = new AsyncDatabaseTask(this);
+        FStatusTreeReader->setObjectName(QStringLiteral("statusTreeReader"));
+        connect(FStatusTreeReader, &AsyncDatabaseTask::Answered, this, [this](const QVariant &answer) {
+            statusTreeRead(answer.value<StatusTreeAnswer>().request, answer);
+        });
+        connect(FStatusTreeReader, &AsyncDatabaseTask::Failed, this, [this](const QString &message) {
+            dbgViewByStatus->setEnabled(true);
+            UserPrompt::current().showError(message);
+        });
+    }
+    dbgViewByStatus->setEnabled(false);
+    const quint64 request = ++FStatusTreeRequest;
+    FStatusTreeReader->Start(databasePath, [request, language](TFDConnection &connection) {
+        return QVariant::fromValue(StatusTreeAnswer{request, LoadStatusTree(connection, language)});
+    });
+}
+
+void CollectionNavigationPanel::CancelStatusTreeLoad()
+{
+    ++FStatusTreeRequest;
+    if (FStatusTreeReader)
+        FStatusTreeReader->Cancel();
+    dbgViewByStatus->setEnabled(true);
+}
+
+void CollectionNavigationPanel::statusTreeRead(quint64 request, const QVariant &answer)
+{
+    if (request != FStatusTreeRequest)
+        return;
+    // Not in the middle of a load that lets events through: after it.
+    if (CollectionLongStep::Running()) {
+        QTimer::singleShot(20, this, [this, request, answer] { statusTreeRead(request, answer); });
+        return;
+    }
+    StatusTreeData tree = answer.value<StatusTreeAnswer>().tree;
+    RestoreStatusTicks(tree, RememberStatusTicks(FStatusModel->Tree()));
+    FStatusModel->SetTree(tree);
+    dbgViewByStatus->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class AsyncDatabaseTask;
 class QComboBox;
 class QGroupBox;
 class QListWidget;
@@ -30,6 +31,13 @@ public:
     // The tick rules' rows, keyed by ViewByRowKey.
     QVector<ViewByTickRow> ViewByTickRows() const;
 
+    // Rebuilds the status tree from a read on a connection of its own, so a
+    // page that does not depend on its ticks need not wait for its counts;
+    // the tree stays disabled meanwhile. A rebuild by the form supersedes it
+    // after CancelStatusTreeLoad.
+    void LoadStatusTreeInBackground(const QString &databasePath, int language);
+    void CancelStatusTreeLoad();
+
 signals:
     // A row's tick changed by the user; the row's key.
     void ViewByTicked(const QString &key);
@@ -43,5 +51,10 @@ public:
     QTreeView *dbgViewByStatus;
 
 private:
+    void statusTreeRead(quint64 request, const QVariant &answer);
+
     QVector<ViewByRow> FViewByRows;
+    StatusTreeModel *FStatusModel;
+    AsyncDatabaseTask *FStatusTreeReader = nullptr;
+    quint64 FStatusTreeRequest = 0;
 };

@@ -365,6 +365,7 @@ bool TfrmVorelCollection::SetViewByStatusGrid(bool ALocate)
         return true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    pnlNavBar->CancelStatusTreeLoad();   // this rebuild is newer
     const QList<qint64> remembered = ALocate ? RememberStatusTicks(FStatusModel->Tree()) : QList<qint64>();
     StatusTreeData tree = LoadStatusTree(FConnection, Settings.ApplicationLanguage);
     const bool result = RestoreStatusTicks(tree, remembered);
@@ -385,8 +386,8 @@ void TfrmVorelCollection::firstLoad()
     tmrFormShow.stop();
     try {
         CollectionLongStep step(this);
-        SetViewByStatusGrid(true);
-        CollectionLongStep::KeepAlive();
+        // Nothing is ticked yet: the first page does not wait for the counts.
+        pnlNavBar->LoadStatusTreeInBackground(FConnection.Database(), Settings.ApplicationLanguage);
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
@@ -412,8 +413,10 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
                 FFilterState.statusTree = {StatusTreeAll};
                 FStatusModel->SetTree({});
                 panFilter->ShowWindow(FFilterState.panel.window);
+                pnlNavBar->LoadStatusTreeInBackground(FConnection.Database(), Settings.ApplicationLanguage);
+            } else {
+                SetViewByStatusGrid(true);
             }
-            SetViewByStatusGrid(true);
             SetDataSetFilteredBy(true);
             CollectionLongStep::KeepAlive();
             SetDataSetMain(true, -1);

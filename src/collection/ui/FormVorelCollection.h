@@ -240,6 +240,7 @@ private:
     std::unique_ptr<BrowserQuantitiesView> FQuantities;
     std::unique_ptr<CachedDataSet> tabCumulative;
     std::unique_ptr<CachedDataSet> tabCumulativeTotal;
+    class CollectionCumulativeLoader *FCumulativeLoader = nullptr;   // reads both on a connection of its own
     CollectionRightPane *panRightDetail;
     CollectionBottomPane *panBottomDetail;
     QTimer tmrCumulative;

@@ -9,6 +9,7 @@
 #include "collection/QuantityStatuses.h"
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionBottomPane.h"
+#include "collection/ui/CollectionCumulativeLoader.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "database/DataModuleVorelon.h"
@@ -17,7 +18,6 @@
 #include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
-#include "framework/ui/MessageOnlyBusyIndicator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +35,11 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
     panBottomDetail = new CollectionBottomPane(*FDetailSets, *FQuantities, *tabCumulative, *tabCumulativeTotal,
                                                bottomParent);
     panRightDetail = new CollectionRightPane(*FDetailSets, rightParent);
+    FCumulativeLoader = new CollectionCumulativeLoader(*tabCumulative, *tabCumulativeTotal, this);
+    connect(FCumulativeLoader, &CollectionCumulativeLoader::Shown, panBottomDetail,
+            &CollectionBottomPane::ShowCumulativeTotals);
+    connect(FCumulativeLoader, &CollectionCumulativeLoader::Failed, this,
+            [](const QString &message) { UserPrompt::current().showError(message); });
     panRightDetail->setMinimumWidth(120);
     panBottomDetail->setMinimumHeight(26);
 
@@ -45,7 +50,8 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
     connect(&tmrDetails, &QTimer::timeout, this, &TfrmVorelCollection::detailsTimer);
     connect(&tmrCumulative, &QTimer::timeout, this, [this] {
         tmrCumulative.stop();
-        OpenCumulativeSets();
+        if (panBottomDetail->PC2->currentIndex() == CollectionBottomPane::CumulativePage)
+            OpenCumulativeSets();
     });
     connect(&trmCalculateSum, &QTimer::timeout, this, [this] {
         trmCalculateSum.stop();
@@ -70,7 +76,7 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
         }
     });
     connect(panBottomDetail->cbCumulativeBy, &QComboBox::currentIndexChanged, this, [this] {
-        if (tabCumulative->Active())
+        if (tabCumulative->Active() || FCumulativeLoader->Pending())
             OpenCumulativeSets();
     });
 }
@@ -137,6 +143,8 @@ void TfrmVorelCollection::PC2Change()
 {
     if (!panBottomDetail->isVisibleTo(this))
         panBottomDetail->setVisible(true);
+    if (panBottomDetail->PC2->currentIndex() != CollectionBottomPane::CumulativePage && FCumulativeLoader->Pending())
+        FCumulativeLoader->Drop();   // sums nobody looks at
     const qint64 id = currentRecordId();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -206,9 +214,7 @@ void TfrmVorelCollection::ManageCumulativeDataSet()
     const auto label = qScopeGuard([this] { SetFilterActiveLabel(); });
     if (panBottomDetail->PC2->currentIndex() != CollectionBottomPane::CumulativePage
         || !panBottomDetail->isVisibleTo(this)) {
-        tabCumulative->Close();
-        tabCumulativeTotal->Close();
-        panBottomDetail->ShowCumulativeTotals();
+        FCumulativeLoader->Drop();
         return;
     }
     OpenCumulativeSets();
@@ -217,22 +223,11 @@ void TfrmVorelCollection::ManageCumulativeDataSet()
 void TfrmVorelCollection::OpenCumulativeSets()
 {
     if (!FConnection.Connected() || !tabCollectionList.Active() || tabCollectionList.IsEmpty()) {
-        tabCumulative->Close();
-        tabCumulativeTotal->Close();
-        panBottomDetail->ShowCumulativeTotals();
+        FCumulativeLoader->Drop();
         return;
     }
-    TMessageOnlyBusyIndicator busy;
-    busy.begin(ResString(rsCalculating));
-    const auto finally = qScopeGuard([&busy] { busy.end(); });
-    try {
-        const int dimension = qMax(0, panBottomDetail->cbCumulativeBy->currentIndex());
-        OpenCumulativeSet(*tabCumulative, FConnection, dimension, FMain->FWhere);
-        OpenCumulativeTotals(*tabCumulativeTotal, FConnection, FMain->FWhere);
-    } catch (const EError &error) {
-        UserPrompt::current().showError(error.message());
-    }
-    panBottomDetail->ShowCumulativeTotals();
+    FCumulativeLoader->Start(FConnection.Database(), qMax(0, panBottomDetail->cbCumulativeBy->currentIndex()),
+                             FMain->FWhere);
 }
 
 void TfrmVorelCollection::refreshDetailSet(RecordSumGroup group)
