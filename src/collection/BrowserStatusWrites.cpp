@@ -73,8 +73,10 @@ void BrowserStatusWrites::write(const std::function<void()> &statements)
         FWriter.Rollback();
         throw;
     }
-    FWriter.Close();
-    FWriter.Open();
+    if (&FWriter != &FReader) {
+        FWriter.Close();
+        FWriter.Open();
+    }
 }
 
 BrowserStatusWrites::Toggle BrowserStatusWrites::ToggleSystemStatus(qint64 recordId, const QString &sysIndex)

@@ -2,6 +2,10 @@
 #include "collection/StatusMarkGeometry.h"
 #include "collection/StatusMarks.h"
 
+#include "framework/DataModuleTarnel.h"
+#include "support/RecordingPrompt.h"
+#include "support/TestPaths.h"
+
 #include <QtTest>
 
 // What the status cells draw, where their marks lie, and how the loaded
@@ -46,6 +50,27 @@ private slots:
         QCOMPARE(CustomStatusImageIndex(5, CustomStatusLit(custom, 5)), 11);
         QVERIFY(!CustomStatusLit(QStringLiteral("15"), 5));
         QVERIFY(CustomStatusLit(QStringLiteral(" 3,15 "), 15));
+    }
+
+    void badgesBearTheirLanguagesWords()
+    {
+        RecordingPrompt prompt;
+        TDMTarnel module(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        const TImageList &badges = module.ImageListStatus32;
+        const QImage english = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 1)).toImage();
+        const QImage german = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 10)).toImage();
+        const QImage spanish = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 3)).toImage();
+        QVERIFY(english != german);
+        // A language without texts shows the English words.
+        QCOMPARE(spanish, english);
+        const QList<QPair<int, QColor>> lit{{1, QColor(0x7AB842)}, {2, QColor(0xF7923E)}, {3, QColor(0x54B7DD)}};
+        for (const auto &[kind, colour] : lit) {
+            const QImage badge = badges.Pixmap(GetStatusImageIndex(QString::number(kind), true, 10)).toImage();
+            QCOMPARE(badge.pixelColor(1, 8), colour);
+            QCOMPARE(badge.pixelColor(16, 24).alpha(), 0);
+            QCOMPARE(badges.Pixmap(GetStatusImageIndex(QString::number(kind), false, 10)).toImage().pixelColor(1, 8),
+                     QColor(0xDADADA));
+        }
     }
 
     void markRectanglesOfTheViews()
@@ -159,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStatusMarks)
+QTEST_MAIN(TestStatusMarks)
 #include "tst_statusmarks.moc"

@@ -5,6 +5,7 @@
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
@@ -29,6 +30,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             return nullptr; // Home comes later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        ConnectBrowserStatusDialogs(*collection, &window);
         collection->FRecordActions->Editor = [&window] {
             return dynamic_cast<RecordEditorHost *>(window.FfrmVorelCollectionAddSingle);
         };

@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 
 class CachedDataSet;
+class CollectionStatusMarks;
 class DisplayFormatDelegate;
 class GridFooter;
 class DataSetTableModel;
@@ -43,6 +44,8 @@ public:
     // The footers' sums over the rows of the page.
     void UpdateFooters();
     GridFooter *Footer(int view) const { return FFooters[view]; }
+    // The status marks of the four views.
+    CollectionStatusMarks *StatusMarks() const { return FStatusMarks; }
 
 private:
     void createViews();
@@ -80,4 +83,5 @@ private:
     // pictures, so the choice sizes nothing and is not stored.
     int FTablePictureSize = 0;
     bool FColumnsSized[2] = {false, false};
+    CollectionStatusMarks *FStatusMarks;
 };

@@ -99,6 +99,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     connect(&tmrPaging, &QTimer::timeout, this, &TfrmVorelCollection::pagingTimer);
 
     createControls();
+    createStatusHandling();
     CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
                                     [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
     FImportSteps.DataControls = [this](bool enable) { MngGridEvents(enable); };
@@ -378,6 +379,7 @@ void TfrmVorelCollection::firstLoad()
     try {
         CollectionLongStep step(this);
         SetViewByStatusGrid(true);
+        SetStatusCustom();
         CollectionLongStep::KeepAlive();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
@@ -404,8 +406,10 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
                 FFilterState.statusTree = {StatusTreeAll};
                 FStatusModel->SetTree({});
                 panFilter->ShowWindow(FFilterState.panel.window);
+                FStatusPane->Close();
             }
             SetViewByStatusGrid(true);
+            SetStatusCustom();
             SetDataSetFilteredBy(true);
             CollectionLongStep::KeepAlive();
             SetDataSetMain(true, -1);
