@@ -124,14 +124,6 @@ void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &country
     tabSeries.First();
 }
 
-void RecordDetailSets::OpenStatusList()
-{
-    if (!tabStatusList.Active())
-        open(tabStatusList, QStringLiteral("VRL_STATUS"), QString(),
-             QStringLiteral("SELECT ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS FROM VRL_STATUS ORDER BY IS_GROUP DESC, POS"),
-             {});
-}
-
 QList<qint64> RecordDetailSets::StatusesOfRecord(qint64 recordId)
 {
     QList<qint64> ids;
@@ -150,8 +142,7 @@ QList<qint64> RecordDetailSets::StatusesOfRecord(qint64 recordId)
 
 void RecordDetailSets::CloseAll()
 {
-    for (CachedDataSet *set : {&tabImages, &tabImagesAdditional, &tabKeywords, &tabPurchases, &tabSales, &tabSeries,
-                               &tabStatusList})
+    for (CachedDataSet *set : {&tabImages, &tabImagesAdditional, &tabKeywords, &tabPurchases, &tabSales, &tabSeries})
         set->Close();
 }
 

@@ -22,7 +22,6 @@ public:
     CachedDataSet tabPurchases{QStringLiteral("tabPurchases")};
     CachedDataSet tabSales{QStringLiteral("tabSales")};
     CachedDataSet tabSeries{QStringLiteral("tabSeries")};
-    CachedDataSet tabStatusList{QStringLiteral("tabStatusList")};
 
     void SetDataSetImages(qint64 recordId);
     void OpenImageFlagsOfRecord(qint64 recordId);
@@ -34,9 +33,6 @@ public:
     // The records of the same country and series by denomination; without
     // either, the record alone.
     void OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series);
-    // Every status group and status, groups and statuses each in POS order;
-    // read once, again after CloseAll.
-    void OpenStatusList();
     // The IDs of the statuses linked to the record.
     QList<qint64> StatusesOfRecord(qint64 recordId);
 

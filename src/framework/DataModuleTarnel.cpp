@@ -36,8 +36,8 @@ TDMTarnel::TDMTarnel(const QString &translationFile, QObject *parent) : QObject(
 {
     DMTarnel = this;
     BuildStyles();
-    BuildImageLists();
     LoadTranslationFile(translationFile);
+    BuildImageLists();
 }
 
 TDMTarnel::~TDMTarnel()
@@ -135,7 +135,13 @@ void TDMTarnel::BuildStyles()
 void TDMTarnel::BuildImageLists()
 {
     SharedImages::FillSortDirections(ImageList16);
-    SharedImages::FillStatus(ImageListStatus32);
+    // The badges bear each language's words for Have, Wish, Trade, Sell.
+    SharedImages::FillStatus(ImageListStatus32, [this](int language) {
+        QStringList words;
+        for (const char *key : {"IDS_RES_58639", "IDS_RES_58608", "IDS_RES_58609", "IDS_RES_58610"})
+            words << siLangDispatcher.messageText(language, QLatin1String(key));
+        return words;
+    });
     SharedImages::FillStatusCustom(ImageListStatusCustom32);
     SharedImages::FillStatusColors(ImageListStatusCustomColors);
     SharedImages::FillFlags(ImageListFlags16);

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cmath>
 
 namespace SharedImages {
 
@@ -68,45 +67,29 @@ QPixmap cantonFlag(QSize size)
     return image;
 }
 
-// A flat pictogram of a holdings kind: 0 Have, 1 Wish, 2 Trade, 3 Sell.
-QPixmap holdingsPicture(int kind, bool lit)
+// A status badge: a rounded bar over the upper 16 rows with the word in
+// it, light grey when unlit. The word is squeezed to the badge's width.
+QPixmap statusBadge(const QString &word, const QColor &litColor, bool lit)
 {
-    static const QRgb litColors[] = {0x2E8B3A, 0xE0A800, 0x2F6FC0, 0xC0392B};
     QPixmap image = blank(QSize(32, 32));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = lit ? QColor(litColors[kind]) : QColor(0xB4B4B4);
-    painter.setPen(QPen(color.darker(130), 1.5));
-    painter.setBrush(lit ? color.lighter(160) : QColor(0xEEEEEE));
-    painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 6, 6);
-    painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    switch (kind) {
-    case 0: // a tick
-        painter.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 10.5)}));
-        break;
-    case 1: { // a star
-        QPolygonF star;
-        for (int i = 0; i < 10; ++i) {
-            const double radius = i % 2 ? 4.5 : 10.0;
-            const double angle = M_PI / 2 + i * M_PI / 5;
-            star << QPointF(16 + radius * std::cos(angle), 16.5 - radius * std::sin(angle));
-        }
-        painter.setPen(QPen(color, 1.5));
-        painter.setBrush(color);
-        painter.drawPolygon(star);
-        break;
-    }
-    case 2: // two arrows in opposite directions
-        painter.drawLine(QPointF(8, 12), QPointF(23, 12));
-        painter.drawPolyline(QPolygonF({QPointF(19, 8), QPointF(23, 12), QPointF(19, 16)}));
-        painter.drawLine(QPointF(9, 20), QPointF(24, 20));
-        painter.drawPolyline(QPolygonF({QPointF(13, 16), QPointF(9, 20), QPointF(13, 24)}));
-        break;
-    default: // a coin
-        painter.drawEllipse(QPointF(16, 16), 8.5, 8.5);
-        painter.drawLine(QPointF(16, 11), QPointF(16, 21));
-        break;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(lit ? litColor : QColor(0xDADADA));
+    painter.drawRoundedRect(QRectF(0, 0, 32, 16), 3, 3);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(lit ? QColor(Qt::white) : QColor(0x8A8A8A));
+    const QRectF area(3, 0, 26, 16);
+    const qreal width = painter.fontMetrics().horizontalAdvance(word);
+    if (width > area.width()) {
+        painter.translate(area.left(), 0);
+        painter.scale(area.width() / width, 1.0);
+        painter.drawText(QRectF(0, 0, width, 16), Qt::AlignCenter, word);
+    } else {
+        painter.drawText(area, Qt::AlignCenter, word);
     }
     return image;
 }
@@ -128,10 +111,36 @@ QPixmap sortArrow(bool ascending)
 QColor StatusColor(int colorIndex)
 {
     static const QRgb colors[StatusColorCount] = {
-        0xE53935, 0xFB8C00, 0xFDD835, 0x7CB342, 0x43A047, 0x00897B, 0x00ACC1, 0x1E88E5, 0x3949AB,
-        0x8E24AA, 0xD81B60, 0x6D4C41, 0x757575, 0x000000, 0xF48FB1, 0x90CAF9, 0xA5D6A7,
+        0xF4AF1A, 0xF2D316, 0x72010A, 0xBB243B, 0xF5771C, 0x8564AA, 0xC74178, 0x4232AB, 0x2354A5,
+        0x5DA1D1, 0x249B9F, 0x055134, 0x39A22D, 0xAE6740, 0xA78E65, 0x7D8284, 0x020202,
     };
     return colorIndex >= 0 && colorIndex < StatusColorCount ? QColor(colors[colorIndex]) : QColor();
+}
+
+namespace {
+
+// Set by set, the interface language whose badges it holds.
+constexpr int SetLanguages[StatusLanguageSets] = {1, 8, 2, 5, 10, 12, 4, 3, 11, 13, 9, 14, 15};
+
+}
+
+int StatusSetOfLanguage(int language)
+{
+    for (int set = 1; set < StatusLanguageSets; ++set)
+        if (SetLanguages[set] == language)
+            return set;
+    return 0;
+}
+
+int StatusSetLanguage(int set)
+{
+    return set >= 0 && set < StatusLanguageSets ? SetLanguages[set] : 1;
+}
+
+QColor StatusBadgeColor(int kind)
+{
+    static const QRgb colors[] = {0x7AB842, 0xF7923E, 0x54B7DD, 0xD9534F};
+    return kind >= 0 && kind < 4 ? QColor(colors[kind]) : QColor();
 }
 
 void FillStatusColors(TImageList &list)
@@ -149,26 +158,31 @@ void FillStatusColors(TImageList &list)
 
 void FillStatusCustom(TImageList &list)
 {
-    const QRect bar(1, 2, 29, 12);
     for (int c = 0; c < StatusColorCount; ++c) {
         for (bool filled : {false, true}) {
             QPixmap image = blank(QSize(32, 32));
             QPainter painter(&image);
-            painter.setPen(QPen(StatusColor(c), 2));
-            painter.setBrush(filled ? StatusColor(c) : QColor(Qt::white));
-            painter.drawRect(bar);
+            painter.fillRect(QRect(0, 0, 32, 16), StatusColor(c));
+            if (!filled)
+                painter.fillRect(QRect(2, 2, 28, 12), Qt::white);
             painter.end();
             list.Add(image);
         }
     }
 }
 
-void FillStatus(TImageList &list)
+void FillStatus(TImageList &list, const std::function<QStringList(int language)> &words)
 {
-    for (int set = 0; set < StatusLanguageSets; ++set)
+    const QStringList english{QStringLiteral("Have"), QStringLiteral("Wish"), QStringLiteral("Trade"),
+                              QStringLiteral("Sell")};
+    for (int set = 0; set < StatusLanguageSets; ++set) {
+        const QStringList own = words ? words(StatusSetLanguage(set)) : QStringList();
         for (bool lit : {false, true})
-            for (int kind = 0; kind < 4; ++kind)
-                list.Add(holdingsPicture(kind, lit));
+            for (int kind = 0; kind < 4; ++kind) {
+                const QString word = own.value(kind).trimmed();
+                list.Add(statusBadge(word.isEmpty() ? english.at(kind) : word, StatusBadgeColor(kind), lit));
+            }
+    }
 }
 
 void FillFlags(TImageList &list)

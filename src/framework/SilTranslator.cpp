@@ -156,6 +156,11 @@ int SilTranslator::textCount(int language) const
     return FLanguages.value(language).size();
 }
 
+QString SilTranslator::messageText(int language, const QString &key) const
+{
+    return FLanguages.value(language).value(key);
+}
+
 QString SilTranslator::translate(const char *context, const char *sourceText, const char *disambiguation,
                                  int) const
 {

@@ -33,6 +33,8 @@ public:
     void setActiveLanguage(int language);
     // How many texts the file holds for a language.
     int textCount(int language) const;
+    // A message text ("IDS_RES_<n>") of any language; empty when missing.
+    QString messageText(int language, const QString &key) const;
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
                       int n = -1) const override;

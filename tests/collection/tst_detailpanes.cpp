@@ -6,6 +6,7 @@
 #include "collection/CumulativeSums.h"
 #include "collection/QuantityStatuses.h"
 #include "collection/RecordDetailSets.h"
+#include "collection/StatusPaneLists.h"
 #include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
 
@@ -138,8 +139,9 @@ private slots:
 
         QCOMPARE(sets.StatusesOfRecord(1), QList<qint64>({2, 7}));
         QVERIFY(sets.StatusesOfRecord(3).isEmpty());
-        sets.OpenStatusList();
-        QCOMPARE(Column(sets.tabStatusList, "NAME").mid(0, 2), QStringList({"Status", "Custom Tags"}));
+        StatusPaneLists pane(*FConnection);
+        pane.Open();
+        QCOMPARE(Column(pane.tabStatusGroup, "NAME").mid(0, 2), QStringList({"Status", "Custom Tags"}));
     }
 
     // Purchases are read once per record; a forced read sees a new row.

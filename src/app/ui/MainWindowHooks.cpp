@@ -6,6 +6,7 @@
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
+#include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "exchange/ui/FormVorelMainReport.h"
@@ -32,6 +33,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             return nullptr; // Home comes later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        ConnectBrowserStatusDialogs(*collection, &window);
         collection->FRecordActions->Editor = [&window] {
             return dynamic_cast<RecordEditorHost *>(window.FfrmVorelCollectionAddSingle);
         };

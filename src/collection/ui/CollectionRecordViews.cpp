@@ -5,10 +5,12 @@
 
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionSettings.h"
+#include "collection/ui/CollectionStatusMarks.h"
 #include "collection/ui/CollectionViewDelegates.h"
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
 #include "framework/DisplayFormat.h"
+#include "framework/TarnResourceString.h"
 #include "framework/ui/GridFooter.h"
 
 #include <QAction>
@@ -62,6 +64,9 @@ CollectionRecordViews::CollectionRecordViews(CachedDataSet &data, DataSetTableMo
     FMoneyDelegate->SetFormat(MoneyFormat);
     createViews();
     createViewActions();
+    // Status marks: their columns, card rows, hover and click.
+    FStatusMarks = new CollectionStatusMarks({tvListDetails, tvListDetailsPicture, tvListCardDetails, tvListCardPicture},
+                                             FCardDetailsDelegate, FCardPictureDelegate, FData, this);
 }
 
 void CollectionRecordViews::createViews()
@@ -237,6 +242,9 @@ void CollectionRecordViews::ConfigureColumns()
     FCardPictureDelegate->SetCaptionColumn(FData.FieldIndex(QStringLiteral("NAME_YEAR")));
     tvListCardDetails->setModelColumn(qMax(0, FData.FieldIndex(QStringLiteral("NAME"))));
     tvListCardPicture->setModelColumn(qMax(0, FData.FieldIndex(QStringLiteral("NAME"))));
+    // Status marks.
+    FModel->SetCaption(QStringLiteral("STATUS_CUSTOM_NAME"), ResString(rsStatusCustom));
+    FStatusMarks->ConfigureColumns();
     applyPictureSizes();
 }
 

@@ -5,6 +5,7 @@
 class CachedDataSet;
 class QAbstractItemView;
 class SortColumnShading;
+class CollectionStatusMarks;
 class DisplayFormatDelegate;
 class GridFooter;
 class DataSetTableModel;
@@ -48,6 +49,8 @@ public:
     // The footers' sums over the rows of the page.
     void UpdateFooters();
     GridFooter *Footer(int view) const { return FFooters[view]; }
+    // The status marks of the four views.
+    CollectionStatusMarks *StatusMarks() const { return FStatusMarks; }
 
 private:
     void createViews();
@@ -86,4 +89,5 @@ private:
     // pictures, so the choice sizes nothing and is not stored.
     int FTablePictureSize = 0;
     bool FColumnsSized[2] = {false, false};
+    CollectionStatusMarks *FStatusMarks;
 };

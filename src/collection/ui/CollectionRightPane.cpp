@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QAction>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QTabBar>
@@ -120,6 +122,21 @@ CollectionRightPane::CollectionRightPane(RecordDetailSets &sets, QWidget *parent
     dbgStatus->setHeaderHidden(true);
     keywordsLayout->addWidget(labAssignedKeywords);
     keywordsLayout->addWidget(dbgStatus, 1);
+    dbgStatus->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbgStatus, &QWidget::customContextMenuRequested, this, &CollectionRightPane::statusMenu);
+    acnAddStatus = new QAction(this);
+    acnAddStatus->setObjectName(QStringLiteral("acnAddStatus"));
+    acnAddGroup = new QAction(this);
+    acnAddGroup->setObjectName(QStringLiteral("acnAddGroup"));
+    connect(dbgStatus, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
+        const QVariant id = item->data(0, Qt::UserRole);
+        if (!id.isValid())
+            return;
+        FLastTick = {id.toLongLong(), item->checkState(0) == Qt::Checked ? 1 : 0, item->data(0, Qt::UserRole + 1).toBool(),
+                     item->data(0, Qt::UserRole + 2).toString(), item->data(0, Qt::UserRole + 3).toString(),
+                     item->text(0)};
+        emit StatusTicked();
+    });
 
     dbgImages = new QListWidget(PC1);
     dbgImages->setObjectName(QStringLiteral("dbgImages"));
@@ -142,6 +159,30 @@ void CollectionRightPane::Retranslate()
     PC1->setTabText(DetailsPage, Text("Details"));
     PC1->setTabText(KeywordsPage, Text("Keywords / Status"));
     PC1->SetImagesMark(PC1->ImagesMarked());
+    acnAddStatus->setText(ResString(rsAddStatus));
+    acnAddGroup->setText(ResString(rsAddGroup));
+}
+
+void CollectionRightPane::statusMenu(const QPoint &point)
+{
+    // Groups offer a new group, statuses a new status.
+    QTreeWidgetItem *item = dbgStatus->itemAt(point);
+    if (item)
+        dbgStatus->setCurrentItem(item);
+    QMenu menu(this);
+    menu.setObjectName(item && !item->parent() ? QStringLiteral("bpmStatusGroup") : QStringLiteral("bpmStatusList"));
+    menu.addAction(item && !item->parent() ? acnAddGroup : acnAddStatus);
+    menu.exec(dbgStatus->viewport()->mapToGlobal(point));
+}
+
+qint64 CollectionRightPane::CurrentStatusGroup() const
+{
+    const QTreeWidgetItem *item = dbgStatus->currentItem();
+    if (!item)
+        return 0;
+    if (item->parent())
+        item = item->parent();
+    return item->data(0, Qt::UserRole + 4).toLongLong();
 }
 
 void CollectionRightPane::ShowRecord(const CachedDataSet &main, const DataSetTableModel *model)
@@ -177,28 +218,39 @@ void CollectionRightPane::ShowKeywords(const QString &names)
     labAssignedKeywords->setToolTip(names);
 }
 
-void CollectionRightPane::ShowStatuses(const CachedDataSet &statusList, const QList<qint64> &ticked)
+void CollectionRightPane::ShowStatuses(const CachedDataSet &groups, const CachedDataSet &statuses,
+                                       const QList<qint64> &ticked)
 {
+    const QSignalBlocker quiet(dbgStatus);
+    const qint64 currentGroup = CurrentStatusGroup();
     dbgStatus->clear();
-    const int id = statusList.FieldIndex(QStringLiteral("ID"));
-    const int name = statusList.FieldIndex(QStringLiteral("NAME"));
-    const int group = statusList.FieldIndex(QStringLiteral("GROUP_ID"));
-    const int isGroup = statusList.FieldIndex(QStringLiteral("IS_GROUP"));
-    QHash<qint64, QTreeWidgetItem *> groups;
-    for (int row = 0; row < statusList.RecordCount(); ++row)
-        if (statusList.ValueAt(row, isGroup).toInt() == 1) {
-            auto *item = new QTreeWidgetItem(dbgStatus, {statusList.ValueAt(row, name).toString()});
-            groups.insert(statusList.ValueAt(row, id).toLongLong(), item);
-        }
-    for (int row = 0; row < statusList.RecordCount(); ++row) {
-        if (statusList.ValueAt(row, isGroup).toInt() == 1)
-            continue;
-        QTreeWidgetItem *parent = groups.value(statusList.ValueAt(row, group).toLongLong());
+    QHash<qint64, QTreeWidgetItem *> groupItems;
+    const int groupId = groups.FieldIndex(QStringLiteral("ID"));
+    const int groupName = groups.FieldIndex(QStringLiteral("NAME"));
+    for (int row = 0; row < groups.RecordCount(); ++row) {
+        auto *item = new QTreeWidgetItem(dbgStatus, {groups.ValueAt(row, groupName).toString()});
+        const qint64 id = groups.ValueAt(row, groupId).toLongLong();
+        item->setData(0, Qt::UserRole + 4, id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        groupItems.insert(id, item);
+        if (id == currentGroup)
+            dbgStatus->setCurrentItem(item);
+    }
+    const auto field = [&statuses](const char *name) { return statuses.FieldIndex(QLatin1String(name)); };
+    const int id = field("ID"), name = field("NAME"), group = field("GROUP_ID"), sys = field("SYS"),
+              sysIndex = field("SYS_INDEX"), color = field("COLOR_INDEX");
+    for (int row = 0; row < statuses.RecordCount(); ++row) {
+        QTreeWidgetItem *parent = groupItems.value(statuses.ValueAt(row, group).toLongLong());
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(dbgStatus);
-        const qint64 statusId = statusList.ValueAt(row, id).toLongLong();
-        item->setText(0, statusList.ValueAt(row, name).toString());
+        const qint64 statusId = statuses.ValueAt(row, id).toLongLong();
+        item->setText(0, statuses.ValueAt(row, name).toString());
         item->setData(0, Qt::UserRole, statusId);
-        item->setFlags(Qt::ItemIsEnabled);
+        item->setData(0, Qt::UserRole + 1, statuses.ValueAt(row, sys).toInt() == 1);
+        item->setData(0, Qt::UserRole + 2, statuses.ValueAt(row, sysIndex).toString());
+        item->setData(0, Qt::UserRole + 3, statuses.ValueAt(row, color).isNull() ? QStringLiteral("-1")
+                                                                                 : statuses.ValueAt(row, color).toString());
+        item->setData(0, Qt::UserRole + 4, statuses.ValueAt(row, group).toLongLong());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(0, ticked.contains(statusId) ? Qt::Checked : Qt::Unchecked);
     }
     dbgStatus->expandAll();

@@ -6,6 +6,7 @@
 
 class CachedDataSet;
 class DataSetTableModel;
+class QAction;
 class QLabel;
 class QListWidget;
 class QTableWidget;
@@ -25,6 +26,16 @@ private:
     bool FMarked = false;
 };
 
+// A tick the user changed in the status grid.
+struct StatusPaneTick {
+    qint64 id = 0;
+    int checked = 0;      // 1 set, 0 cleared
+    bool sys = false;
+    QString sysIndex;
+    QString colorIndex;
+    QString name;
+};
+
 // The right pane: the current record's picture and heading over the pages
 // "Details", "Keywords / Status" and "Images".
 class CollectionRightPane : public QWidget {
@@ -39,13 +50,25 @@ public:
     // "Details" rows from the main query's model.
     void ShowRecord(const CachedDataSet &main, const DataSetTableModel *model);
     void ShowKeywords(const QString &names);
-    // All statuses by group, the record's ones ticked.
-    void ShowStatuses(const CachedDataSet &statusList, const QList<qint64> &ticked);
+    // All statuses by group, the record's ones ticked, every group expanded.
+    void ShowStatuses(const CachedDataSet &groups, const CachedDataSet &statuses, const QList<qint64> &ticked);
+    const StatusPaneTick &LastTick() const { return FLastTick; }
+    // The group of the status grid's current row (0 for none).
+    qint64 CurrentStatusGroup() const;
+    // The popups of the status grid.
+    QAction *acnAddStatus;
+    QAction *acnAddGroup;
     void ShowImages();
     void Clear();
     void Retranslate();
 
+signals:
+    // The user ticked or unticked a status (see LastTick).
+    void StatusTicked();
+
 private:
+    void statusMenu(const QPoint &point);
+
     RecordDetailSets &FSets;
     QLabel *dbeImage;
     QLabel *dblNameYear;
@@ -53,4 +76,5 @@ private:
     QLabel *labAssignedKeywords;
     QTreeWidget *dbgStatus;
     QListWidget *dbgImages;
+    StatusPaneTick FLastTick;
 };

@@ -3,6 +3,8 @@
 #include "framework/DisplayFormat.h"
 
 #include "collection/ThumbnailCache.h"
+#include "collection/ui/StatusMarkPainter.h"
+#include "framework/TarnResourceString.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -59,7 +61,86 @@ void RecordCardDelegate::SetPictureRow(int width, int lines)
 
 int RecordCardDelegate::lineHeight(const QStyleOptionViewItem &option) const
 {
-    return option.fontMetrics.height() + 2;
+    return lineHeight(option.fontMetrics);
+}
+
+int RecordCardDelegate::lineHeight(const QFontMetrics &metrics) const
+{
+    return metrics.height() + 2;
+}
+
+int RecordCardDelegate::captionWidth(const QRect &card) const
+{
+    return qMin(110, card.width() / 2);
+}
+
+void RecordCardDelegate::SetStatusColumns(int statusRow, int statusIds, int statusCustom)
+{
+    FStatusRow = statusRow;
+    FStatusIds = statusIds;
+    FStatusCustom = statusCustom;
+}
+
+RecordCardDelegate::CardRows RecordCardDelegate::layoutRows(const QRect &card, const QFontMetrics &metrics) const
+{
+    // A status row holds marks 16 pixels high below a 1-pixel margin.
+    const int line = lineHeight(metrics);
+    const int statusLine = qMax(line, StatusMarkHeight + 2);
+    CardRows rows;
+    int top = card.top() + FLines * line;
+    if (FDetails) {
+        for (const auto &column : FColumns) {
+            const bool status = column.first == FStatusRow && FStatusIds >= 0;
+            const QRect row(card.left(), top, card.width(), status ? statusLine : line);
+            rows.text << row;
+            if (status)
+                rows.status = row;
+            top += row.height();
+        }
+    } else {
+        rows.text << QRect(card.left(), top, card.width(), line);
+        top += line;
+        if (FStatusIds >= 0) {
+            rows.status = QRect(card.left(), top, card.width(), statusLine);
+            top += statusLine;
+        }
+    }
+    if (FShowCustom && FStatusCustom >= 0)
+        rows.custom = QRect(card.left(), top, card.width(), statusLine);
+    return rows;
+}
+
+StatusCell RecordCardDelegate::StatusRowCell(const QRect &itemRect, const QFontMetrics &metrics, bool custom) const
+{
+    const QRect card = itemRect.adjusted(3, 3, -3, -3);
+    const CardRows rows = layoutRows(card, metrics);
+    return {custom ? rows.custom : rows.status, FDetails ? captionWidth(card) : 0, card.width()};
+}
+
+void RecordCardDelegate::paintStatusRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                        const QRect &card, const QRect &row, bool custom) const
+{
+    if (row.isEmpty() || (custom && (!FCustomStatuses || FCustomStatuses->isEmpty())))
+        return;
+    if (FDetails) {
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        const QString caption = ResString(custom ? rsStatusCustom : rsStatus) + QLatin1Char(':');
+        painter->drawText(QRect(row.left() + 4, row.top(), captionWidth(card) - 6, row.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(bold).elidedText(caption, Qt::ElideRight, captionWidth(card) - 6));
+        painter->setFont(option.font);
+    }
+    const StatusCell cell{row, FDetails ? captionWidth(card) : 0, card.width()};
+    const QVariant value = index.sibling(index.row(), custom ? FStatusCustom : FStatusIds).data(Qt::EditRole);
+    painter->save();
+    painter->setClipRect(row.intersected(card));
+    if (custom && FCustomStatuses)
+        PaintCustomStatusMarks(painter, MarksView(), cell, value, *FCustomStatuses);
+    else if (!custom)
+        PaintSystemStatusMarks(painter, MarksView(), cell, value, ActiveStatusLanguage());
+    painter->restore();
 }
 
 int RecordCardDelegate::cardWidth() const
@@ -70,8 +151,12 @@ int RecordCardDelegate::cardWidth() const
 
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const int lines = FLines + (FDetails ? int(FColumns.size()) : 1);
-    return QSize(cardWidth() + 12, lines * lineHeight(option) + 12);
+    const CardRows rows = layoutRows(QRect(0, 0, cardWidth() + 6, 0), option.fontMetrics);
+    int bottom = rows.text.isEmpty() ? FLines * lineHeight(option) : rows.text.last().bottom() + 1;
+    for (const QRect &row : {rows.status, rows.custom})
+        if (!row.isEmpty())
+            bottom = qMax(bottom, row.bottom() + 1);
+    return QSize(cardWidth() + 12, bottom + 12);
 }
 
 void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -89,15 +174,21 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     drawCentred(painter, pictureArea, recordPicture(FCache, picture, FKeyColumn, QSize(FPictureWidth, FLines * line) - QSize(6, 6)));
 
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-    int top = card.top() + FLines * line;
     const QFontMetrics &metrics = option.fontMetrics;
+    const CardRows rows = layoutRows(card, metrics);
     if (!FDetails) {
+        const QRect row = rows.text.value(0);
         const QString caption = index.sibling(index.row(), FCaptionColumn).data().toString();
-        painter->drawText(QRect(card.left() + 4, top, card.width() - 8, line), Qt::AlignCenter,
+        painter->drawText(row.adjusted(4, 0, -4, 0), Qt::AlignCenter,
                           metrics.elidedText(caption, Qt::ElideRight, card.width() - 8));
     } else {
-        const int captionWidth = qMin(110, card.width() / 2);
-        for (const auto &[column, caption] : FColumns) {
+        const int captionWidth = this->captionWidth(card);
+        for (int i = 0; i < FColumns.size(); ++i) {
+            const auto &[column, caption] = FColumns.at(i);
+            const QRect row = rows.text.at(i);
+            if (row == rows.status)
+                continue;
+            const int top = row.top();
             const QString value = index.sibling(index.row(), column).data().toString();
             QFont bold = option.font;
             bold.setBold(true);
@@ -108,9 +199,10 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             const int valueWidth = card.width() - captionWidth - 8;
             painter->drawText(QRect(card.left() + captionWidth, top, valueWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
                               metrics.elidedText(value, Qt::ElideRight, valueWidth));
-            top += line;
         }
     }
+    paintStatusRow(painter, option, index, card, rows.status, false);
+    paintStatusRow(painter, option, index, card, rows.custom, true);
     painter->restore();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "collection/CustomStatusList.h"
+#include "collection/StatusMarkGeometry.h"
+
 #include <QSize>
 #include <QStyledItemDelegate>
+#include <QVector>
 
 class ThumbnailCache;
 
@@ -38,12 +42,36 @@ public:
     void SetCaptionColumn(int column) { FCaptionColumn = column; }
     void SetKeyColumn(int column) { FKeyColumn = column; }
 
+    // The status rows: the marks of STATUS_ID in the "Status" row (for
+    // details cards the row of column statusRow among the text rows), and
+    // with showCustom a "Status (Custom)" row of the custom marks.
+    void SetStatusColumns(int statusRow, int statusIds, int statusCustom);
+    void SetCustomStatuses(const QVector<CustomStatus> *statuses) { FCustomStatuses = statuses; }
+    void SetShowCustom(bool show) { FShowCustom = show; }
+    bool ShowsCustom() const { return FShowCustom; }
+    // The cell of a status row in a card's rectangle, as the marks' geometry
+    // takes it; an empty rectangle when the card has no such row.
+    StatusCell StatusRowCell(const QRect &itemRect, const QFontMetrics &metrics, bool custom) const;
+    StatusView MarksView() const { return FDetails ? StatusView::CardDetails : StatusView::CardPicture; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     int lineHeight(const QStyleOptionViewItem &option) const;
+    int lineHeight(const QFontMetrics &metrics) const;
     int cardWidth() const;
+    int captionWidth(const QRect &card) const;
+    // Where each row of a card lies: the text rows in FColumns order (the
+    // status row among them), then the status and custom rows.
+    struct CardRows {
+        QVector<QRect> text;
+        QRect status;
+        QRect custom;
+    };
+    CardRows layoutRows(const QRect &card, const QFontMetrics &metrics) const;
+    void paintStatusRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                        const QRect &card, const QRect &row, bool custom) const;
 
     ThumbnailCache &FCache;
     bool FDetails;
@@ -53,6 +81,11 @@ private:
     int FCaptionColumn = -1;
     int FKeyColumn = 0;
     QList<QPair<int, QString>> FColumns;
+    int FStatusRow = -1;
+    int FStatusIds = -1;
+    int FStatusCustom = -1;
+    bool FShowCustom = false;
+    const QVector<CustomStatus> *FCustomStatuses = nullptr;
 };
 
 // Shows numbers by a display format (see FormatDisplayValue).

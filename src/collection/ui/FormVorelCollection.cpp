@@ -100,6 +100,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     connect(&tmrPaging, &QTimer::timeout, this, &TfrmVorelCollection::pagingTimer);
 
     createControls();
+    createStatusHandling();
     CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
                                     [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
     FImportSteps.DataControls = [this](bool enable) { MngGridEvents(enable); };
@@ -388,6 +389,7 @@ void TfrmVorelCollection::firstLoad()
         CollectionLongStep step(this);
         // Nothing is ticked yet: the first page does not wait for the counts.
         pnlNavBar->LoadStatusTreeInBackground(FConnection.Database(), Settings.ApplicationLanguage);
+        SetStatusCustom();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
@@ -413,10 +415,12 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
                 FFilterState.statusTree = {StatusTreeAll};
                 FStatusModel->SetTree({});
                 panFilter->ShowWindow(FFilterState.panel.window);
+                FStatusPane->Close();
                 pnlNavBar->LoadStatusTreeInBackground(FConnection.Database(), Settings.ApplicationLanguage);
             } else {
                 SetViewByStatusGrid(true);
             }
+            SetStatusCustom();
             SetDataSetFilteredBy(true);
             CollectionLongStep::KeepAlive();
             SetDataSetMain(true, -1);

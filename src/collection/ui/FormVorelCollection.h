@@ -5,6 +5,7 @@
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionSettings.h"
+#include "collection/StatusPaneLists.h"
 #include "collection/StatusTree.h"
 #include "collection/ThumbnailCache.h"
 #include "collection/ui/CollectionImportActions.h"
@@ -30,6 +31,7 @@ class CollectionRecordViews;
 class DataSetTableModel;
 class RecordDetailSets;
 class StatusTreeModel;
+class BrowserStatusWrites;
 
 // The Collections tab: the records of the open database, one page at a time,
 // in four views over the main query, with the quick filter's status tree in
@@ -116,6 +118,27 @@ public:
     std::function<void(int grid)> RestoreGridDefaults;
     QAction *acnPurchaseAddMulti = nullptr;
     QAction *acnSaleAddMulti = nullptr;
+
+    // Statuses from the browser (FormVorelCollectionStatus.cpp).
+    // Reads the statuses with a colour mark for the views' custom cells.
+    void SetStatusCustom();
+    // Toggle a status of the current record; ANewStatusId receives its new
+    // STATUS_ID list (empty when none is left or nothing was done).
+    void ToggleSystemStatus(const QString &ASysIndex, QString &ANewStatusId);
+    bool ToggleCustomStatus(int AIndex);
+    // Shows or hides the "Status (Custom)" items of the four views.
+    void ShowStatusCustomFields(bool AShow);
+    // Refills the quick filter's status box after a status-pane tick.
+    std::function<void()> SetStatusFilter;
+    // The status and group dialogs of the pane's popups: the status dialog
+    // leaves the chosen group current in `groups`; true for OK.
+    std::function<bool(CachedDataSet &groups, QString &name, int &colorIndex)> ShowAddStatusDialog;
+    std::function<bool(QString &name)> ShowAddGroupDialog;
+    // Set while the grid is exported; after a status-pane tick the next
+    // export reloads the records first.
+    bool FbExport = false;
+    bool FbExportRefreshMainDataSet = false;
+    StatusPaneLists &StatusPane() { return *FStatusPane; }
 
 private:
     TFDConnection &FConnection;
@@ -218,6 +241,17 @@ private:
     // The developer page (FormVorelCollectionDeveloperPage.cpp).
     void createDeveloperPage();
     void btnDebugExportClick();
+    // Statuses from the browser (FormVorelCollectionStatus.cpp).
+    void createStatusHandling();
+    BrowserStatusWrites statusWrites();
+    void refreshAfterStatusChange();
+    void reloadUnderLoadingDialog();
+    void tmrStatusListCheckTimer();
+    QList<qint64> statusTickRecords() const;
+    void acnAddStatusExecute();
+    void acnAddGroupExecute();
+    std::unique_ptr<StatusPaneLists> FStatusPane;
+    QTimer tmrStatusListCheck;
 
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;

@@ -190,8 +190,8 @@ void TfrmVorelCollection::SetStatusDetails()
     const qint64 id = currentRecordId();
     if (id <= 0)
         return;
-    FDetailSets->OpenStatusList();
-    panRightDetail->ShowStatuses(FDetailSets->tabStatusList, FDetailSets->StatusesOfRecord(id));
+    FStatusPane->Open();
+    panRightDetail->ShowStatuses(FStatusPane->tabStatusGroup, FStatusPane->tabStatusList, FDetailSets->StatusesOfRecord(id));
 }
 
 void TfrmVorelCollection::ShowTotals()
