@@ -4,6 +4,7 @@
 #include "database/DataModuleVorelTemp.h"
 #include "framework/TarnSettings.h"
 #include "online/ui/FormVorelImportDataFromWeb.h"
+#include "online/ui/FormVorelImportDataFromWebSelectCountry.h"
 #include "online/ui/VAPIResultsCardDelegate.h"
 #include "online/ui/VAPIResultsViews.h"
 #include "support/TestPaths.h"
@@ -11,6 +12,8 @@
 #include <QBuffer>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QPainter>
 #include <QLabel>
 #include <QListView>
 #include <QProcess>
@@ -101,6 +104,33 @@ void doubleClick(QWidget *viewport, const QPoint &at)
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+// The screen's part under a window, taken by ImageMagick from the X server.
+bool screenshot(QWidget *window, const QString &file)
+{
+    QTest::qWait(300);
+    const QRect frame = window->frameGeometry();
+    return QProcess::execute("import", {"-window", "root", "-crop",
+                                        QStringLiteral("%1x%2+%3+%4").arg(frame.width()).arg(frame.height())
+                                            .arg(frame.x()).arg(frame.y()),
+                                        file}) == 0;
+}
+
+QByteArray stampPicture(const QColor &colour, const QString &text)
+{
+    QImage image(120, 96, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(image.rect().adjusted(6, 6, -6, -6), colour);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 }
 
@@ -296,6 +326,74 @@ private slots:
         QCOMPARE(shown, (QList<QStringList>{{"Zeppelin  (2019)", "u-Zeppelin", "additional"},
                                             {"Plain  (2018)", "u-Plain", "main"},
                                             {"Zeppelin  (2019)", "u-Zeppelin", "main"}}));
+    }
+
+    // The pictures in the README (VORELIA_SCREENSHOT_DIR, under Xvfb).
+    void screenshots()
+    {
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("VORELIA_SCREENSHOT_DIR is not set");
+        const QList<std::tuple<QString, QString, QString, QColor>> stamps{
+            {"Graf Zeppelin", "1931", "Germany", QColor(0x8a, 0x2b, 0x2b)},
+            {"Bald Eagle", "1987", "United States", QColor(0x2b, 0x4a, 0x8a)},
+            {"Lighthouse of Hook Head", "2004", "Ireland", QColor(0x2b, 0x7a, 0x4a)},
+            {"Alpine Ibex", "1995", "Switzerland", QColor(0x6a, 0x5a, 0x2b)},
+            {"Tall Ship Christian Radich", "2012", "Norway", QColor(0x2b, 0x6a, 0x7a)},
+            {"Edelweiss", "1975", "Austria", QColor(0x7a, 0x2b, 0x6a)}};
+        int number = 0;
+        for (const auto &[name, year, country, colour] : stamps) {
+            TMemTable &rows = results();
+            rows.Append();
+            rows.SetValue("ID", QStringLiteral("{shot-%1}").arg(++number));
+            rows.SetValue("UNIQUE_NUMBER", QString::number(500000 + number));
+            rows.SetValue("NAME", name);
+            rows.SetValue("NAME_YEAR", name + "  (" + year + ")");
+            rows.SetValue("ISSUED_YEAR", year);
+            rows.SetValue("COU_NAME", country);
+            rows.SetValue("SERIES", "Definitives");
+            rows.SetValue("FACE_VALUE", QString::number(number * 0.4, 'f', 2));
+            rows.SetValue("CATALOG_CODES", QStringLiteral("Mi:%1, Sn:%2").arg(100 + number).arg(80 + number));
+            rows.SetValue("MICHEL_NUMBER", QString::number(100 + number));
+            rows.SetValue("COLOR", "Multicolor");
+            rows.SetValue("FORMAT", "Stamp");
+            rows.SetValue("PERFORATION", "13½");
+            rows.SetValue("PRINT_RUN", 1000000 * number);
+            rows.SetValue("IMAGE_EXISTS", true);
+            rows.SetValue("IMAGE", stampPicture(colour, year));
+            rows.SetValue("IMAGE_ADD_EXISTS", false);
+            rows.SetValue("IN_COLLECTION", number % 3 == 0 ? 1 : -1);
+            rows.SetValue("CHECKED", number % 2 == 1);
+            rows.Post();
+        }
+        TfrmVorelImportDataFromWeb &form = open();
+        form.move(0, 0);
+        form.resize(1100, 640);
+        QTest::mouseClick(form.btnGridViewCardDetailPicture, Qt::LeftButton);
+        QVERIFY(screenshot(&form, shots + "/online-cards-details.png"));
+        QTest::mouseClick(form.btnGridViewCardPicture, Qt::LeftButton);
+        QTest::mouseClick(form.btnGridPictureMedium, Qt::LeftButton);
+        QVERIFY(screenshot(&form, shots + "/online-cards-pictures.png"));
+        QTest::mouseClick(form.btnGridViewDetailPicture, Qt::LeftButton);
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+
+        TMemTable countries("cdsVAPICountry");
+        countries.AddFieldDef("ID", QMetaType::QString, 20);
+        countries.AddFieldDef("NAME_COUNT", QMetaType::QString, 250);
+        countries.CreateDataSet();
+        for (const char *name : {"Algeria (2 315)", "Austria (9 841)", "Germany (23 507)", "Ghana (4 122)",
+                                 "Guernsey (1 906)", "Niger (2 731)", "Nigeria (1 588)", "Norway (3 402)"}) {
+            countries.Append();
+            countries.SetValue("NAME_COUNT", name);
+            countries.Post();
+        }
+        TfrmVorelImportDataFromWebSelectCountry pick(countries);
+        pick.move(0, 0);
+        pick.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pick));
+        QTest::keyClicks(pick.dbeFilterString, "ger");
+        QTest::keyClick(pick.dbeFilterString, Qt::Key_Return);
+        QVERIFY(screenshot(&pick, shots + "/online-select-country.png"));
     }
 };
 
