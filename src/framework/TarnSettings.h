@@ -121,8 +121,6 @@ public:
     // Network endpoints (not stored); tests point them at fakes on 127.0.0.1.
     // The web service's base address: scheme and host, no trailing "/".
     QString WebServiceBaseUrl = QStringLiteral("https://www.vorelia.example");
-    // The outside catalogue's home page, opened by its credit link and logo.
-    QString CatalogueHomePageUrl = QStringLiteral("https://colnect.com");
     // The SNTP server as "host" or "host:port", and how long to wait for it.
     QString InternetTimeServer = QStringLiteral("pool.ntp.org");
     int InternetTimeTimeoutMs = 5000;

@@ -1,6 +1,18 @@
 #include "online/CatalogueHomePage.h"
 
+#include "framework/IniFile.h"
+
 #include <QDesktopServices>
+
+QString CatalogueHomePageAddress(const QString &generalIni)
+{
+    static const QString fallback = QStringLiteral("https://colnect.com");
+    if (generalIni.isEmpty())
+        return fallback;
+    const QString address =
+        IniFile(generalIni).ReadString(QStringLiteral("Main"), QStringLiteral("CATALOGUE_HOME_PAGE_URL"), QString()).trimmed();
+    return address.isEmpty() ? fallback : address;
+}
 
 std::optional<QUrl> CatalogueHomePageUrl(const QString &address)
 {
@@ -11,8 +23,8 @@ std::optional<QUrl> CatalogueHomePageUrl(const QString &address)
     return url;
 }
 
-bool OpenCatalogueHomePage(const QString &address)
+bool OpenCatalogueHomePage(const QString &generalIni)
 {
-    const std::optional<QUrl> url = CatalogueHomePageUrl(address);
+    const std::optional<QUrl> url = CatalogueHomePageUrl(CatalogueHomePageAddress(generalIni));
     return url && QDesktopServices::openUrl(*url);
 }

@@ -230,7 +230,10 @@ private slots:
     {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("https", &catcher, "open");
-        Settings.CatalogueHomePageUrl = "https://catalogue.example/start";
+        QFile ini(Settings.IniGeneralUserSettings);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Main]\r\nCATALOGUE_HOME_PAGE_URL= https://catalogue.example/start \r\n");
+        ini.close();
         auto dialog = openParameters();
         QLabel *credit = dialog->labColnect;
         QTest::mouseClick(credit, Qt::LeftButton, {}, QPoint(credit->fontMetrics().horizontalAdvance("St"), credit->height() / 2));

@@ -99,7 +99,7 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     }
     auto results = std::make_shared<OnlineSearchResults>(*form, *DMVorelTemp, *DMVorelon, *DMVorelList, Settings, window);
     run->OpenVAPISearchResults = [results, browser] { results->OpenVAPISearchResults(*browser); };
-    run->OpenCatalogueHomePage = [] { ::OpenCatalogueHomePage(Settings.CatalogueHomePageUrl); };
+    run->OpenCatalogueHomePage = [] { ::OpenCatalogueHomePage(Settings.IniGeneralUserSettings); };
 
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnAddWebSearch"));

@@ -48,7 +48,7 @@ TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp 
     labColnect->setText(QStringLiteral("<a href=\"credit\">") + tr("Stamp information: the online catalogue").toHtmlEscaped()
                         + QStringLiteral("</a>"));
     connect(labColnect, &QLabel::linkActivated, this,
-            [this] { OpenCatalogueHomePage(FSettings.CatalogueHomePageUrl); });
+            [this] { OpenCatalogueHomePage(FSettings.IniGeneralUserSettings); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(labColnect, 1);
     buttons->addWidget(btnClear);

@@ -111,6 +111,11 @@ void TfrmVorelImportDataFromWebSelectCountry::showEvent(QShowEvent *event)
     const QString locate = FCountryLocate.trimmed();
     if (locate.isEmpty() || !FList.Locate(NameCount, {FCountryLocate}))
         FList.First();
+    focusCurrentRow();
+}
+
+void TfrmVorelImportDataFromWebSelectCountry::focusCurrentRow()
+{
     if (!FList.IsEmpty())
         dbgList->setCurrentIndex(FModel->index(FList.RecNo() - 1, FList.FieldIndex(NameCount)));
 }
@@ -145,6 +150,7 @@ void TfrmVorelImportDataFromWebSelectCountry::applyFilter()
         FList.SetFilter(VAPIPickListFilter(FFilterString));
         FList.SetFiltered(true);
         FList.First();
+        focusCurrentRow();
     }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
@@ -156,6 +162,7 @@ void TfrmVorelImportDataFromWebSelectCountry::clearFilter()
     if (FList.Active()) {
         FList.SetFilter(QString());
         FList.SetFiltered(false);
+        focusCurrentRow();
     }
     dbeFilterString->clear();
 }

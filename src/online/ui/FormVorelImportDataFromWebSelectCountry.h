@@ -46,6 +46,8 @@ private:
     void removeFilterKeepingRow();
     void choose();
     QString currentText() const;
+    // The grid's current row follows the list's.
+    void focusCurrentRow();
 
     TMemTable &FList;
     DataSetTableModel *FModel;
