@@ -63,3 +63,8 @@ QString VAPIHandOverFilter(const TVAPIResultFilterButtons &buttons)
     parts << QStringLiteral(" (CHECKED = 1)");
     return parts.join(QStringLiteral(" AND "));
 }
+
+QString VAPIPickListFilter(const QString &text)
+{
+    return QStringLiteral("NAME_COUNT LIKE ") + quoted(QLatin1Char('%') + text + QLatin1Char('%'));
+}

@@ -21,3 +21,7 @@ QString VAPIResultFilter(const TVAPIResultFilterButtons &buttons, const QString 
 // The hand-over of "Save and Close": the ticked rows under the first three
 // buttons only.
 QString VAPIHandOverFilter(const TVAPIResultFilterButtons &buttons);
+
+// The filter of the country and keyword pick dialogs: the shown text holds
+// the typed fragment.
+QString VAPIPickListFilter(const QString &text);

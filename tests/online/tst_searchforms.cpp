@@ -5,6 +5,8 @@
 #include "online/ui/FormVorelImportDataFromWebImportFields.h"
 #include "online/ui/FormVorelImportDataFromWebParams.h"
 #include "online/ui/FormVorelMapCatalogCodes.h"
+#include "online/ui/VAPIResultsViews.h"
+#include "collection/ui/SortMarkHeader.h"
 #include "support/FakeWebApi.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
@@ -77,9 +79,12 @@ private slots:
         TfrmVorelImportDataFromWeb form(*FTemp, Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.dbgList->model()->index(0, results.FieldIndex("NAME")).data().toString(), "New");
-        QCOMPARE(form.dbgList->horizontalHeader()->sortIndicatorSection(), results.FieldIndex("ISSUED_YEAR"));
-        QCOMPARE(form.dbgList->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QTableView *table = form.dbgList->tvListDetailsPicture;
+        QCOMPARE(table->model()->index(0, results.FieldIndex("NAME")).data().toString(), "New");
+        QCOMPARE(form.dbgList->Header->Marks().keys(), QList<int>{results.FieldIndex("ISSUED_YEAR")});
+        QCOMPARE(form.dbgList->Header->Marks().value(results.FieldIndex("ISSUED_YEAR")).order, Qt::DescendingOrder);
+        QVERIFY(form.btnGridViewDetailPicture->isChecked());
+        QVERIFY(form.btnGridPictureSmall->isChecked());
         QCOMPARE(form.labStatus->text(), "3 Records");
         QTest::mouseClick(form.btnCancel, Qt::LeftButton);
         QCOMPARE(iniValue(Settings.IniGeneralUserSettings, "IMPORT_DATASET_SORT_FIELDS"), "ISSUED_YEAR");
@@ -106,11 +111,12 @@ private slots:
         QCOMPARE(results.RecordCount(), 2);
 
         // Tick "Zeppelin" by its check box, then hide it by the quick search.
-        const QModelIndex tick = form.dbgList->model()->index(0, results.FieldIndex("CHECKED"));
-        QCOMPARE(form.dbgList->model()->index(0, results.FieldIndex("NAME")).data().toString(), "Zeppelin");
-        form.dbgList->scrollTo(tick);
-        const QRect cell = form.dbgList->visualRect(tick);
-        QTest::mouseClick(form.dbgList->viewport(), Qt::LeftButton, {}, cell.center());
+        QTableView *table = form.dbgList->tvListDetailsPicture;
+        const QModelIndex tick = table->model()->index(0, results.FieldIndex("CHECKED"));
+        QCOMPARE(table->model()->index(0, results.FieldIndex("NAME")).data().toString(), "Zeppelin");
+        table->scrollTo(tick);
+        const QRect cell = table->visualRect(tick);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(results.Locate("NAME", {"Zeppelin"}));
         QVERIFY(results.Value("CHECKED").toBool());
         QTest::keyClicks(form.dbeFilterString, "plane");

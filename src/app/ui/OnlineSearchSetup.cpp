@@ -11,6 +11,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "online/CatalogueHomePage.h"
 #include "online/VAPISearchStartData.h"
 #include "online/WebActionGuards.h"
 #include "online/ui/FormVorelImportDataFromWeb.h"
@@ -98,6 +99,7 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     }
     auto results = std::make_shared<OnlineSearchResults>(*form, *DMVorelTemp, *DMVorelon, *DMVorelList, Settings, window);
     run->OpenVAPISearchResults = [results, browser] { results->OpenVAPISearchResults(*browser); };
+    run->OpenCatalogueHomePage = [] { ::OpenCatalogueHomePage(Settings.IniGeneralUserSettings); };
 
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnAddWebSearch"));

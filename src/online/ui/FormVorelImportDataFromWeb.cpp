@@ -8,8 +8,11 @@
 #include "online/VAPIResultsSort.h"
 #include "online/ui/FormVorelImportDataFromWebImportFields.h"
 #include "online/ui/FormVorelMapCatalogCodes.h"
+#include "collection/ui/PictureWindow.h"
 #include "online/ui/VAPIResultsTableModel.h"
+#include "online/ui/VAPIResultsViews.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,48 +20,13 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-struct TColumn {
-    const char *Field;
-    const char *Caption;
-};
-
-// The shown columns in their order; the others stay hidden.
-const TColumn Columns[] = {
-    {"CHECKED", ""},
-    {"IN_COLLECTION", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Status")},
-    {"IMAGE", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Image")},
-    {"IMAGE_ADD", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Image (Additional)")},
-    {"NAME", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Name")},
-    {"COU_NAME", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Country")},
-    {"SERIES", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Series")},
-    {"ISSUED_YEAR", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Year of Issue")},
-    {"FACE_VALUE", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Denomination")},
-    {"PRINT_RUN", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Print Run")},
-    {"COLOR", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Color")},
-    {"FORMAT", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Format")},
-    {"SUBFORMAT", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Subformat")},
-    {"EMISSION", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Emission")},
-    {"CATALOG_CODES", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Catalog Codes")},
-    {"MICHEL_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Michel No.")},
-    {"STANLEY_GIBBONS_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Stanley G. No.")},
-    {"WADP_WNS_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "WADP - WNS")},
-    {"YVERT_ET_TELLIER_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Yvert et Tellier")},
-    {"STAMP_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Stamp Number (Scott)")},
-    {"AFA_NUMBER", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "AFA number")},
-    {"PERFORATION", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Perforation")},
-    {"SIZE", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Size")},
-    {"ISSUED_DATE_SHOW", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Date of Issue")},
-    {"EXPIRY_YEAR", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Year of Expiry")},
-    {"EXPIRY_DATE_SHOW", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Date of Expiry")},
-    {"KEYWORDS", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Keywords")},
-    {"DESCRIPTION", QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Description")},
-};
 
 const char *const QuickSearchItems[] = {
     QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Search By All Fields"),
@@ -94,6 +62,9 @@ TfrmVorelImportDataFromWeb::TfrmVorelImportDataFromWeb(TDMVorelTemp &temp, TSett
     FModel = new VAPIResultsTableModel(&FTemp.cdsImportStampData, this);
     FModel->SetPictureFields({QStringLiteral("IMAGE"), QStringLiteral("IMAGE_ADD")});
     createControls();
+    ShowPicture = [this](const QVariant &picture, const QString &caption, const QString &uniqueNumber, bool additional) {
+        ::ShowPicture(picture, caption, this, uniqueNumber, additional, FTemp.FImportDataFromWebType);
+    };
 }
 
 void TfrmVorelImportDataFromWeb::createControls()
@@ -138,40 +109,36 @@ void TfrmVorelImportDataFromWeb::createControls()
     labStatus = new QLabel(this);
     labStatus->setObjectName(QStringLiteral("labStatus"));
 
-    dbgList = new QTableView(this);
-    dbgList->setObjectName(QStringLiteral("dbgList"));
-    dbgList->setModel(FModel);
-    dbgList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbgList->verticalHeader()->setDefaultSectionSize(80);
-    dbgList->verticalHeader()->hide();
-    dbgList->setIconSize(QSize(100, 76));
-    const CachedDataSet &results = FTemp.cdsImportStampData;
-    for (int column = 0; column < results.FieldCount(); ++column)
-        dbgList->setColumnHidden(column, true);
-    QHeaderView *header = dbgList->horizontalHeader();
-    for (int visual = 0; visual < int(std::size(Columns)); ++visual) {
-        const int column = results.FieldIndex(QLatin1String(Columns[visual].Field));
-        FModel->SetCaption(QLatin1String(Columns[visual].Field), translated(Columns[visual].Caption));
-        dbgList->setColumnHidden(column, false);
-        header->moveSection(header->visualIndex(column), visual);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->hide();
+
+    dbgList = new VAPIResultsViews(FTemp.cdsImportStampData, FModel, this);
+    acnGridRestoreDefaults = new QAction(tr("Restore Defaults"), this);
+    acnGridRestoreDefaults->setObjectName(QStringLiteral("acnGridRestoreDefaults"));
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(dbgList->tvListDetailsPicture),
+                                    static_cast<QAbstractItemView *>(dbgList->tvListCardDetails),
+                                    static_cast<QAbstractItemView *>(dbgList->tvListCardPicture)}) {
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+        view->addAction(acnGridRestoreDefaults);
     }
-    dbgList->setColumnWidth(results.FieldIndex(QStringLiteral("CHECKED")), 28);
-    dbgList->setColumnWidth(results.FieldIndex(QStringLiteral("IMAGE")), 100);
-    dbgList->setColumnWidth(results.FieldIndex(QStringLiteral("IMAGE_ADD")), 100);
-    dbgList->setColumnWidth(results.FieldIndex(QStringLiteral("NAME")), 220);
-    header->setSortIndicatorShown(true);
-    connect(header, &QHeaderView::sectionClicked, this, &TfrmVorelImportDataFromWeb::sortByHeader);
+    connect(acnGridRestoreDefaults, &QAction::triggered, this, &TfrmVorelImportDataFromWeb::restoreDefaults);
+    connect(dbgList, &VAPIResultsViews::SortColumnClicked, this, &TfrmVorelImportDataFromWeb::sortByHeader);
+    connect(dbgList, &VAPIResultsViews::HeaderTickRequested, this, &TfrmVorelImportDataFromWeb::headerTick);
+    connect(dbgList, &VAPIResultsViews::PictureRequested, this, &TfrmVorelImportDataFromWeb::showPictureOf);
 
     auto *actions = new QHBoxLayout;
     for (QToolButton *tool : {btnSaveClose, btnCancel, btnImportFields, btnCatalogFieldsMapping})
         actions->addWidget(tool);
     actions->addSpacing(16);
-    actions->addWidget(new QLabel(tr("Check:"), this));
-    for (QToolButton *tool : {btnCheckAll, btnUncheckAll, btnCheckSelected, btnUncheckSelected})
-        actions->addWidget(tool);
+    actions->addLayout(createViewButtons());
     actions->addStretch(1);
-    auto *filters = new QHBoxLayout;
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(new QLabel(tr("Check:"), this));
+    for (QToolButton *tool : {btnCheckAll, btnUncheckAll, btnCheckSelected, btnUncheckSelected})
+        checks->addWidget(tool);
+    checks->addSpacing(16);
+    auto *filters = checks;
     filters->addWidget(new QLabel(tr("Filters:"), this));
     for (QToolButton *tool : {btnShowOnlyNewRecords, btnShowOnlyWithImages, btnShowOnlyWithCatalogNo,
                               btnShowOnlyWithMichelStanleyCatalogNo})
@@ -187,9 +154,10 @@ void TfrmVorelImportDataFromWeb::createControls()
     search->addWidget(labIgnoredFieldList, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(actions);
-    layout->addLayout(filters);
+    layout->addLayout(checks);
     layout->addLayout(search);
     layout->addWidget(dbgList, 1);
+    layout->addWidget(ProgressBar);
     layout->addWidget(labStatus);
 
     connect(btnSaveClose, &QToolButton::clicked, this, &TfrmVorelImportDataFromWeb::saveAndClose);
@@ -206,18 +174,102 @@ void TfrmVorelImportDataFromWeb::createControls()
     for (QToolButton *tool : {btnShowOnlyNewRecords, btnShowOnlyWithImages, btnShowOnlyWithCatalogNo,
                               btnShowOnlyWithMichelStanleyCatalogNo})
         connect(tool, &QToolButton::toggled, this, [this] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
             applyFilter();
             showStatusColumn();
+            QApplication::restoreOverrideCursor();
         });
     connect(btnSearch, &QToolButton::clicked, this, &TfrmVorelImportDataFromWeb::runSearch);
     connect(dbeFilterString, &QLineEdit::returnPressed, this, [this] {
         runSearch();
-        dbgList->setFocus();
+        dbgList->ActiveView()->setFocus();
     });
     connect(btnSearchClear, &QToolButton::clicked, this, &TfrmVorelImportDataFromWeb::clearSearch);
     connect(FModel, &QAbstractItemModel::dataChanged, this, &TfrmVorelImportDataFromWeb::refreshStatusText);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TfrmVorelImportDataFromWeb::refreshStatusText);
     resize(1100, 640);
+}
+
+QLayout *TfrmVorelImportDataFromWeb::createViewButtons()
+{
+    auto toggle = [this](const char *name, const QString &text) {
+        auto *tool = new QToolButton(this);
+        tool->setObjectName(QLatin1String(name));
+        tool->setText(text);
+        tool->setCheckable(true);
+        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        return tool;
+    };
+    btnGridViewDetailPicture = toggle("btnGridViewDetailPicture", tr("Detail and Image"));
+    btnGridViewCardDetailPicture = toggle("btnGridViewCardDetailPicture", tr("Card Detail"));
+    btnGridViewCardPicture = toggle("btnGridViewCardPicture", tr("Card Image"));
+    btnGridPictureSmall = toggle("btnGridPictureSmall", tr("Small"));
+    btnGridPictureMedium = toggle("btnGridPictureMedium", tr("Medium"));
+    btnGridPictureLarge = toggle("btnGridPictureLarge", tr("Large"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(tr("View:"), this));
+    int view = 0;
+    for (QToolButton *tool : {btnGridViewDetailPicture, btnGridViewCardDetailPicture, btnGridViewCardPicture}) {
+        buttons->addWidget(tool);
+        connect(tool, &QToolButton::clicked, this, [this, view] { chooseView(view); });
+        ++view;
+    }
+    buttons->addWidget(new QLabel(tr("Image Size:"), this));
+    int size = 0;
+    for (QToolButton *tool : {btnGridPictureSmall, btnGridPictureMedium, btnGridPictureLarge}) {
+        buttons->addWidget(tool);
+        connect(tool, &QToolButton::clicked, this, [this, size] { choosePictureSize(size); });
+        ++size;
+    }
+    return buttons;
+}
+
+void TfrmVorelImportDataFromWeb::chooseView(int view)
+{
+    dbgList->SetView(view);
+    btnGridViewDetailPicture->setChecked(view == 0);
+    btnGridViewCardDetailPicture->setChecked(view == 1);
+    btnGridViewCardPicture->setChecked(view == 2);
+    showSizeButtons();
+}
+
+void TfrmVorelImportDataFromWeb::choosePictureSize(int size)
+{
+    dbgList->SetPictureSize(dbgList->View(), size, true);
+    btnGridPictureSmall->setChecked(size == 0);
+    btnGridPictureMedium->setChecked(size == 1);
+    btnGridPictureLarge->setChecked(size == 2);
+}
+
+void TfrmVorelImportDataFromWeb::showSizeButtons()
+{
+    const int pressed = dbgList->PressedPictureSize(dbgList->View());
+    btnGridPictureSmall->setChecked(pressed == 0);
+    btnGridPictureMedium->setChecked(pressed == 1);
+    btnGridPictureLarge->setChecked(pressed == 2);
+}
+
+void TfrmVorelImportDataFromWeb::restoreDefaults()
+{
+    if (dbgList->View() != 0)
+        return;
+    dbgList->RestoreLayout(FSettings.IniGridUserSettingsDefault);
+    dbgList->ShowAdditionalImages(FShowAdditionalImages);
+    showStatusColumn();
+}
+
+void TfrmVorelImportDataFromWeb::showPictureOf(int row, bool additional)
+{
+    const TMemTable &results = FTemp.cdsImportStampData;
+    if (row < 0 || row >= results.RecordCount() || !ShowPicture)
+        return;
+    auto value = [&](const char *field) { return results.ValueAt(row, results.FieldIndex(QLatin1String(field))); };
+    try {
+        ShowPicture(value(additional ? "IMAGE_ADD" : "IMAGE"), value("NAME_YEAR").toString().trimmed(),
+                    value("UNIQUE_NUMBER").toString(), additional);
+    } catch (...) {
+        // A picture is a convenience: its failures are ignored.
+    }
 }
 
 void TfrmVorelImportDataFromWeb::showEvent(QShowEvent *event)
@@ -239,16 +291,29 @@ void TfrmVorelImportDataFromWeb::prepareShowing()
     FImportFlags = TVAPIImportFlags();
     refreshIgnoredFields();
     FSort = TVAPIResultsSettings::Read(FSettings.IniGeneralUserSettings);
-    dbgList->setColumnHidden(results.FieldIndex(QStringLiteral("IMAGE_ADD")), !FShowAdditionalImages);
+    for (int view = 0; view < 3; ++view)
+        dbgList->SetPictureSize(view, FSort.PictureSizes[view], false);
+    chooseView(FSort.View);
+    if (!FFactoryLayoutStored) {
+        dbgList->StoreLayout(FSettings.IniGridUserSettingsDefault);
+        FFactoryLayoutStored = true;
+    }
+    dbgList->RestoreLayout(FSettings.IniGridUserSettings);
+    dbgList->ShowAdditionalImages(FShowAdditionalImages);
     applyFilter();
-    applySort();
     showStatusColumn();
+    applySort();
     results.First();
+    dbgList->FocusRow(0);
     refreshStatusText();
 }
 
 void TfrmVorelImportDataFromWeb::done(int result)
 {
+    dbgList->StoreLayout(FSettings.IniGridUserSettings);
+    FSort.View = dbgList->View();
+    for (int view = 0; view < 3; ++view)
+        FSort.PictureSizes[view] = dbgList->StoredPictureSize(view);
     FSort.Write(FSettings.IniGeneralUserSettings);
     QDialog::done(result);
 }
@@ -300,35 +365,57 @@ void TfrmVorelImportDataFromWeb::setTicks(bool checked, bool selectedOnly)
     if (results.IsEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TBookmark current = results.GetBookmark();
     QList<TBookmark> rows;
     if (selectedOnly) {
-        for (const QModelIndex &index : dbgList->selectionModel()->selectedRows())
-            rows << results.BookmarkAt(index.row());
+        for (const int row : dbgList->SelectedRows())
+            rows << results.BookmarkAt(row);
     } else {
         for (int row = 0; row < results.RecordCount(); ++row)
             rows << results.BookmarkAt(row);
     }
+    const bool many = rows.size() > 100;
+    if (many)
+        setEnabled(false);
     results.DisableControls();
+    const TBookmark current = results.GetBookmark();
+    labStatus->setText(checked ? tr("Checking Records...") : tr("Unchecking Records..."));
+    ProgressBar->setRange(0, int(rows.size()));
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    int done = 0;
     for (const TBookmark bookmark : std::as_const(rows)) {
-        if (!results.GotoBookmark(bookmark) || results.Value(QStringLiteral("CHECKED")).toBool() == checked)
-            continue;
-        results.Edit();
-        results.SetValue(QStringLiteral("CHECKED"), checked);
-        results.Post();
+        if (results.GotoBookmark(bookmark) && results.Value(QStringLiteral("CHECKED")).toBool() != checked) {
+            results.Edit();
+            results.SetValue(QStringLiteral("CHECKED"), checked);
+            results.Post();
+        }
+        ProgressBar->setValue(++done);
+        if (done % 5 == 0)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    results.GotoBookmark(current);
+    if (results.BookmarkValid(current))
+        results.GotoBookmark(current);
+    ProgressBar->hide();
     results.EnableControls();
     refreshStatusText();
+    if (many)
+        setEnabled(true);
     QApplication::restoreOverrideCursor();
 }
 
-void TfrmVorelImportDataFromWeb::sortByHeader(int column)
+void TfrmVorelImportDataFromWeb::headerTick()
+{
+    const bool checkAll = FModel->HeaderTickTag() == 0;
+    setTicks(checkAll, false);
+    FModel->SetHeaderTickTag(checkAll ? 1 : 0);
+}
+
+void TfrmVorelImportDataFromWeb::sortByHeader(int column, bool shift)
 {
     const QString key = VAPIResultsSortKey(FTemp.cdsImportStampData.FieldDef(column).Name, FSettings);
     if (key.isEmpty())
         return;
-    VAPIResultsHeaderClick(FSort, key, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    VAPIResultsHeaderClick(FSort, key, shift);
     applySort();
 }
 
@@ -337,22 +424,13 @@ void TfrmVorelImportDataFromWeb::applySort()
     TMemTable &results = FTemp.cdsImportStampData;
     if (results.Active())
         SetDataSetSortIndex(&results, FSort.SortFields, FSort.SortDescFields, false, false);
-    // The header shows the first key's column and direction.
-    const QString first = FSort.SortFields.value(0);
-    QString field = first;
-    for (const QString &suffix : {QStringLiteral("_SORT"), QStringLiteral("_K")})
-        if (field.endsWith(suffix) && results.FieldIndex(field.chopped(suffix.size())) >= 0)
-            field.chop(suffix.size());
-    const int column = results.FieldIndex(field);
-    dbgList->horizontalHeader()->setSortIndicator(column, FSort.SortDescFields.contains(first) ? Qt::DescendingOrder
-                                                                                               : Qt::AscendingOrder);
+    dbgList->SetSortMarks(FSort.SortFields, FSort.SortDescFields,
+                          [this](const QString &field) { return VAPIResultsSortKey(field, FSettings); });
 }
 
 void TfrmVorelImportDataFromWeb::showStatusColumn()
 {
-    const bool shown = FInCollectionFound && !btnShowOnlyNewRecords->isChecked();
-    dbgList->setColumnHidden(FTemp.cdsImportStampData.FieldIndex(QStringLiteral("IN_COLLECTION")), !shown);
-    FModel->SetStatusColours(shown);
+    dbgList->ShowStatus(FInCollectionFound && !btnShowOnlyNewRecords->isChecked());
 }
 
 void TfrmVorelImportDataFromWeb::refreshStatusText()

@@ -6,14 +6,18 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
+class QProgressBar;
 class QToolButton;
 class TDMVorelTemp;
 class TSettings;
 class VAPIResultsTableModel;
+class VAPIResultsViews;
 
 // "Stamp Search": the rows of the last catalogue search, to tick, narrow,
 // sort and hand over for import. Created once; each showing resets the
@@ -32,6 +36,13 @@ public:
     QToolButton *btnCancel;
     QToolButton *btnImportFields;
     QToolButton *btnCatalogFieldsMapping;
+    QToolButton *btnGridViewDetailPicture;
+    QToolButton *btnGridViewCardDetailPicture;
+    QToolButton *btnGridViewCardPicture;
+    QToolButton *btnGridPictureSmall;
+    QToolButton *btnGridPictureMedium;
+    QToolButton *btnGridPictureLarge;
+    QAction *acnGridRestoreDefaults;
     QToolButton *btnCheckAll;
     QToolButton *btnUncheckAll;
     QToolButton *btnCheckSelected;
@@ -48,7 +59,12 @@ public:
     QLabel *labIgnoredField;
     QLabel *labIgnoredFieldList;
     QLabel *labStatus;
-    QTableView *dbgList;
+    QProgressBar *ProgressBar;
+    VAPIResultsViews *dbgList;
+
+    // Opens the picture dialog for a result; replaced by tests.
+    std::function<void(const QVariant &picture, const QString &caption, const QString &uniqueNumber, bool additional)>
+        ShowPicture;
 
 public slots:
     void done(int result) override;
@@ -58,13 +74,20 @@ protected:
 
 private:
     void createControls();
+    QLayout *createViewButtons();
     void prepareShowing();
     TVAPIResultFilterButtons pressedButtons() const;
     void applyFilter();
     void runSearch();
     void clearSearch();
     void setTicks(bool checked, bool selectedOnly);
-    void sortByHeader(int column);
+    void headerTick();
+    void chooseView(int view);
+    void choosePictureSize(int size);
+    void showSizeButtons();
+    void restoreDefaults();
+    void showPictureOf(int row, bool additional);
+    void sortByHeader(int column, bool shift);
     void applySort();
     void showStatusColumn();
     void refreshStatusText();
@@ -78,4 +101,6 @@ private:
     TVAPIResultsSettings FSort;
     QString FFilterString;
     bool FInCollectionFound = false;
+    // The factory layout is the form as built, taken at its first showing.
+    bool FFactoryLayoutStored = false;
 };

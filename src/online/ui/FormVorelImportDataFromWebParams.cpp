@@ -4,19 +4,25 @@
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "online/CatalogueHomePage.h"
 #include "online/ui/FormVorelImportDataFromWebDownloadOptions.h"
+#include "online/ui/FormVorelImportDataFromWebSelectCountry.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp &temp, const TSettings &settings,
                                                                    std::function<void()> updateLookupData,
@@ -41,7 +47,8 @@ TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp 
     labColnect->setTextFormat(Qt::RichText);
     labColnect->setText(QStringLiteral("<a href=\"credit\">") + tr("Stamp information: the online catalogue").toHtmlEscaped()
                         + QStringLiteral("</a>"));
-    connect(labColnect, &QLabel::linkActivated, this, &TfrmVorelImportDataFromWebParams::CreditClicked);
+    connect(labColnect, &QLabel::linkActivated, this,
+            [this] { OpenCatalogueHomePage(FSettings.IniGeneralUserSettings); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(labColnect, 1);
     buttons->addWidget(btnClear);
@@ -53,10 +60,11 @@ TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp 
     connect(btnSearch, &QPushButton::clicked, this, [this] { AcceptSearchParameters(false, PC1->currentIndex()); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnClear, &QPushButton::clicked, this, [this] {
-        const TTabControls &controls = Tab[PC1->currentIndex()];
+        const int tab = PC1->currentIndex();
+        const TTabControls &controls = Tab[tab];
+        btnClear->setFocus();
         for (QComboBox *combo : {controls.Country, controls.Keywords, controls.IssuedYear})
-            combo->setCurrentIndex(0);
-        changed(PC1->currentIndex(), true);
+            clearCombo(tab, combo);
         controls.Country->setFocus();
     });
     ChooseYears = [this](TMemTable &years, int all, int &records, QStringList &ticked) {
@@ -93,17 +101,43 @@ QWidget *TfrmVorelImportDataFromWebParams::createTab(int tab)
     controls.AdditionalImages->setChecked(true);
     controls.SelectYears = new QPushButton(tr("Select Years"), page);
     controls.SelectYears->setObjectName(tab == 0 ? QStringLiteral("btnSelectYears") : QStringLiteral("btnPPSelectYears"));
-    auto *years = new QHBoxLayout;
-    years->addWidget(controls.IssuedYear, 1);
-    years->addWidget(controls.SelectYears);
+    const QString buttonPrefix = tab == 0 ? QStringLiteral("btn") : QStringLiteral("btnPP");
+    auto tool = [page, &buttonPrefix](const char *name, const QString &text, const QString &hint) {
+        auto *button = new QToolButton(page);
+        button->setObjectName(buttonPrefix + QLatin1String(name));
+        button->setText(text);
+        button->setToolTip(hint);
+        return button;
+    };
+    controls.SelectCountry = tool("SelectCountry", QStringLiteral("\u2026"), tr("Select Country"));
+    controls.SelectKeyword = tool("SelectKeyword", QStringLiteral("\u2026"), tr("Select Keyword"));
+    controls.ClearCountry = tool("ClearCountry", QStringLiteral("\u2715"), tr("Clear"));
+    controls.ClearKeyword = tool("ClearKeyword", QStringLiteral("\u2715"), tr("Clear"));
+    controls.ClearYears = tool("ClearYears", QStringLiteral("\u2715"), tr("Clear"));
+    auto row = [](std::initializer_list<QWidget *> widgets) {
+        auto *line = new QHBoxLayout;
+        bool first = true;
+        for (QWidget *widget : widgets) {
+            line->addWidget(widget, first ? 1 : 0);
+            first = false;
+        }
+        return line;
+    };
     auto *form = new QFormLayout(page);
-    form->addRow(tr("Country:"), controls.Country);
-    form->addRow(tr("Keyword:"), controls.Keywords);
-    form->addRow(tr("Year of Issue:"), years);
+    form->addRow(tr("Country:"), row({controls.Country, controls.SelectCountry, controls.ClearCountry}));
+    form->addRow(tr("Keyword:"), row({controls.Keywords, controls.SelectKeyword, controls.ClearKeyword}));
+    form->addRow(tr("Year of Issue:"), row({controls.IssuedYear, controls.ClearYears, controls.SelectYears}));
     form->addRow(QString(), controls.AdditionalImages);
+    for (QComboBox *box : {controls.Country, controls.Keywords, controls.IssuedYear})
+        box->installEventFilter(this);
     connect(controls.Country, &QComboBox::activated, this, [this, tab] { changed(tab, true); });
     connect(controls.Keywords, &QComboBox::activated, this, [this, tab] { changed(tab, false); });
     connect(controls.SelectYears, &QPushButton::clicked, this, [this, tab] { AcceptSearchParameters(true, tab); });
+    connect(controls.SelectCountry, &QToolButton::clicked, this, [this, tab] { pick(tab, true); });
+    connect(controls.SelectKeyword, &QToolButton::clicked, this, [this, tab] { pick(tab, false); });
+    connect(controls.ClearCountry, &QToolButton::clicked, this, [this, tab] { clearCombo(tab, Tab[tab].Country); });
+    connect(controls.ClearKeyword, &QToolButton::clicked, this, [this, tab] { clearCombo(tab, Tab[tab].Keywords); });
+    connect(controls.ClearYears, &QToolButton::clicked, this, [this, tab] { clearCombo(tab, Tab[tab].IssuedYear); });
     return page;
 }
 
@@ -236,4 +270,51 @@ void TfrmVorelImportDataFromWebParams::AcceptSearchParameters(bool chooseYears, 
     FStampCount = count.Records;
     remember(tab);
     accept();
+}
+
+void TfrmVorelImportDataFromWebParams::clearCombo(int tab, QComboBox *combo)
+{
+    if (combo->currentIndex() <= 0)
+        return;
+    combo->setCurrentIndex(0);
+    // Years narrow nothing; a cleared country or keyword widens the lists.
+    if (combo != Tab[tab].IssuedYear)
+        changed(tab, combo == Tab[tab].Country);
+}
+
+bool TfrmVorelImportDataFromWebParams::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            for (int tab = 0; tab < 2; ++tab)
+                for (QComboBox *combo : {Tab[tab].Country, Tab[tab].Keywords, Tab[tab].IssuedYear})
+                    if (watched == combo) {
+                        clearCombo(tab, combo);
+                        return true;
+                    }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmVorelImportDataFromWebParams::pick(int tab, bool country)
+{
+    QComboBox *combo = country ? Tab[tab].Country : Tab[tab].Keywords;
+    TMemTable &list = country ? FLists.Tabs[tab].Country : FLists.Tabs[tab].Keywords;
+    std::unique_ptr<TfrmVorelImportDataFromWebSelectCountry> dialog;
+    if (country)
+        dialog = std::make_unique<TfrmVorelImportDataFromWebSelectCountry>(list, this);
+    else
+        dialog = std::make_unique<TfrmVorelImportDataFromWebSelectKeyword>(list, this);
+    dialog->FCountryLocate = combo->currentText().trimmed();
+    if (dialog->exec() == QDialog::Accepted) {
+        const int found = combo->findText(dialog->FSelectedText);
+        if (found > 0 && found != combo->currentIndex()) {
+            combo->setCurrentIndex(found);
+            changed(tab, country);
+        }
+        return;
+    }
+    if (list.Active() && !dialog->FCountryLocate.isEmpty())
+        list.Locate(QStringLiteral("NAME_COUNT"), {dialog->FCountryLocate});
 }

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class TDMVorelTemp;
 class TSettings;
 
@@ -38,6 +39,11 @@ public:
         QComboBox *IssuedYear;
         QCheckBox *AdditionalImages;
         QPushButton *SelectYears;
+        QToolButton *SelectCountry;
+        QToolButton *SelectKeyword;
+        QToolButton *ClearCountry;
+        QToolButton *ClearKeyword;
+        QToolButton *ClearYears;
     };
     TTabControls Tab[2];
     QTabWidget *PC1;
@@ -53,9 +59,8 @@ public:
     void LoadSearchCountLists(bool callerIsCountry, bool initial, int tab);
     void AcceptSearchParameters(bool chooseYears, int tab);
 
-signals:
-    // The credit link was clicked.
-    void CreditClicked();
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *createTab(int tab);
@@ -65,6 +70,8 @@ private:
     void changed(int tab, bool callerIsCountry);
     void restoreRemembered();
     void remember(int tab);
+    void clearCombo(int tab, QComboBox *combo);
+    void pick(int tab, bool country);
 
     TDMVorelTemp &FTemp;
     const TSettings &FSettings;

@@ -2,9 +2,14 @@
 
 #include "database/CachedDataSet.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 VAPIResultsTableModel::VAPIResultsTableModel(CachedDataSet *results, QObject *parent)
     : DataSetTableModel(results, parent)
@@ -20,6 +25,40 @@ void VAPIResultsTableModel::SetStatusColours(bool on)
     FStatusColours = on;
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void VAPIResultsTableModel::SetSortColumns(const QSet<int> &columns)
+{
+    if (FSortColumns == columns)
+        return;
+    FSortColumns = columns;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+void VAPIResultsTableModel::SetHeaderTickTag(int tag)
+{
+    FHeaderTickTag = tag;
+    emit headerDataChanged(Qt::Horizontal, FChecked, FChecked);
+}
+
+QVariant VAPIResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section != FChecked)
+        return DataSetTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return QString();
+    if (role != Qt::DecorationRole)
+        return {};
+    // A ticked box offers to tick all, an empty one to untick all.
+    QPixmap glyph(14, 14);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    QStyleOptionButton box;
+    box.rect = glyph.rect();
+    box.state = QStyle::State_Enabled | (FHeaderTickTag == 0 ? QStyle::State_On : QStyle::State_Off);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
+    return glyph;
 }
 
 QVariant VAPIResultsTableModel::data(const QModelIndex &index, int role) const
@@ -43,6 +82,8 @@ QVariant VAPIResultsTableModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ForegroundRole)
             return QBrush(Qt::black);
     }
+    if (role == Qt::BackgroundRole && FSortColumns.contains(index.column()))
+        return QBrush(QColor(0xEE, 0xEE, 0xEE));
     return DataSetTableModel::data(index, role);
 }
 

@@ -1,0 +1,24 @@
+#include "online/ui/VAPIResultsPictureDelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+void VAPIResultsPictureDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QStyleOptionViewItem plain(option);
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    plain.icon = QIcon();
+    plain.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
+    const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+    if (image.isNull())
+        return;
+    const QImage scaled = image.scaled(option.rect.size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QRect target(QPoint(0, 0), scaled.size());
+    target.moveCenter(option.rect.center());
+    painter->drawImage(target, scaled);
+}
