@@ -1,5 +1,6 @@
 #include "app/ui/CollectionModuleRibbon.h"
 
+#include "app/ui/CollectionFilterRibbonGroup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/OnlineSearchSetup.h"
@@ -10,5 +11,6 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddCollectionViewGroup(tab, browser);
     AddRecordEditGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
+    AddCollectionFilterGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
 }

@@ -1,6 +1,11 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/CollectionPrintPreviewAction.h"
+#include "collection/ui/CollectionFilterActions.h"
+#include "collection/ui/FilterBuilderStrip.h"
+#include "collection/ui/QuickFilterPanel.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 
 #include "collection/AsyncRecordCount.h"
 #include "collection/BrowserQuantitiesView.h"
@@ -138,6 +143,10 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
             ApplyInlineEdits();
     };
     FRecordActions->ViewByIndex = [this] { return GetViewByIndex(); };
+    FRecordActions->SetStatusFilter = [this] {
+        if (FFilterActions)
+            FFilterActions->SetStatusFilter();
+    };
     FRecordActions->FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
     FRecordActions->CalculateDataSetMainSums = [this](const QString &detailQuery) {
         CalculateDataSetMainSums(detailQuery, true);
@@ -185,7 +194,46 @@ void TfrmVorelCollection::createControls()
     panFilter = new CollectionPagingBar(this);
     connect(panFilter, &CollectionPagingBar::NextClicked, this, [this] { changePage(true); });
     connect(panFilter, &CollectionPagingBar::PriorClicked, this, [this] { changePage(false); });
-    mainLayout->addWidget(panFilter);
+    // The quick filter and the filter builder need the pick lists.
+    if (DMVorelList && DMVorelTemp) {
+        CollectionFilterActions::Hooks hooks;
+        hooks.Reload = [this] {
+            try {
+                CollectionLongStep step(this);
+                SetDataSetMain(true, -1);
+                return true;
+            } catch (const EError &error) {
+                UserPrompt::current().showError(error.message());
+                return false;
+            }
+        };
+        hooks.FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
+        hooks.ResetPaging = [this] { panFilter->ShowWindow(PagingWindow{0, pageSize()}); };
+        hooks.FilterCaptionColor = [this] { SetFilterCaptionColor(); };
+        hooks.MainFilterActive = [this](bool active) {
+            FMainFilterActive = active;
+            SetFilterActiveLabel();
+        };
+        hooks.ShowQuickTicks = [this](const SavedFilter &filter) {
+            for (const StatusTreeStatus &status : FStatusModel->Tree().statuses)
+                FStatusModel->SetChecked(status.id, filter.quickStatus.isEmpty() ? status.id == StatusTreeAll
+                                                                                  : filter.quickStatus.contains(status.id));
+            FFilterState.statusTree = TickedStatusIds(FStatusModel->Tree());
+            if (filter.viewByItem != GetViewByIndex() && filter.viewByItem < pnlNavBar->cbViewBy->count()) {
+                const QSignalBlocker quiet(pnlNavBar->cbViewBy);
+                pnlNavBar->cbViewBy->setCurrentIndex(filter.viewByItem);
+                SetDataSetFilteredBy(false);
+            }
+            SetFilterCaption();
+        };
+        FFilterActions = new CollectionFilterActions(FFilterState, FConnection, *DMVorelList, *DMVorelTemp, this,
+                                                     std::move(hooks));
+        mainLayout->addWidget(FFilterActions->Panel());
+        mainLayout->addWidget(panFilter);
+        mainLayout->addWidget(FFilterActions->Strip());
+    } else {
+        mainLayout->addWidget(panFilter);
+    }
 
     auto *splRightDetail = new QSplitter(Qt::Horizontal, this);
     splRightDetail->setObjectName(QStringLiteral("splRightDetail"));
@@ -334,6 +382,8 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
 
     FFilterState.statusTree = FStatusModel->Tree().statuses.isEmpty() ? QList<qint64>{StatusTreeAll}
                                                                        : TickedStatusIds(FStatusModel->Tree());
+    if (FFilterActions)
+        FFilterActions->ReadPanel();
     FFilterState.panel.window = panFilter->Window();
     FThumbnails.Clear();
     FMain->SetDataSetMain(FFilterState, SqlParameterLookup(FConnection), pageSize(), recCountRefresh, recCount);
@@ -378,6 +428,8 @@ void TfrmVorelCollection::firstLoad()
     try {
         CollectionLongStep step(this);
         SetViewByStatusGrid(true);
+        if (FFilterActions)
+            FFilterActions->SetStatusFilter();
         CollectionLongStep::KeepAlive();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {

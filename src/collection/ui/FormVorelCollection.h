@@ -18,6 +18,7 @@
 #include <memory>
 
 class AsyncRecordCount;
+class CollectionFilterActions;
 enum class RecordSumGroup;
 class BrowserQuantitiesView;
 class CollectionBottomPane;
@@ -180,6 +181,7 @@ private:
 
     CollectionNavigationPanel *pnlNavBar;
     CollectionPagingBar *panFilter;
+    CollectionFilterActions *FFilterActions = nullptr;   // only with the pick-list modules
     CollectionRecordViews *dbgList;
     std::unique_ptr<RecordDetailSets> FDetailSets;
     std::unique_ptr<BrowserQuantitiesView> FQuantities;
