@@ -7,6 +7,8 @@
 QList<CheckListItem> StatusFilterItems(TFDConnection &connection)
 {
     QList<CheckListItem> items;
+    if (!connection.Connected())
+        return items;
     QSqlQuery query(connection.Db());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(

@@ -45,5 +45,7 @@ void AddCollectionFilterGroup(TRibbonTab *tab, QWidget *browser)
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbCollFilter"), QString());
     group->AddLargeButton(advancedSearch)->setObjectName(QStringLiteral("btnCollectionAdvancedSearch"));
     group->AddLargeButton(filterBuilder)->setObjectName(QStringLiteral("btnFilterBuilder"));
+    if (auto *advancedSort = browser->findChild<QAction *>(QStringLiteral("acnAdvancedSort")))
+        group->AddLargeButton(advancedSort)->setObjectName(QStringLiteral("btnAdvancedSort"));
     new FilterGroupTexts(group);
 }

@@ -13,6 +13,7 @@
 #include "framework/UserPrompt.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QWidget>
 
 CollectionFilterActions::CollectionFilterActions(CollectionFilterState &state, TFDConnection &connection,
@@ -30,24 +31,20 @@ CollectionFilterActions::CollectionFilterActions(CollectionFilterState &state, T
     setObjectName(QStringLiteral("CollectionFilterActions"));
     acnAdvancedSearch = new QAction(browser);
     acnAdvancedSearch->setObjectName(QStringLiteral("acnAdvancedSearch"));
-    acnAdvancedSearch->setText(tr("Advanced Search"));
     acnAdvancedSearch->setCheckable(true);
     acnAdvancedSearch->setChecked(FPanel->Expanded());
     browser->addAction(acnAdvancedSearch);
     auto *acnFilterBuilder = new QAction(browser);
     acnFilterBuilder->setObjectName(QStringLiteral("acnFilterBuilder"));
-    acnFilterBuilder->setText(tr("Filter Builder"));
     browser->addAction(acnFilterBuilder);
     auto *acnFiterSave = new QAction(browser);
     acnFiterSave->setObjectName(QStringLiteral("acnFiterSave"));
-    acnFiterSave->setText(tr("Save"));
-    acnFiterSave->setToolTip(tr("Save"));
     browser->addAction(acnFiterSave);
     auto *acnFilterLoad = new QAction(browser);
     acnFilterLoad->setObjectName(QStringLiteral("acnFilterLoad"));
-    acnFilterLoad->setText(tr("Load"));
-    acnFilterLoad->setToolTip(tr("Load"));
     browser->addAction(acnFilterLoad);
+    retranslate();
+    browser->installEventFilter(this);
     connect(acnFiterSave, &QAction::triggered, this, &CollectionFilterActions::acnFiterSaveExecute);
     connect(acnFilterLoad, &QAction::triggered, this, &CollectionFilterActions::acnFilterLoadExecute);
     connect(FPanel, &QuickFilterPanel::SaveRequested, acnFiterSave, &QAction::trigger);
@@ -75,6 +72,27 @@ CollectionFilterActions::CollectionFilterActions(CollectionFilterState &state, T
         if (!FState.filterBuilderText.trimmed().isEmpty())
             FHooks.Reload();
     });
+}
+
+bool CollectionFilterActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FBrowser && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
+void CollectionFilterActions::retranslate()
+{
+    const QList<std::pair<const char *, QString>> texts{
+        {"acnAdvancedSearch", tr("Advanced Search")}, {"acnFilterBuilder", tr("Filter Builder")},
+        {"acnFiterSave", tr("Save")},                 {"acnFilterLoad", tr("Load")},
+        {"acnAdvancedSort", tr("Advanced Sort")}};
+    for (const auto &[name, text] : texts) {
+        if (auto *action = FBrowser->findChild<QAction *>(QLatin1String(name))) {
+            action->setText(text);
+            action->setToolTip(text);
+        }
+    }
 }
 
 void CollectionFilterActions::ReadPanel()

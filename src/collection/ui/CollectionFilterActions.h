@@ -49,7 +49,11 @@ public:
     void acnFiterSaveExecute();
     void acnFilterLoadExecute();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void retranslate();
     void search();
     void closeStrip();
 

@@ -1,6 +1,7 @@
 #include "collection/ui/FilterBuilderStrip.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -66,4 +67,11 @@ void FilterBuilderStrip::SetTicked(bool ticked)
 void FilterBuilderStrip::Retranslate()
 {
     btnFilterBuilderCustomize->setText(tr("Customize..."));
+}
+
+void FilterBuilderStrip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
 }

@@ -24,6 +24,9 @@ public:
     void SetTicked(bool ticked);
     void Retranslate();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 signals:
     void EnabledChanged(bool enabled);
     void CustomizeClicked();

@@ -3,6 +3,7 @@
 #include "collection/ui/CollectionPrintPreviewAction.h"
 #include "collection/ui/CollectionFilterActions.h"
 #include "collection/ui/FilterBuilderStrip.h"
+#include "collection/ui/FormVorelMultiSelectFieldsSortGrid.h"
 #include "collection/ui/QuickFilterPanel.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
@@ -36,6 +37,7 @@
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -226,6 +228,38 @@ void TfrmVorelCollection::createControls()
             }
             SetFilterCaption();
         };
+        auto *acnAdvancedSort = new QAction(this);
+        acnAdvancedSort->setObjectName(QStringLiteral("acnAdvancedSort"));
+        addAction(acnAdvancedSort);
+        connect(acnAdvancedSort, &QAction::triggered, this, [this] {
+            QTableView *details = dbgList->DetailsTable();
+            QList<SortColumn> columns;
+            for (int visual = 0; visual < details->horizontalHeader()->count(); ++visual) {
+                const int logical = details->horizontalHeader()->logicalIndex(visual);
+                if (!details->isColumnHidden(logical) && logical < tabCollectionList.FieldCount())
+                    columns.append({tabCollectionList.FieldDef(logical).Name,
+                                    FModel->headerData(logical, Qt::Horizontal).toString()});
+            }
+            const SortKeyOptions options{Settings.SortCatalogNoAsInteger, Settings.SortName, Settings.SortSeries};
+            TfrmVorelMultiSelectFieldsSortGrid dialog(columns, {FSortFields, FSortAscFields, FSortDescFields}, options,
+                                                      this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            const SortLists lists = dialog.Result();
+            FSortFields = lists.fields;
+            FSortAscFields = lists.asc;
+            FSortDescFields = lists.desc;
+            const PagingWindow window = panFilter->Window();
+            if (!SortLoadedRows(tabCollectionList, lists, FRecCount, window.from, window.to)) {
+                try {
+                    CollectionLongStep step(this);
+                    SetDataSetMain(true, -1);
+                } catch (const EError &error) {
+                    UserPrompt::current().showError(error.message());
+                }
+            }
+            dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
+        });
         FFilterActions = new CollectionFilterActions(FFilterState, FConnection, *DMVorelList, *DMVorelTemp, this,
                                                      std::move(hooks));
         mainLayout->addWidget(FFilterActions->Panel());
@@ -453,6 +487,8 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
             CollectionLongStep step(this);
             if (otherDatabase) {
                 ResetQuickFilter(FFilterState.panel, pageSize());
+                if (FFilterActions)
+                    FFilterActions->Panel()->ShowPanel(FFilterState.panel);
                 FFilterState.statusTree = {StatusTreeAll};
                 FStatusModel->SetTree({});
                 panFilter->ShowWindow(FFilterState.panel.window);
