@@ -1,5 +1,6 @@
 #include "app/ui/CollectionModuleRibbon.h"
 
+#include "app/ui/CollectionFilterRibbonGroup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/DataImportMenu.h"
@@ -17,6 +18,7 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddRecordEditGroup(tab, browser);
     AddTradeRibbonGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
+    AddCollectionFilterGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);

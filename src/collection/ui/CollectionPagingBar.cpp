@@ -8,7 +8,7 @@
 
 CollectionPagingBar::CollectionPagingBar(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("panFilter"));
+    setObjectName(QStringLiteral("panPaging"));
     setFixedHeight(38);
     auto *filterLayout = new QHBoxLayout(this);
     filterLayout->setContentsMargins(6, 4, 6, 4);

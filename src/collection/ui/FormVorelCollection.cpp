@@ -1,6 +1,12 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/CollectionPrintPreviewAction.h"
+#include "collection/ui/CollectionFilterActions.h"
+#include "collection/ui/FilterBuilderStrip.h"
+#include "collection/ui/FormVorelMultiSelectFieldsSortGrid.h"
+#include "collection/ui/QuickFilterPanel.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 
 #include "collection/AsyncRecordCount.h"
 #include "collection/BrowserQuantitiesView.h"
@@ -32,6 +38,7 @@
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -140,6 +147,10 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
             ApplyInlineEdits();
     };
     FRecordActions->ViewByIndex = [this] { return GetViewByIndex(); };
+    FRecordActions->SetStatusFilter = [this] {
+        if (FFilterActions)
+            FFilterActions->SetStatusFilter();
+    };
     FRecordActions->FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
     FRecordActions->CalculateDataSetMainSums = [this](const QString &detailQuery) {
         CalculateDataSetMainSums(detailQuery, true);
@@ -190,7 +201,78 @@ void TfrmVorelCollection::createControls()
     panFilter = new CollectionPagingBar(this);
     connect(panFilter, &CollectionPagingBar::NextClicked, this, [this] { changePage(true); });
     connect(panFilter, &CollectionPagingBar::PriorClicked, this, [this] { changePage(false); });
-    mainLayout->addWidget(panFilter);
+    // The quick filter and the filter builder need the pick lists.
+    if (DMVorelList && DMVorelTemp) {
+        CollectionFilterActions::Hooks hooks;
+        hooks.Reload = [this] {
+            try {
+                CollectionLongStep step(this);
+                SetDataSetMain(true, -1);
+                return true;
+            } catch (const EError &error) {
+                UserPrompt::current().showError(error.message());
+                return false;
+            }
+        };
+        hooks.FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
+        hooks.ResetPaging = [this] { panFilter->ShowWindow(PagingWindow{0, pageSize()}); };
+        hooks.FilterCaptionColor = [this] { SetFilterCaptionColor(); };
+        hooks.MainFilterActive = [this](bool active) {
+            FMainFilterActive = active;
+            SetFilterActiveLabel();
+        };
+        hooks.ShowQuickTicks = [this](const SavedFilter &filter) {
+            for (const StatusTreeStatus &status : FStatusModel->Tree().statuses)
+                FStatusModel->SetChecked(status.id, filter.quickStatus.isEmpty() ? status.id == StatusTreeAll
+                                                                                  : filter.quickStatus.contains(status.id));
+            FFilterState.statusTree = TickedStatusIds(FStatusModel->Tree());
+            if (filter.viewByItem != GetViewByIndex() && filter.viewByItem < pnlNavBar->cbViewBy->count()) {
+                const QSignalBlocker quiet(pnlNavBar->cbViewBy);
+                pnlNavBar->cbViewBy->setCurrentIndex(filter.viewByItem);
+                SetDataSetFilteredBy(false);
+            }
+            SetFilterCaption();
+        };
+        auto *acnAdvancedSort = new QAction(this);
+        acnAdvancedSort->setObjectName(QStringLiteral("acnAdvancedSort"));
+        addAction(acnAdvancedSort);
+        connect(acnAdvancedSort, &QAction::triggered, this, [this] {
+            QTableView *details = dbgList->DetailsTable();
+            QList<SortColumn> columns;
+            for (int visual = 0; visual < details->horizontalHeader()->count(); ++visual) {
+                const int logical = details->horizontalHeader()->logicalIndex(visual);
+                if (!details->isColumnHidden(logical) && logical < tabCollectionList.FieldCount())
+                    columns.append({tabCollectionList.FieldDef(logical).Name,
+                                    FModel->headerData(logical, Qt::Horizontal).toString()});
+            }
+            const SortKeyOptions options{Settings.SortCatalogNoAsInteger, Settings.SortName, Settings.SortSeries};
+            TfrmVorelMultiSelectFieldsSortGrid dialog(columns, {FSortFields, FSortAscFields, FSortDescFields}, options,
+                                                      this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            const SortLists lists = dialog.Result();
+            FSortFields = lists.fields;
+            FSortAscFields = lists.asc;
+            FSortDescFields = lists.desc;
+            const PagingWindow window = panFilter->Window();
+            if (!SortLoadedRows(tabCollectionList, lists, FRecCount, window.from, window.to)) {
+                try {
+                    CollectionLongStep step(this);
+                    SetDataSetMain(true, -1);
+                } catch (const EError &error) {
+                    UserPrompt::current().showError(error.message());
+                }
+            }
+            dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
+        });
+        FFilterActions = new CollectionFilterActions(FFilterState, FConnection, *DMVorelList, *DMVorelTemp, this,
+                                                     std::move(hooks));
+        mainLayout->addWidget(FFilterActions->Panel());
+        mainLayout->addWidget(panFilter);
+        mainLayout->addWidget(FFilterActions->Strip());
+    } else {
+        mainLayout->addWidget(panFilter);
+    }
 
     auto *splRightDetail = new QSplitter(Qt::Horizontal, this);
     splRightDetail->setObjectName(QStringLiteral("splRightDetail"));
@@ -343,6 +425,8 @@ void TfrmVorelCollection::SetDataSetMain(bool recCountRefresh, qint64 recCount)
 
     FFilterState.statusTree = FStatusModel->Tree().statuses.isEmpty() ? QList<qint64>{StatusTreeAll}
                                                                        : TickedStatusIds(FStatusModel->Tree());
+    if (FFilterActions)
+        FFilterActions->ReadPanel();
     FFilterState.panel.window = panFilter->Window();
     FThumbnails.Clear();
     FMain->SetDataSetMain(FFilterState, SqlParameterLookup(FConnection), pageSize(), recCountRefresh, recCount);
@@ -390,6 +474,8 @@ void TfrmVorelCollection::firstLoad()
         // Nothing is ticked yet: the first page does not wait for the counts.
         pnlNavBar->LoadStatusTreeInBackground(FConnection.Database(), Settings.ApplicationLanguage);
         SetStatusCustom();
+        if (FFilterActions)
+            FFilterActions->SetStatusFilter();
         SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
@@ -412,6 +498,8 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
             CollectionLongStep step(this);
             if (otherDatabase) {
                 ResetQuickFilter(FFilterState.panel, pageSize());
+                if (FFilterActions)
+                    FFilterActions->Panel()->ShowPanel(FFilterState.panel);
                 FFilterState.statusTree = {StatusTreeAll};
                 FStatusModel->SetTree({});
                 panFilter->ShowWindow(FFilterState.panel.window);

@@ -21,6 +21,7 @@
 
 class AsyncRecordCount;
 class QAction;
+class CollectionFilterActions;
 enum class RecordSumGroup;
 class BrowserQuantitiesView;
 class CollectionBottomPane;
@@ -269,6 +270,7 @@ private:
 
     CollectionNavigationPanel *pnlNavBar;
     CollectionPagingBar *panFilter;
+    CollectionFilterActions *FFilterActions = nullptr;   // only with the pick-list modules
     CollectionRecordViews *dbgList;
     std::unique_ptr<RecordDetailSets> FDetailSets;
     std::unique_ptr<BrowserQuantitiesView> FQuantities;

@@ -1,6 +1,8 @@
 // The tab's quick filter: the "View by" list, its ticks and the caption of
 // the status and "View by" restrictions.
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/CollectionFilterActions.h"
+#include "collection/ui/QuickFilterPanel.h"
 
 #include "collection/CollectionWhere.h"
 #include "collection/SqlParameterLookup.h"
@@ -210,7 +212,7 @@ void TfrmVorelCollection::SetFilterCaption()
 
 void TfrmVorelCollection::SetFilterCaptionColor()
 {
-    panFilter->SetFilterCaptionRed(FMainFilterActive || panFilter->height() != 38);
+    panFilter->SetFilterCaptionRed(FMainFilterActive || (FFilterActions && FFilterActions->Panel()->Expanded()));
 }
 
 void TfrmVorelCollection::SetFilterActiveLabel()

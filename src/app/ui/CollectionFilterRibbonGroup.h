@@ -1,0 +1,9 @@
+#pragma once
+
+class QWidget;
+class TRibbonTab;
+
+// The Collections ribbon's filter group: the quick filter's panel, pressed
+// while it is expanded, the filter builder and the advanced sort; the
+// buttons show the browser's actions.
+void AddCollectionFilterGroup(TRibbonTab *tab, QWidget *browser);

@@ -1,0 +1,593 @@
+#include "collection/ui/QuickFilterPanel.h"
+
+#include "collection/CollectionWhere.h"
+#include "collection/FilterParItems.h"
+#include "collection/FilterPickLists.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
+#include "framework/TarnSettings.h"
+#include "framework/ui/CheckComboBox.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ExpandedHeight = 145;
+constexpr int CollapsedHeight = 38;
+
+const char *const kSearchFields[] = {
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Search By All Fields"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Name"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Country"),   QT_TRANSLATE_NOOP("QuickFilterPanel", "Series"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Color"),     QT_TRANSLATE_NOOP("QuickFilterPanel", "Format "),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Emission"),  QT_TRANSLATE_NOOP("QuickFilterPanel", "Michel No."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Stanley G. No."), QT_TRANSLATE_NOOP("QuickFilterPanel", "Scott No."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Yvert et Tellier No."), QT_TRANSLATE_NOOP("QuickFilterPanel", "AFA No."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "WADP (WNS) No."), QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog No."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog 2 No."), QT_TRANSLATE_NOOP("QuickFilterPanel", "Custom Index"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Custom 1"),  QT_TRANSLATE_NOOP("QuickFilterPanel", "Custom 2"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Custom 3"),  QT_TRANSLATE_NOOP("QuickFilterPanel", "Auto Index"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Colnect No."),
+};
+const char *const kYears[] = {QT_TRANSLATE_NOOP("QuickFilterPanel", "Year of Issue"),
+                              QT_TRANSLATE_NOOP("QuickFilterPanel", "Year of Expiry")};
+const char *const kDates[] = {
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Date of Issue"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Date of Expiry"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Postmark Date"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Purchase Date"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Sale Date"),     QT_TRANSLATE_NOOP("QuickFilterPanel", "Records Added"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Records Last Edit"),
+};
+const char *const kValues[] = {
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Sell Value"),        QT_TRANSLATE_NOOP("QuickFilterPanel", "Price"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Estimate Value"),    QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog Value"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog Value 2"),   QT_TRANSLATE_NOOP("QuickFilterPanel", "Purchase Value"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Purchase Sum"),      QT_TRANSLATE_NOOP("QuickFilterPanel", "Sale Value"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Sale Sum"),          QT_TRANSLATE_NOOP("QuickFilterPanel", "Sell Value Sum (SUM)"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Price (SUM)"),       QT_TRANSLATE_NOOP("QuickFilterPanel", "Estimate Value (SUM)"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog Value (SUM)"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Catalog Value 2 (SUM)"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Purchase Sum (SUM)"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Sale Sum (SUM)"),
+};
+const char *const kQuantities[] = {
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Have Qty."),       QT_TRANSLATE_NOOP("QuickFilterPanel", "Wish Qty."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Trade Qty."),      QT_TRANSLATE_NOOP("QuickFilterPanel", "Sell Qty."),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Have Qty. (SUM)"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Wish Qty. (SUM)"),
+    QT_TRANSLATE_NOOP("QuickFilterPanel", "Trade Qty. (SUM)"), QT_TRANSLATE_NOOP("QuickFilterPanel", "Sell Qty. (SUM)"),
+};
+const char *const kComparisons[] = {"  =", "  >", "  <", " <>"};
+
+template <std::size_t N>
+void FillTranslated(QComboBox *combo, const char *const (&texts)[N])
+{
+    const QSignalBlocker quiet(combo);
+    const int index = qMax(0, combo->currentIndex());
+    combo->clear();
+    for (const char *text : texts)
+        combo->addItem(QCoreApplication::translate("QuickFilterPanel", text));
+    combo->setCurrentIndex(index);
+}
+
+QComboBox *Combo(QWidget *parent, const char *name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    return combo;
+}
+
+QLineEdit *Edit(QWidget *parent, const char *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setClearButtonEnabled(true);
+    return edit;
+}
+
+QString Named(const char *stem, int index)
+{
+    return QString::fromLatin1(stem).arg(index + 1);
+}
+
+// The user's short date with a four-digit year, so that typed years never
+// fall back to another century.
+QString DateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+std::optional<QDate> ReadDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QDate date = QLocale().toDate(trimmed, DateFormat());
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString ShownDate(const std::optional<QDate> &date)
+{
+    return date ? QLocale().toString(*date, DateFormat()) : QString();
+}
+
+template <typename T>
+std::optional<T> ReadNumber(const QString &text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    T value{};
+    if constexpr (std::is_floating_point_v<T>) {
+        value = QLocale().toDouble(trimmed, &ok);
+        if (!ok)
+            value = trimmed.toDouble(&ok);
+    } else {
+        value = T(trimmed.toLongLong(&ok));
+    }
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+template <typename T>
+QString ShownNumber(const std::optional<T> &value)
+{
+    if (!value)
+        return {};
+    if constexpr (std::is_floating_point_v<T>)
+        return QLocale().toString(*value, 'f', 2);
+    else
+        return QString::number(*value);
+}
+
+}
+
+QuickFilterPanel::QuickFilterPanel(TDMVorelList &lists, TDMVorelTemp &temp, QWidget *parent)
+    : QWidget(parent), FLists(lists), FTemp(temp)
+{
+    setObjectName(QStringLiteral("panFilter"));
+    createControls();
+    Retranslate();
+    SetFilterOptions({}, {}, {});
+    for (int i = 0; i < 3; ++i)
+        SetParFilterEditor(i, false);
+    SetFilterComboHints();
+    CollectionFilterPanel start;
+    ResetQuickFilter(start, 0);
+    ShowPanel(start);
+    SetExpanded(true);
+}
+
+void QuickFilterPanel::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    auto *top = new QHBoxLayout;
+    imgbtnFilter = new QToolButton(this);
+    imgbtnFilter->setObjectName(QStringLiteral("imgbtnFilter"));
+    imgbtnFilter->setAutoRaise(true);
+    dbeFilterString = new QLineEdit(this);
+    dbeFilterString->setObjectName(QStringLiteral("dbeFilterString"));
+    dbeFilterString->installEventFilter(this);
+    btnFilterStringSearch = new QToolButton(this);
+    btnFilterStringSearch->setObjectName(QStringLiteral("btnFilterStringSearch"));
+    btnFilterStringSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnFilterStringClear = new QToolButton(this);
+    btnFilterStringClear->setObjectName(QStringLiteral("btnFilterStringClear"));
+    btnFilterStringClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    dbeFilterFields = Combo(this, "dbeFilterFields");
+    rbSearchLike1 = new QRadioButton(QStringLiteral("A%"), this);
+    rbSearchLike1->setObjectName(QStringLiteral("rbSearchLike1"));
+    rbSearchLike2 = new QRadioButton(QStringLiteral("%A%"), this);
+    rbSearchLike2->setObjectName(QStringLiteral("rbSearchLike2"));
+    rbSearchLike3 = new QRadioButton(QStringLiteral("A"), this);
+    rbSearchLike3->setObjectName(QStringLiteral("rbSearchLike3"));
+    rbSearchLike1->setChecked(true);
+    btnSearch = new QPushButton(this);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearchClear = new QPushButton(this);
+    btnSearchClear->setObjectName(QStringLiteral("btnSearchClear"));
+    btnFiterSave = new QPushButton(this);
+    btnFiterSave->setObjectName(QStringLiteral("btnFiterSave"));
+    btnFilterLoad = new QPushButton(this);
+    btnFilterLoad->setObjectName(QStringLiteral("btnFilterLoad"));
+    dbeTemp = new QLineEdit(this);
+    dbeTemp->setObjectName(QStringLiteral("dbeTemp"));
+    dbeTemp->setFixedSize(1, 1);
+    dbeTemp->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    for (QWidget *widget : std::initializer_list<QWidget *>{imgbtnFilter, dbeFilterString, btnFilterStringSearch,
+                                                             btnFilterStringClear, dbeFilterFields, rbSearchLike1,
+                                                             rbSearchLike2, rbSearchLike3, btnSearch, btnSearchClear,
+                                                             btnFiterSave, btnFilterLoad, dbeTemp})
+        top->addWidget(widget);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    panFilterDetails = new QWidget(this);
+    panFilterDetails->setObjectName(QStringLiteral("panFilterDetails"));
+    auto *grid = new QGridLayout(panFilterDetails);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < 3; ++i) {
+        cbParFilter[i] = Combo(panFilterDetails, "");
+        cbParFilter[i]->setObjectName(Named("cbParFilter%1", i));
+        dbeFilterParEdit[i] = Edit(panFilterDetails, "");
+        dbeFilterParEdit[i]->setObjectName(Named("dbeFilterPar%1Edit", i));
+        dbeFilterParCheck[i] = new CheckComboBox(panFilterDetails);
+        dbeFilterParCheck[i]->setObjectName(Named("dbeFilterPar%1Check", i));
+        dbeFilterParCheck[i]->setMinimumWidth(140);
+        grid->addWidget(cbParFilter[i], i, 0);
+        grid->addWidget(dbeFilterParEdit[i], i, 1);
+        grid->addWidget(dbeFilterParCheck[i], i, 1);
+        connect(cbParFilter[i], &QComboBox::currentIndexChanged, this, [this, i] { fieldChanged(i); });
+        connect(dbeFilterParCheck[i], &CheckComboBox::Pressed, this, [this, i] { RefreshFilterParItems(i); });
+        connect(dbeFilterParCheck[i], &CheckComboBox::OtherKey, this, [this, i] { RefreshFilterParItems(i); });
+    }
+    cbParFilterYear = Combo(panFilterDetails, "cbParFilterYear");
+    dbeFilterParIssuedYearFrom = Edit(panFilterDetails, "dbeFilterParIssuedYearFrom");
+    dbeFilterParIssuedYearTo = Edit(panFilterDetails, "dbeFilterParIssuedYearTo");
+    for (QLineEdit *year : {dbeFilterParIssuedYearFrom, dbeFilterParIssuedYearTo})
+        year->setValidator(new QIntValidator(0, 9999, year));
+    auto *years = new QHBoxLayout;
+    years->addWidget(dbeFilterParIssuedYearFrom);
+    years->addWidget(dbeFilterParIssuedYearTo);
+    grid->addWidget(cbParFilterYear, 0, 2);
+    grid->addLayout(years, 0, 3);
+    for (int i = 0; i < 2; ++i) {
+        cbParFilterDate[i] = Combo(panFilterDetails, "");
+        cbParFilterDate[i]->setObjectName(Named("cbParFilterDate%1", i));
+        dbeFilterParDate[i] = Edit(panFilterDetails, "");
+        dbeFilterParDate[i]->setObjectName(Named("dbeFilterParDate%1", i));
+        grid->addWidget(cbParFilterDate[i], i + 1, 2);
+        grid->addWidget(dbeFilterParDate[i], i + 1, 3);
+        cbFilterParValue[i] = Combo(panFilterDetails, "");
+        cbFilterParValue[i]->setObjectName(Named("cbFilterParValue%1", i));
+        dbeFilterParValueType[i] = Combo(panFilterDetails, "");
+        dbeFilterParValueType[i]->setObjectName(Named("dbeFilterParValueType%1", i));
+        dbeFilterParValue[i] = Edit(panFilterDetails, "");
+        dbeFilterParValue[i]->setObjectName(Named("dbeFilterParValue%1", i));
+        grid->addWidget(cbFilterParValue[i], i, 4);
+        grid->addWidget(dbeFilterParValueType[i], i, 5);
+        grid->addWidget(dbeFilterParValue[i], i, 6);
+    }
+    cbFilterParQuantity1 = Combo(panFilterDetails, "cbFilterParQuantity1");
+    dbeFilterParQuantityType1 = Combo(panFilterDetails, "dbeFilterParQuantityType1");
+    dbeFilterParQuantity1 = Edit(panFilterDetails, "dbeFilterParQuantity1");
+    dbeFilterParQuantity1->setValidator(new QIntValidator(dbeFilterParQuantity1));
+    grid->addWidget(cbFilterParQuantity1, 2, 4);
+    grid->addWidget(dbeFilterParQuantityType1, 2, 5);
+    grid->addWidget(dbeFilterParQuantity1, 2, 6);
+    dbeFilterParStatus = new CheckComboBox(panFilterDetails);
+    dbeFilterParStatus->setObjectName(QStringLiteral("dbeFilterParStatus"));
+    dbeFilterParStatus->setMinimumWidth(140);
+    auto *statusLabel = new QLabel(panFilterDetails);
+    statusLabel->setObjectName(QStringLiteral("labFilterParStatus"));
+    statusLabel->setBuddy(dbeFilterParStatus);
+    grid->addWidget(statusLabel, 0, 7);
+    grid->addWidget(dbeFilterParStatus, 0, 8);
+    grid->setColumnStretch(9, 1);
+    layout->addWidget(panFilterDetails);
+    layout->addStretch(1);
+
+    for (QComboBox *combo : {cbParFilterYear, cbParFilterDate[0], cbParFilterDate[1], cbFilterParValue[0],
+                             cbFilterParValue[1], cbFilterParQuantity1})
+        connect(combo, &QComboBox::currentIndexChanged, this, &QuickFilterPanel::SetFilterComboHints);
+    connect(btnFilterStringSearch, &QToolButton::clicked, this, &QuickFilterPanel::SearchRequested);
+    connect(btnSearch, &QPushButton::clicked, this, &QuickFilterPanel::SearchRequested);
+    connect(btnFilterStringClear, &QToolButton::clicked, this, &QuickFilterPanel::clearClicked);
+    connect(btnSearchClear, &QPushButton::clicked, this, &QuickFilterPanel::clearClicked);
+    connect(btnFiterSave, &QPushButton::clicked, this, &QuickFilterPanel::SaveRequested);
+    connect(btnFilterLoad, &QPushButton::clicked, this, &QuickFilterPanel::LoadRequested);
+    connect(imgbtnFilter, &QToolButton::pressed, this, [this] { SetExpanded(!FExpanded); });
+}
+
+void QuickFilterPanel::Retranslate()
+{
+    FillTranslated(dbeFilterFields, kSearchFields);
+    FillTranslated(cbParFilterYear, kYears);
+    for (int i = 0; i < 2; ++i) {
+        FillTranslated(cbParFilterDate[i], kDates);
+        FillTranslated(cbFilterParValue[i], kValues);
+        FillTranslated(dbeFilterParValueType[i], kComparisons);
+    }
+    FillTranslated(cbFilterParQuantity1, kQuantities);
+    FillTranslated(dbeFilterParQuantityType1, kComparisons);
+    btnSearch->setText(tr("Search"));
+    btnSearchClear->setText(tr("Clear"));
+    btnFiterSave->setToolTip(tr("Save"));
+    btnFiterSave->setText(tr("Save"));
+    btnFilterLoad->setToolTip(tr("Load"));
+    btnFilterLoad->setText(tr("Load"));
+    findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(tr("Status"));
+    SetFilterComboHints();
+}
+
+QList<FilterOption> QuickFilterPanel::options() const
+{
+    QList<FilterParameterRow> rows;
+    const CachedDataSet &list = FTemp.cdsFilterParameters;
+    const int name = list.FieldIndex(QStringLiteral("ParameterName"));
+    const int type = list.FieldIndex(QStringLiteral("ParameterType"));
+    if (name < 0 || type < 0)
+        return {};
+    for (int row = 0; row < list.RecordCount(); ++row)
+        rows.append({list.ValueAt(row, name).toString(), FilterFieldType(list.ValueAt(row, type).toInt())});
+    return FilterParameterOptions(rows, {Settings.RenameCatalog, Settings.RenameCatalog2, Settings.RenameCustom1,
+                                         Settings.RenameCustom2, Settings.RenameCustom3});
+}
+
+FilterOption QuickFilterPanel::optionOf(int index) const
+{
+    return FindFilterOption(options(), cbParFilter[index]->currentText()).value_or(FilterOption{});
+}
+
+void QuickFilterPanel::SetFilterOptions(const QString &AParFilter1, const QString &AParFilter2,
+                                        const QString &AParFilter3)
+{
+    const std::array<FilterComboChoice, 3> choices =
+        ChooseFilterOptions(options(), {AParFilter1, AParFilter2, AParFilter3},
+                            {cbParFilter[0]->currentText(), cbParFilter[1]->currentText(), cbParFilter[2]->currentText()});
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker quiet(cbParFilter[i]);
+        cbParFilter[i]->clear();
+        for (const FilterOption &option : choices[i].items)
+            cbParFilter[i]->addItem(option.shown, option.field);
+        cbParFilter[i]->setCurrentIndex(cbParFilter[i]->findText(choices[i].text));
+    }
+}
+
+void QuickFilterPanel::SetParFilterEditor(int index, bool focus)
+{
+    if (index < 0 || index > 2)
+        return;
+    const bool checkList = UsesCheckList(optionOf(index).type);
+    dbeFilterParEdit[index]->setVisible(!checkList);
+    dbeFilterParCheck[index]->setVisible(checkList);
+    dbeFilterParEdit[index]->clear();
+    dbeFilterParCheck[index]->ClearItems();
+    FFilledFrom[index] = -1;
+    if (focus)
+        (checkList ? static_cast<QWidget *>(dbeFilterParCheck[index]) : dbeFilterParEdit[index])->setFocus();
+}
+
+void QuickFilterPanel::SetFilterComboHints()
+{
+    for (QComboBox *combo : {cbParFilterYear, cbParFilterDate[0], cbParFilterDate[1], cbParFilter[0], cbParFilter[1],
+                             cbParFilter[2], cbFilterParValue[0], cbFilterParValue[1], cbFilterParQuantity1})
+        combo->setToolTip(combo->currentText());
+}
+
+void QuickFilterPanel::fieldChanged(int index)
+{
+    const bool dropped = cbParFilter[index]->view()->isVisible();
+    if (dropped) {
+        cbParFilter[index]->hidePopup();
+        dbeTemp->setFocus();
+    }
+    SetFilterOptions({}, {}, {});
+    SetParFilterEditor(index, dropped);
+    SetFilterComboHints();
+}
+
+void QuickFilterPanel::RefreshFilterParItems(int index)
+{
+    const QString field = optionOf(index).field;
+    CachedDataSet *list = GetFilterParDataSet(FLists, field);
+    if (!list)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (!FListGenerations.contains(list)) {
+        FListGenerations.insert(list, 0);
+        connect(list, &CachedDataSet::DataReset, this, [this, list] { ++FListGenerations[list]; });
+    }
+    OpenFilterPickList(FLists, *list);
+    FilterParCheckList check{dbeFilterParCheck[index]->Items(), FFilledFrom[index]};
+    if (::RefreshFilterParItems(check, *list, FListGenerations.value(list), GetFilterParFieldName(field)))
+        dbeFilterParCheck[index]->SetItems(check.items);
+    FFilledFrom[index] = check.filledFrom;
+}
+
+void QuickFilterPanel::SetStatusItems(const QList<CheckListItem> &items)
+{
+    const QList<QVariant> ticked = dbeFilterParStatus->TickedTags();
+    dbeFilterParStatus->SetItems(items);
+    dbeFilterParStatus->TickTags(ticked);
+}
+
+void QuickFilterPanel::ReadPanel(CollectionFilterPanel &panel) const
+{
+    panel.search.text = dbeFilterString->text();
+    panel.search.field = qMax(0, dbeFilterFields->currentIndex());
+    panel.search.mode = rbSearchLike1->isChecked()   ? SearchMode::BeginsWith
+                        : rbSearchLike2->isChecked() ? SearchMode::Contains
+                                                     : SearchMode::Pattern;
+    panel.year.field = qMax(0, cbParFilterYear->currentIndex());
+    panel.year.from = ReadNumber<int>(dbeFilterParIssuedYearFrom->text());
+    panel.year.to = ReadNumber<int>(dbeFilterParIssuedYearTo->text());
+    for (int i = 0; i < 2; ++i) {
+        DateFilter &date = i == 0 ? panel.date1 : panel.date2;
+        date.field = qMax(0, cbParFilterDate[i]->currentIndex());
+        date.date = ReadDate(dbeFilterParDate[i]->text());
+        ValueFilter &value = i == 0 ? panel.value1 : panel.value2;
+        value.field = qMax(0, cbFilterParValue[i]->currentIndex());
+        value.compare = FilterCompare(qMax(0, dbeFilterParValueType[i]->currentIndex()));
+        value.value = ReadNumber<double>(dbeFilterParValue[i]->text());
+    }
+    panel.quantity.field = qMax(0, cbFilterParQuantity1->currentIndex());
+    panel.quantity.compare = FilterCompare(qMax(0, dbeFilterParQuantityType1->currentIndex()));
+    panel.quantity.value = ReadNumber<qint64>(dbeFilterParQuantity1->text());
+    panel.statusList.clear();
+    for (const QVariant &tag : dbeFilterParStatus->TickedTags())
+        panel.statusList << tag.toLongLong();
+    for (int i = 0; i < 3; ++i) {
+        ParameterFilter &filter = panel.parameters[i];
+        filter.field = optionOf(i).field;
+        const bool checkList = UsesCheckList(optionOf(i).type);
+        filter.text = checkList ? QString() : dbeFilterParEdit[i]->text();
+        filter.ticked = checkList ? dbeFilterParCheck[i]->TickedDescriptions() : QStringList();
+    }
+}
+
+void QuickFilterPanel::ShowPanel(const CollectionFilterPanel &panel)
+{
+    const bool placeholder = panel.search.text == SearchPlaceholder() || panel.search.text.trimmed().isEmpty();
+    const SearchBoxShown shown = ToggleSearchPlaceholder(false, placeholder ? QString() : panel.search.text);
+    showSearchText(shown.text, shown.changed ? shown.textColour : QColor(Qt::black));
+    dbeFilterFields->setCurrentIndex(panel.search.field);
+    (panel.search.mode == SearchMode::BeginsWith ? rbSearchLike1
+     : panel.search.mode == SearchMode::Contains ? rbSearchLike2
+                                                 : rbSearchLike3)
+        ->setChecked(true);
+    cbParFilterYear->setCurrentIndex(panel.year.field);
+    dbeFilterParIssuedYearFrom->setText(ShownNumber(panel.year.from));
+    dbeFilterParIssuedYearTo->setText(ShownNumber(panel.year.to));
+    for (int i = 0; i < 2; ++i) {
+        const DateFilter &date = i == 0 ? panel.date1 : panel.date2;
+        cbParFilterDate[i]->setCurrentIndex(date.field);
+        dbeFilterParDate[i]->setText(ShownDate(date.date));
+        const ValueFilter &value = i == 0 ? panel.value1 : panel.value2;
+        cbFilterParValue[i]->setCurrentIndex(value.field);
+        dbeFilterParValueType[i]->setCurrentIndex(int(value.compare));
+        dbeFilterParValue[i]->setText(ShownNumber(value.value));
+    }
+    cbFilterParQuantity1->setCurrentIndex(panel.quantity.field);
+    dbeFilterParQuantityType1->setCurrentIndex(int(panel.quantity.compare));
+    dbeFilterParQuantity1->setText(ShownNumber(panel.quantity.value));
+    QList<QVariant> statuses;
+    for (qint64 id : panel.statusList)
+        statuses << id;
+    dbeFilterParStatus->TickTags(statuses);
+    for (int i = 0; i < 3; ++i) {
+        const ParameterFilter &filter = panel.parameters[i];
+        if (UsesCheckList(optionOf(i).type)) {
+            if (!filter.ticked.isEmpty())
+                RefreshFilterParItems(i);
+            dbeFilterParCheck[i]->TickDescriptions(filter.ticked);
+        } else {
+            dbeFilterParEdit[i]->setText(filter.text);
+        }
+    }
+}
+
+void QuickFilterPanel::FillSavedFilter(SavedFilter &filter) const
+{
+    ReadPanel(filter.panel);
+    for (int i = 0; i < 3; ++i) {
+        filter.parameterCaptions[i] = cbParFilter[i]->currentText();
+        filter.parameterIsList[i] = UsesCheckList(optionOf(i).type);
+    }
+}
+
+void QuickFilterPanel::ShowSavedFilter(const SavedFilter &filter)
+{
+    const QList<FilterOption> offered = options();
+    std::array<QString, 3> captions;
+    for (int i = 0; i < 3; ++i) {
+        if (FindFilterOption(offered, filter.parameterCaptions[i]))
+            captions[i] = filter.parameterCaptions[i].trimmed();
+    }
+    SetFilterOptions(captions[0], captions[1], captions[2]);
+    for (int i = 0; i < 3; ++i)
+        SetParFilterEditor(i, false);
+    SetFilterComboHints();
+    ShowPanel(filter.panel);
+}
+
+void QuickFilterPanel::showSearchText(const QString &text, const QColor &colour)
+{
+    dbeFilterString->setText(text);
+    QPalette palette = dbeFilterString->palette();
+    palette.setColor(QPalette::Text, colour);
+    dbeFilterString->setPalette(palette);
+}
+
+void QuickFilterPanel::EmptySearchBoxForTyping()
+{
+    if (!dbeFilterString->isVisible() || !dbeFilterString->isEnabled())
+        return;
+    showSearchText(QString(), QColor(Qt::black));
+    dbeFilterString->setCursorPosition(0);
+    dbeFilterString->setFocus();
+}
+
+void QuickFilterPanel::clearClicked()
+{
+    CollectionFilterPanel panel;
+    ReadPanel(panel);
+    const bool reload = SetMainFilterActive(panel).active;
+    ResetQuickFilter(panel, 0);
+    ShowPanel(panel);
+    if (!reload)
+        EmptySearchBoxForTyping();
+    emit Cleared(reload);
+}
+
+void QuickFilterPanel::SetExpanded(bool expanded)
+{
+    FExpanded = expanded;
+    setFixedHeight(expanded ? ExpandedHeight : CollapsedHeight);
+    panFilterDetails->setVisible(expanded);
+    imgbtnFilter->setIcon(style()->standardIcon(expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    btnSearch->setVisible(expanded);
+    btnSearchClear->setVisible(expanded);
+    btnFilterStringSearch->setVisible(!expanded);
+    btnFilterStringClear->setVisible(!expanded);
+    dbeFilterString->setFixedWidth(expanded ? 141 : 212);
+    dbeFilterString->setFocus();
+    emit ExpandedChanged(expanded);
+}
+
+void QuickFilterPanel::ShowLook(const FilterPanelLook &look)
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look.gradientStart);
+    setPalette(palette);
+}
+
+bool QuickFilterPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbeFilterString) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const SearchBoxShown shown = ToggleSearchPlaceholder(event->type() == QEvent::FocusIn, dbeFilterString->text());
+            if (shown.changed)
+                showSearchText(shown.text, shown.textColour);
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit SearchRequested();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuickFilterPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
