@@ -90,7 +90,9 @@ DropdownValuesEditor::TResult DropdownValuesEditor::Remove()
         return TResult::Unchanged;
     if (!UserPrompt::current().askYesNo(ResString(rsRemoveSelectedValue)))
         return TResult::Unchanged;
-    if (!run(QString(), QString()))
+    // Blanked, not NULL: a null text would be bound as NULL.
+    const QString blank = QStringLiteral("");
+    if (!run(blank, blank))
         return TResult::Failed;
     tabFieldValues.Delete();
     return TResult::Saved;

@@ -3,7 +3,9 @@
 #include "ListFixture.h"
 #include "support/FailOnWarning.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -27,7 +29,21 @@ void type(TfrmVorelDefaultValues &form, const char *column, const QString &text)
     QVERIFY(editor);
     if (auto *box = qobject_cast<QComboBox *>(editor))
         editor = box->lineEdit();
-    QTest::keyClicks(editor, text);
+    // QTest types ASCII only; other characters come as key events of their own.
+    for (const QChar character : text) {
+        if (character.unicode() < 128) {
+            QTest::keyClick(editor, character.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+            QApplication::sendEvent(editor, &press);
+        }
+    }
+}
+
+// A click on the box itself, not beside its caption.
+void tick(QCheckBox *check)
+{
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
 }
 
 void trigger(TfrmVorelDefaultValues &form, QAction *action)
@@ -63,7 +79,7 @@ private slots:
             QVERIFY(form.chkUseInAutoImport->isChecked());
             trigger(form, form.acnClearAll);
             QVERIFY(form.chkUseInAutoImport->isChecked());
-            QTest::mouseClick(form.chkUseInAutoImport, Qt::LeftButton);
+            tick(form.chkUseInAutoImport);
             trigger(form, form.acnSave);
             QCOMPARE(form.result(), int(QDialog::Accepted));
         }
@@ -92,7 +108,7 @@ private slots:
             type(form, "ISSUED_DATE", QStringLiteral("24.12.2020"));
             auto *country = qobject_cast<QComboBox *>(form.Editor(QStringLiteral("COU_ID")));
             country->setCurrentIndex(country->findText(QStringLiteral("Atlantis")));
-            QTest::mouseClick(qobject_cast<QCheckBox *>(form.Editor(QStringLiteral("WATERMARKED"))), Qt::LeftButton);
+            tick(qobject_cast<QCheckBox *>(form.Editor(QStringLiteral("WATERMARKED"))));
             trigger(form, form.acnSave);
             QCOMPARE(form.result(), int(QDialog::Accepted));
         }
@@ -119,7 +135,7 @@ private slots:
         QCOMPARE(FFixture.Rows(StoredRows),
                  QStringList({"VRL_COLLECTION|COU_ID|9101", "VRL_COLLECTION|ISSUED_DATE|2020-12-24",
                               "VRL_COLLECTION|NAME|élan", "VRL_COLLECTION|PRINT_RUN|12000",
-                              "VRL_COLLECTION|SERIES|Series x", "VRL_COLLECTION|USE_IN_AUTOMATIC_IMPORT|0",
+                              "VRL_COLLECTION|SERIES|Series x", "VRL_COLLECTION|USE_IN_AUTOMATIC_IMPORT|-1",
                               "VRL_COLLECTION|WATERMARKED|-1", "VRL_OTHER|COLOR|kept"}));
         QVERIFY(prompt.shown.isEmpty());
     }

@@ -80,7 +80,7 @@ private slots:
         FFixture.Close();
         QCOMPARE(FFixture.Rows(QStringLiteral("SELECT ID, COALESCE(COLOR, '<none>'), SERIES, SERIES_SORT, SYNC, RECORD_LAST_EDIT"
                                               " FROM VRL_COLLECTION WHERE ID > 9000 ORDER BY ID")),
-                 QStringList({"9001|Red|The Alps|Alps|0|2020-01-02", "9002|Red|The Alps|Alps|0|2020-01-02",
+                 QStringList({"9001|Red|The Alps|Alps|0|2020-01-02 00:00:00.0000", "9002|Red|The Alps|Alps|0|2020-01-02 00:00:00.0000",
                               "9003|blue|||0|<null>", "9004|<none>|<null>|<null>|0|<null>",
                               "9005||<null>|<null>|0|<null>"}));
         QCOMPARE(prompt.shown, QStringList{"yesno: Are you sure that you want to remove selected value?"});

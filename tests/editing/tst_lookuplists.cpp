@@ -157,7 +157,7 @@ private slots:
         }
         FFixture.Close();
         const auto [countries, keywords] = FirebirdTestDb::isqlRowSets(
-            FFixture.Path, {QStringLiteral("SELECT NAME, SYNC FROM VRL_COUNTRY WHERE ID > 9103 ORDER BY NAME"),
+            FFixture.Path, {QStringLiteral("SELECT NAME, SYNC FROM VRL_COUNTRY WHERE NAME IN ('Elbonia', 'Freedonia', 'Refused') ORDER BY NAME"),
                             QStringLiteral("SELECT NAME FROM VRL_KEYWORDS WHERE ID = 9201")});
         QCOMPARE(countries, QStringList({"Elbonia|1", "Freedonia|1"}));
         QCOMPARE(keywords, QStringList{"Vessels"});

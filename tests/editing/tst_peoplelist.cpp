@@ -104,7 +104,7 @@ private slots:
             QCOMPARE(names(FFixture.Lists->tabPeople), QStringList{"Zoe"});
         }
         FFixture.Close();
-        QCOMPARE(FFixture.Rows(QStringLiteral("SELECT NAME, EMAIL, SYNC, UNIQUE_GUID STARTING WITH '{' FROM VRL_PEOPLE WHERE ID > 9303")),
+        QCOMPARE(FFixture.Rows(QStringLiteral("SELECT NAME, EMAIL, SYNC, UNIQUE_GUID STARTING WITH '{' FROM VRL_PEOPLE WHERE NAME = 'Zoe'")),
                  QStringList{"Zoe|z@example.org|1|<true>"});
         QVERIFY(prompt.shown.isEmpty());
     }
