@@ -70,13 +70,14 @@ int main(int argc, char **argv)
     TFDConnection &db = vorelon.FDConnection1;
     // The bench file's generators may lag behind its rows.
     const qint64 country = db.ExecSQLScalar(QStringLiteral("SELECT MAX(ID) + 1 FROM VRL_COUNTRY")).toLongLong();
+    // Bounds by key: an IN over a sub-select would be evaluated per row.
+    const QVariant lastOfFirst = db.ExecSQLScalar(QStringLiteral("SELECT ID FROM VRL_COLLECTION ORDER BY ID ROWS 20000 TO 20000"));
+    const QVariant firstOfLast = db.ExecSQLScalar(QStringLiteral("SELECT ID FROM VRL_COLLECTION ORDER BY ID DESC ROWS 30000 TO 30000"));
     db.StartTransaction();
     db.ExecSQL(QStringLiteral("INSERT INTO VRL_COUNTRY (ID, NAME, SYS, SYNC) VALUES (?, 'Benchland', 0, 0)"), {country});
-    db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET COU_ID = ?, COU_NAME = 'Benchland' WHERE ID IN "
-                              "(SELECT FIRST 20000 ID FROM VRL_COLLECTION ORDER BY ID)"),
-               {country});
-    db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET COLOR = 'benchred' WHERE ID IN "
-                              "(SELECT FIRST 30000 ID FROM VRL_COLLECTION ORDER BY ID DESC)"));
+    db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET COU_ID = ?, COU_NAME = 'Benchland' WHERE ID <= ?"),
+               {country, lastOfFirst});
+    db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET COLOR = 'benchred' WHERE ID >= ?"), {firstOfLast});
     db.Commit();
     lists.SetDataSetCountry(true);
 
