@@ -98,10 +98,10 @@ int main(int argc, char **argv)
     timer.start();
     for (int i = 0; i < rounds; ++i) {
         const QString name = QStringLiteral("Plainland %1").arg(i);
-        db.StartTransaction();
+        // Each statement commits by itself: the driver ties a prepared
+        // statement to the transaction it was prepared in.
         run(renameCountry, {name, country});
         run(copyName, {name, country});
-        db.Commit();
     }
     const double plainRename = timer.nsecsElapsed() / 1e6 / rounds;
 
@@ -123,9 +123,7 @@ int main(int argc, char **argv)
     QSqlQuery renameColour = prepared(second, QStringLiteral("UPDATE VRL_COLLECTION SET COLOR = ? WHERE COLOR = ?"));
     timer.start();
     for (int i = 0; i < rounds; ++i) {
-        second.StartTransaction();
         run(renameColour, {i % 2 ? QStringLiteral("Benchred") : QStringLiteral("benchred"), QStringLiteral("benchred")});
-        second.Commit();
     }
     const double plainColour = timer.nsecsElapsed() / 1e6 / rounds;
 
