@@ -6,6 +6,7 @@
 #include "database/AsyncDatabaseTask.h"
 #include "app/UserSettings.h"
 #include "app/ui/CollectionModuleRibbon.h"
+#include "app/ui/LookupDataRibbonGroup.h"
 #include "app/ui/StatisticsRibbonGroups.h"
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
@@ -249,6 +250,7 @@ void TfrmVorelMain::CreateRibbon()
     btnSubExportData = tbLookupData->AddMenuButton(QString(), {});
     btnSubExportData->setObjectName(QStringLiteral("btnSubExportData"));
     btnSubExportData->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    AddLookupDataEditors(tbLookupData, *this);
 
     tbDatabase = rtData->AddGroup(QStringLiteral("tbDatabase"), QString());
     FRibbonDatabaseBox = new TRibbonDatabaseBox;

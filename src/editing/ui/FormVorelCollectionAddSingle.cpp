@@ -7,6 +7,7 @@
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/RecordListPages.h"
+#include "editing/ui/RecordListEditorButtons.h"
 #include "editing/ui/RecordPanels.h"
 #include "collection/ui/PictureWindow.h"
 #include "framework/TarnSettings.h"
@@ -57,6 +58,7 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     FImages = new RecordImagesPage(Editor, PC1);
     PC1->addTab(FImages, tr("Images"));
     layout->addWidget(PC1, 1);
+    ConnectRecordListEditors(this, vorelon, lists);
 
     dbeTempEdit = new QLineEdit(this);
     dbeTempEdit->setObjectName(QStringLiteral("dbeTempEdit"));

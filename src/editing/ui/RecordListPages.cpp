@@ -117,8 +117,7 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
             FEditor.tabKeywordsAlready.SetRecNo(keywords->currentIndex().row() + 1);
         FEditor.RemoveKeyword();
     });
-    // Editing the keyword list needs its editor, which comes later.
-    button(this, "btnKeywordsEdit", tr("Edit Keywords"), buttons)->setEnabled(false);
+    button(this, "btnKeywordsEdit", tr("Edit Keywords"), buttons);
     keywordsSide->addLayout(buttons);
     layout->addLayout(keywordsSide, 1);
 
@@ -252,8 +251,7 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
     menuAction(tvQuantites, "acnQuantitesAdd", tr("Add"), [this] { emit AddRequested(); });
     menuAction(tvQuantites, "acnQuantitesEdit", tr("Edit"), [this] { emit EditRequested(); });
     menuAction(tvQuantites, "acnQuantitesDelete", tr("Delete"), [&editor] { editor.DeleteHolding(); });
-    // The quantity-kind list editor comes with the list editors.
-    menuAction(tvQuantites, "acnQuantitesCutomize", tr("Customize Quantities"), [] {})->setEnabled(false);
+    menuAction(tvQuantites, "acnQuantitesCutomize", tr("Customize Quantities"), [] {});
     menuAction(tvQuantites, "acnQuantitesDefault", tr("Restore Defaults"), [this] { emit RestoreDefaultsRequested(1); });
 
     auto *buttons = new QHBoxLayout;

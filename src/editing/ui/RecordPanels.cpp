@@ -72,8 +72,6 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     countryRow->addWidget(FCountry, 1);
     auto *countryEditor = named<QToolButton>(this, QStringLiteral("btnCountryList"));
     countryEditor->setText(QStringLiteral("…"));
-    // The country list editor comes with the list editors.
-    countryEditor->setEnabled(false);
     countryRow->addWidget(countryEditor);
     form->addRow(tr("Country:"), countryRow);
 
