@@ -115,6 +115,10 @@ public:
     bool FRibbonChange = true;
     bool FSynchroNeeded = false;
     bool FForceClose = false;
+    // A modal list editor or browser dialog is open (the statistics page's
+    // wheel waits for it); the database import also counts as management.
+    bool FShowModalActive = false;
+    bool FbDatabaseManage = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

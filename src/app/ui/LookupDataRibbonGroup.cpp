@@ -55,6 +55,18 @@ void afterListChange(TfrmVorelMain &window)
     window.SetSynchroButton(window.GetSynchroStatus());
 }
 
+// The main window's mark while an editor is shown, cleared also when it fails.
+class ModalActive {
+public:
+    explicit ModalActive(TfrmVorelMain &window) : FWindow(window) { FWindow.FShowModalActive = true; }
+    ~ModalActive() { FWindow.FShowModalActive = false; }
+    ModalActive(const ModalActive &) = delete;
+    ModalActive &operator=(const ModalActive &) = delete;
+
+private:
+    TfrmVorelMain &FWindow;
+};
+
 } // namespace
 
 void AddLookupDataEditors(TRibbonGroup *group, TfrmVorelMain &window)
@@ -130,9 +142,11 @@ void AddLookupDataEditors(TRibbonGroup *group, TfrmVorelMain &window)
     for (const TEditor &editor : editors) {
         auto *action = new QAction(window.style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), &window);
         action->setObjectName(QLatin1String(editor.Name));
-        QObject::connect(action, &QAction::triggered, &window, [open = editor.Open] {
-            if (databaseOpen())
-                open();
+        QObject::connect(action, &QAction::triggered, &window, [main, open = editor.Open] {
+            if (!databaseOpen())
+                return;
+            const ModalActive modal(*main);
+            open();
         });
         group->AddSmallButton(action)->setObjectName(QStringLiteral("btn") + QLatin1String(editor.Name).mid(3));
         captions << qMakePair(action, editor.Caption);

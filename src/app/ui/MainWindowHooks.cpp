@@ -60,6 +60,10 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             return dialog.exec() == QDialog::Accepted;
         };
         TImportActionSteps &imports = collection->FImportSteps;
+        imports.ShowModalActive = [&window](bool active, bool databaseManage) {
+            window.FShowModalActive = active;
+            window.FbDatabaseManage = active && databaseManage;
+        };
         imports.OpenTextImport = [&vorelon, &window] {
             TfrmVorelImportDataFromTXT wizard(vorelon, &window);
             wizard.exec();
