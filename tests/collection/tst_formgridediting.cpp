@@ -225,6 +225,8 @@ private slots:
         child<QCheckBox>(*form, "chkQuantitesChangeStatuses")->setChecked(true);
         const QPoint at = cell(grid, 0, have);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        // The selection's colour would cover the shading.
+        grid->selectionModel()->clear();
         const QColor before = grid->viewport()->grab().toImage().pixelColor(at.x(), grid->visualRect(grid->model()->index(0, have)).top() + 1);
         QVERIFY(before != StoredRowShading::Colour());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
@@ -243,6 +245,7 @@ private slots:
                         "WHERE L.COL_ID = ? AND S.SYS = 1").toString(),
                  QStringLiteral("1:1"));
         const QRect first = grid->visualRect(grid->model()->index(0, have));
+        grid->selectionModel()->clear();
         QCOMPARE(grid->viewport()->grab().toImage().pixelColor(first.right() - 2, first.top() + 1), StoredRowShading::Colour());
     }
 

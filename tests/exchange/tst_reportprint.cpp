@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
 private:
     bool startPrintServer(QString &error);
     QStringList printedFiles() const;
+    QTemporaryDir FServerHome{QDir::tempPath() + QStringLiteral("/vcups-XXXXXX")};
     QString FServerFolder;
     QProcess FServer;
     QString FOutputFolder;
@@ -168,7 +170,14 @@ void TestReportPrint::initTestCase()
     if (!QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
         QSKIP("printer-driver-cups-pdf is not installed");
     FOutputFolder = QString::fromLocal8Bit(getpwuid(geteuid())->pw_dir) + QStringLiteral("/PDF");
-    FServerFolder = TestPaths::freshFolder(QStringLiteral("printserver"));
+    // A local socket's path has at most 107 characters: the server lives in
+    // a short temporary folder, not in the test's deep home.
+    QVERIFY(FServerHome.isValid());
+    FServerFolder = FServerHome.path();
+    // The queue's filters run as another user and must reach the spool.
+    QFile::setPermissions(FServerFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                             | QFileDevice::ExeOther);
     QString error;
     QVERIFY2(startPrintServer(error), qPrintable(error));
 
