@@ -1,5 +1,6 @@
 #include "app/ui/OnlineSearchSetup.h"
 
+#include "app/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchResults.h"
 #include "app/ui/OnlineSearchRun.h"
@@ -56,28 +57,6 @@ void addWebSearch(TfrmVorelMain &window, OnlineSearchRun &run)
     run.StartWithDialog();
 }
 
-// Keeps the action's text in the interface language.
-class WebSearchActionText : public QObject {
-public:
-    WebSearchActionText(QAction *action, QWidget *browser) : QObject(action), FAction(action)
-    {
-        browser->installEventFilter(this);
-        retranslate();
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            retranslate();
-        return false;
-    }
-
-private:
-    void retranslate() { FAction->setText(QCoreApplication::translate("TfrmVorelCollection", "Add Stamps Automatically")); }
-
-    QAction *FAction;
-};
-
 }
 
 void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserWidget)
@@ -103,7 +82,7 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
 
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnAddWebSearch"));
-    new WebSearchActionText(action, browser);
+    new BrowserActionText(action, browser, "Add Stamps Automatically");
     QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddLargeButton(action)->setObjectName(QStringLiteral("btnAddWebSearch"));

@@ -1,5 +1,6 @@
 #include "app/ui/OnlineUpdateSetup.h"
 
+#include "app/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchRun.h"
 #include "collection/CollectionMainQuery.h"
@@ -70,31 +71,6 @@ void updateRecordsWeb(TfrmVorelMain &window, TfrmVorelCollection &browser)
         reloadBrowser(browser);
 }
 
-// Keeps the action's text in the interface language.
-class UpdateActionText : public QObject {
-public:
-    UpdateActionText(QAction *action, QWidget *browser) : QObject(action), FAction(action)
-    {
-        browser->installEventFilter(this);
-        retranslate();
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LanguageChange)
-            retranslate();
-        return false;
-    }
-
-private:
-    void retranslate()
-    {
-        FAction->setText(QCoreApplication::translate("TfrmVorelCollection", "Update Stamps Automatically"));
-    }
-
-    QAction *FAction;
-};
-
 }
 
 void SetUpOnlineUpdate(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserWidget)
@@ -105,7 +81,7 @@ void SetUpOnlineUpdate(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
         return;
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnUpdateRecordsWeb"));
-    new UpdateActionText(action, browser);
+    new BrowserActionText(action, browser, "Update Stamps Automatically");
     QObject::connect(action, &QAction::triggered, browser, [&window, browser] { updateRecordsWeb(window, *browser); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddLargeButton(action)->setObjectName(QStringLiteral("btnUpdateRecordsWeb"));
