@@ -1,5 +1,9 @@
 #include "collection/AdvancedSortFields.h"
 #include "collection/CollectionOrderBy.h"
+#include "collection/ui/FormVorelMultiSelectFieldsSortGrid.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <QtTest>
 
@@ -36,7 +40,7 @@ class TestAdvancedSort : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )"))); }
 
     void sortColumnsComeFirstThenTheViewOrder()
     {
@@ -107,6 +111,31 @@ private slots:
         QCOMPARE(Captions(again).mid(0, 2), (QStringList{"Name", "Michel No."}));
     }
 
+    void dialogMovesTheCurrentRowWithTheButtons()
+    {
+        TfrmVorelMultiSelectFieldsSortGrid dialog(kColumns, {}, {}, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("tvList"));
+        QVERIFY(tree);
+        const auto shown = [tree] {
+            QStringList texts;
+            for (int row = 0; row < tree->topLevelItemCount(); ++row)
+                texts << tree->topLevelItem(row)->text(0);
+            return texts;
+        };
+        QCOMPARE(shown(), (QStringList{"Name", "Country", "Series", "Year", "Michel No.", "Color"}));
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(1)).center());
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnFieldLast")), Qt::LeftButton);
+        QCOMPARE(shown(), (QStringList{"Name", "Series", "Year", "Michel No.", "Color", "Country"}));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Country"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnFieldDown")), Qt::LeftButton);
+        QCOMPARE(shown().last(), QStringLiteral("Country"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnFieldFirst")), Qt::LeftButton);
+        QCOMPARE(shown().first(), QStringLiteral("Country"));
+    }
+
     void reloadOnlyBeyondTheWindow()
     {
         QVERIFY(!SortNeedsReload(800, 0, 1000));
@@ -115,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdvancedSort)
+QTEST_MAIN(TestAdvancedSort)
 #include "tst_advancedsort.moc"

@@ -3,6 +3,8 @@
 #include "framework/ui/GridFooter.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/SortMarkHeader.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/DataModuleTarnel.h"
@@ -201,6 +203,30 @@ private slots:
                          qPrintable(QStringLiteral("%1 cut: %2").arg(QLatin1String(field), text)));
             }
         }
+    }
+
+    void searchBoxEnterFiltersAndFocusesTheGrid()
+    {
+        // The quick-filter panel comes with the list and temporary modules.
+        TDMVorelList lists(*FDm);
+        TDMVorelTemp temp;
+        auto form = loadedForm();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        const QString term = FDm->FDConnection1
+                                 .ExecSQLScalar(QStringLiteral("SELECT FIRST 1 NAME FROM VRL_COLLECTION WHERE NAME "
+                                                               "IS NOT NULL ORDER BY ID DESC"))
+                                 .toString()
+                                 .section(QLatin1Char(' '), 0, 0);
+        auto *box = child<QLineEdit>(*form, "dbeFilterString");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, term);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(form->FRecCount < FTotal);
+        QVERIFY(form->FRecCount >= 1);
+        // The busy window of the reload may leave the form inactive: the grid is the
+        // widget that gets the keys when it is active again.
+        QTRY_COMPARE(form->focusWidget(), static_cast<QWidget *>(table(*form)));
     }
 
     void pagingMovesTheWindow()
