@@ -259,28 +259,39 @@ void CachedDataSet::loadFieldInfo()
         field.InUpdates = false;
     if (FUpdateTable.isEmpty())
         return;
-    QSqlQuery query(FConnection->Db());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT TRIM(RF.RDB$FIELD_NAME), IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), F.RDB$FIELD_TYPE, "
-        "F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-        "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ?"));
-    query.bindValue(0, FUpdateTable);
-    if (!query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    while (query.next()) {
-        const int index = FieldIndex(query.value(0).toString());
+    const QString key = QString::number(FConnection->Opens()) + QLatin1Char('|') + FConnection->Database()
+                        + QLatin1Char('|') + FUpdateTable;
+    if (key != FColumnInfoKey) {
+        QSqlQuery query(FConnection->Db());
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), F.RDB$FIELD_TYPE, "
+            "F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+            "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ?"));
+        query.bindValue(0, FUpdateTable);
+        if (!query.exec())
+            throw EError(SqlErrorText(query.lastError()));
+        QHash<QString, TColumnInfo> columns;
+        while (query.next()) {
+            TColumnInfo &column = columns[query.value(0).toString().toUpper()];
+            column.computed = query.value(1).toInt() == 1;
+            column.blob = query.value(2).toInt() == 261;
+            column.textBlob = column.blob && query.value(3).toInt() == 1;
+        }
+        FColumnInfo = std::move(columns);
+        FColumnInfoKey = key;
+    }
+    for (auto column = FColumnInfo.constBegin(); column != FColumnInfo.constEnd(); ++column) {
+        const int index = FieldIndex(column.key());
         if (index < 0)
             continue;
         TFieldDef &field = FFields[index];
-        const bool computed = query.value(1).toInt() == 1;
-        const bool blob = query.value(2).toInt() == 261;
-        field.IsTextBlob = blob && query.value(3).toInt() == 1;
+        field.IsTextBlob = column->textBlob;
         if (field.IsTextBlob) {
             field.Type = QMetaType::QString;
             field.IsBlob = true;
         }
-        field.InUpdates = !computed && !FReadOnlyFields.contains(field.Name);
+        field.InUpdates = !column->computed && !FReadOnlyFields.contains(field.Name);
     }
 }
 

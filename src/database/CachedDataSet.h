@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QMetaType>
 #include <QObject>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -259,6 +260,16 @@ private:
     QString FSQL;
     QVariantList FParams;
     QString FUpdateTable;
+    // The update table's columns as the engine describes them, read once per
+    // database and table: a dataset opened again and again (a record's
+    // detail lists) need not ask each time.
+    struct TColumnInfo {
+        bool computed = false;
+        bool blob = false;
+        bool textBlob = false;
+    };
+    QString FColumnInfoKey;
+    QHash<QString, TColumnInfo> FColumnInfo;
     QString FKeyField;
     QString FGenerator;
     QStringList FReadOnlyFields;

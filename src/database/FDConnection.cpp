@@ -122,6 +122,7 @@ void TFDConnection::Open()
     const FbCacheAttachment cache(FDatabase.trimmed(), DefaultDbCachePages);
     if (!db.open())
         throw EError(SqlErrorText(db.lastError()));
+    ++FOpens;
     if (AfterConnect)
         AfterConnect();
 }

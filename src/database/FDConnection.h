@@ -39,6 +39,8 @@ public:
     void Open();
     void Close();
     bool Connected() const;
+    // Counts the successful opens: what was read of the schema holds while it stays.
+    quint64 Opens() const { return FOpens; }
 
     void StartTransaction();
     void Commit();
@@ -62,6 +64,7 @@ private:
     QString FName;
     QString FDatabase;
     bool FInTransaction = false;
+    quint64 FOpens = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> FGeneratorQueries;
 };
 
