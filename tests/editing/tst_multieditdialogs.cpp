@@ -223,6 +223,32 @@ private slots:
                  (QStringList{"Penny|0", "Holder|0"}));
     }
 
+    // One selected record is no selection: the current record alone changes.
+    void oneSelectedRecordChangesTheCurrentOneOnly()
+    {
+        QVERIFY(openRecords());
+        QVERIFY(F.Records().Locate(QStringLiteral("ID"), {9001}));
+        QWidget browser;
+        CollectionBulkEditActions actions(F.Vorelon->FDConnection1, F.Records(), &browser);
+        actions.SelectedIds = [] { return QList<qint64>{9002}; };
+        ConnectBrowserBulkEditDialogs(actions, *F.Lists, F.Vorelon->FDConnection1, &browser);
+        std::function<void()> drive = [&drive] {
+            auto *dialog = qobject_cast<TfrmVorelCollectionMultiEdit *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                QTimer::singleShot(10, drive);
+                return;
+            }
+            typeInto(child<QLineEdit>(*dialog, "dbeMichelNumber"), QStringLiteral("77b"));
+            QTest::mouseClick(dialog->btnSaveExit, Qt::LeftButton);
+        };
+        QTimer::singleShot(0, drive);
+        actions.acnEditMulti->trigger();
+        F.Close();
+        QCOMPARE(FirebirdTestDb::isqlRows(F.FPath, QStringLiteral("SELECT ID, MICHEL_NUMBER, MICHEL_NUMBER_K FROM "
+                                                                  "VRL_COLLECTION WHERE ID IN (9001, 9002) ORDER BY ID")),
+                 (QStringList{"9001|77b|77", "9002|<null>|<null>"}));
+    }
+
     void theQuantityEditorTicksChangedValuesOnly()
     {
         QVERIFY(openRecords());
