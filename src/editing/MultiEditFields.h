@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -43,5 +44,4 @@ QString MultiEditValueText(MultiEditKind kind, const QVariant &value);
 
 // A date typed in the locale's short form (two- or four-digit year) or as
 // "yyyy-mm-dd"; an invalid date when it is neither.
-class QDate;
 QDate MultiEditParseDate(const QString &text);
