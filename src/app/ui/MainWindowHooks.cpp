@@ -6,6 +6,7 @@
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
+#include "editing/ui/BrowserBulkEditDialogs.h"
 #include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
@@ -34,6 +35,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
         ConnectBrowserStatusDialogs(*collection, &window);
+        ConnectBrowserBulkEditDialogs(*collection->FBulkEditActions, lists, vorelon.FDConnection1, collection);
         collection->FRecordActions->Editor = [&window] {
             return dynamic_cast<RecordEditorHost *>(window.FfrmVorelCollectionAddSingle);
         };

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
@@ -120,7 +122,12 @@ CollectionRightPane::CollectionRightPane(RecordDetailSets &sets, QWidget *parent
     dbgStatus = new QTreeWidget(keywordsPage);
     dbgStatus->setObjectName(QStringLiteral("dbgStatus"));
     dbgStatus->setHeaderHidden(true);
-    keywordsLayout->addWidget(labAssignedKeywords);
+    btnKeywordsEdit = new QPushButton(keywordsPage);
+    btnKeywordsEdit->setObjectName(QStringLiteral("btnKeywordsEdit"));
+    auto *keywordsLine = new QHBoxLayout;
+    keywordsLine->addWidget(labAssignedKeywords, 1);
+    keywordsLine->addWidget(btnKeywordsEdit, 0, Qt::AlignTop);
+    keywordsLayout->addLayout(keywordsLine);
     keywordsLayout->addWidget(dbgStatus, 1);
     dbgStatus->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgStatus, &QWidget::customContextMenuRequested, this, &CollectionRightPane::statusMenu);
@@ -158,6 +165,7 @@ void CollectionRightPane::Retranslate()
 {
     PC1->setTabText(DetailsPage, Text("Details"));
     PC1->setTabText(KeywordsPage, Text("Keywords / Status"));
+    btnKeywordsEdit->setText(Text("Edit..."));
     PC1->SetImagesMark(PC1->ImagesMarked());
     acnAddStatus->setText(ResString(rsAddStatus));
     acnAddGroup->setText(ResString(rsAddGroup));

@@ -58,6 +58,8 @@ public:
     // The popups of the status grid.
     QAction *acnAddStatus;
     QAction *acnAddGroup;
+    // "Edit..." of the keyword line: the browser's keyword assignment.
+    class QPushButton *btnKeywordsEdit;
     void ShowImages();
     void Clear();
     void Retranslate();

@@ -1,4 +1,5 @@
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/CollectionBulkEditActions.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/CollectionPrintPreviewAction.h"
 #include "collection/ui/CollectionFilterActions.h"
@@ -167,6 +168,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         FSettings.quantitiesChangeStatuses = change;
     };
     createGridEditing();
+    createBulkEditActions();
     createDetailActions();
     createDeveloperPage();
 }
@@ -364,6 +366,8 @@ void TfrmVorelCollection::retranslate()
     dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
     SetCustomFieldName();
     retranslateDetailActions();
+    if (FBulkEditActions)
+        FBulkEditActions->Retranslate();
 }
 
 void TfrmVorelCollection::changeEvent(QEvent *event)

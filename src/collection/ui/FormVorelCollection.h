@@ -159,6 +159,8 @@ public:
     QStringList &FSortDescFields;
     CachedDataSet &tabCollectionList;
     class CollectionRecordActions *FRecordActions = nullptr;
+    // "Edit Multi Stamps", "Edit Multi Quantities", "Edit Keyword", "Edit Status".
+    class CollectionBulkEditActions *FBulkEditActions = nullptr;
     // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
     const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
@@ -206,6 +208,7 @@ private:
     // In-place editing of the record views and the bottom grids
     // (FormVorelCollectionEditing.cpp).
     void createGridEditing();
+    void createBulkEditActions();
     void SaveQuantitiesView();
     void tradeGridPosted(CachedDataSet &trade);
     void liveAmountEdited(const CachedDataSet &trade, const QString &prefix, int row, const QString &field,

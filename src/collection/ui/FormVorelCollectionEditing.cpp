@@ -8,6 +8,8 @@
 #include "collection/QuantitiesViewSave.h"
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionBottomPane.h"
+#include "collection/ui/CollectionBulkEditActions.h"
+#include "collection/ui/CollectionRightPane.h"
 #include "collection/ui/CollectionGridEditing.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/CollectionRecordViews.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
@@ -75,6 +78,42 @@ void TfrmVorelCollection::createGridEditing()
     };
     tradeHooks(FDetailSets->tabPurchases, Purchase, FBottomGridPurchasesEdit, panBottomDetail->dbgPurchased);
     tradeHooks(FDetailSets->tabSales, Sale, FBottomGridSalesEdit, panBottomDetail->dbgSales);
+}
+
+void TfrmVorelCollection::createBulkEditActions()
+{
+    FBulkEditActions = new CollectionBulkEditActions(FConnection, tabCollectionList, this);
+    CollectionBulkEditActions &bulk = *FBulkEditActions;
+    bulk.SelectedIds = [this] { return selectedRecordIds(); };
+    bulk.HideDownloadDialog = [this] {
+        if (FRecordActions->HideDownloadDialog)
+            FRecordActions->HideDownloadDialog();
+    };
+    bulk.MngGridEvents = [this](bool enable) { MngGridEvents(enable); };
+    bulk.ViewByIndex = [this] { return GetViewByIndex(); };
+    bulk.RefrestDataSetFilteredBy = [this] { RefrestDataSetFilteredBy(); };
+    bulk.ManageCumulativeDataSet = [this] { ManageCumulativeDataSet(); };
+    bulk.SetSynchroButton = [this](bool active) {
+        if (SetSynchroButton)
+            SetSynchroButton(active);
+    };
+    bulk.QuantitiesChangeStatuses = FRecordActions->QuantitiesChangeStatuses;
+    bulk.SetQuantitiesChangeStatuses = FRecordActions->SetQuantitiesChangeStatuses;
+    bulk.CalculateQuantitySums = [this] { CalculateDataSetMainSums(FQuantities->tabQuantites.Name(), false); };
+    bulk.LoadQuantitiesView = [this] { LoadQuantitiesView(); };
+    bulk.KeywordsChanged = [this] {
+        if (const qint64 id = currentRecordId())
+            panRightDetail->ShowKeywords(FDetailSets->OpenKeywordsOfRecord(id));
+    };
+    bulk.StatusesChanged = [this] {
+        refreshAfterStatusChange();
+        dbgList->UpdateFooters();
+        if (SetStatusFilter)
+            SetStatusFilter();
+    };
+    bulk.FocusGrid = [this] { dbgList->DetailsTable()->setFocus(); };
+    bulk.FbExportRefreshMainDataSet = &FbExportRefreshMainDataSet;
+    connect(panRightDetail->btnKeywordsEdit, &QPushButton::clicked, bulk.acnEditKeywords, &QAction::trigger);
 }
 
 void TfrmVorelCollection::SaveQuantitiesView()
