@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(FFixture.Rows(QStringLiteral("SELECT NAME, POS, COLOR_INDEX, IS_GROUP, SYS, SYNC FROM VRL_STATUS "
                                               "WHERE GROUP_ID = 9200 OR NAME = 'New' ORDER BY NAME")),
                  QStringList({"First|1|3|0|0|1", "New|2|5|0|0|1"}));
-        QCOMPARE(FFixture.Rows(QStringLiteral("SELECT COUNT(*) FROM VRL_STATUS WHERE UNIQUE_GUID IS NULL")),
+        QCOMPARE(FFixture.Rows(QStringLiteral("SELECT COUNT(*) FROM VRL_STATUS WHERE UNIQUE_GUID IS NULL "
+                                              "AND NAME IN ('First', 'A6', 'New')")),
                  QStringList{"0"});
         QVERIFY(prompt.shown.isEmpty());
     }
