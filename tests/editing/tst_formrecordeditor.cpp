@@ -121,7 +121,7 @@ private slots:
         purchases.CreateDataSet();
         purchases.Append();
         QVERIFY(F.Open(9001));
-        TfrmVorelCollectionAddPurchase dialog(*F.Lists);
+        TfrmVorelCollectionAddPurchase dialog(*F.Vorelon, *F.Lists);
         dialog.SetDataSet(&purchases);
         dialog.show();
         QPushButton *ok = child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok);
@@ -147,7 +147,7 @@ private slots:
         purchases.CreateDataSet();
         purchases.Append();
         QVERIFY(F.Open(9001));
-        TfrmVorelCollectionAddPurchase dialog(*F.Lists);
+        TfrmVorelCollectionAddPurchase dialog(*F.Vorelon, *F.Lists);
         dialog.SetDataSet(&purchases);
         dialog.show();
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeQuantity"), "3");

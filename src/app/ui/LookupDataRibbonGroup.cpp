@@ -1,6 +1,7 @@
 #include "app/ui/LookupDataRibbonGroup.h"
 
 #include "app/ui/FormVorelMain.h"
+#include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "editing/ui/FormVorelCollectionEditDropdownFields.h"
@@ -9,6 +10,7 @@
 #include "editing/ui/FormVorelListLookup.h"
 #include "editing/ui/FormVorelListPeople.h"
 #include "editing/ui/FormVorelListQuantity.h"
+#include "editing/ui/FormVorelListStatus.h"
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
@@ -90,6 +92,15 @@ void AddLookupDataEditors(TRibbonGroup *group, TfrmVorelMain &window)
              TfrmVorelListKeywords dialog(*DMVorelon, *DMVorelList, main);
              if (dialog.exec() == QDialog::Accepted)
                  main->RefreshActiveForm();
+             afterListChange(*main);
+         }},
+        {"acnDataStatus", QT_TRANSLATE_NOOP("LookupDataRibbonGroup", "Status"),
+         [main] {
+             auto *browser = dynamic_cast<TfrmVorelCollection *>(main->FfrmVorelCollection);
+             TfrmVorelListStatus dialog(*DMVorelon, main);
+             dialog.SetCheckCustomStatus(browser != nullptr);
+             if (dialog.exec() == QDialog::Accepted && browser)
+                 browser->StatusListsChanged(dialog.FbShowStatusCustomFields());
              afterListChange(*main);
          }},
         {"acnDataPeople", QT_TRANSLATE_NOOP("LookupDataRibbonGroup", "People"),

@@ -1,8 +1,10 @@
 #include "MainWindowHooks.h"
 
+#include "app/ui/SynchroActions.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
@@ -10,6 +12,7 @@
 #include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "editing/ui/FormVorelListQuantity.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/ImportDatabaseWizard.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QToolButton>
 
 TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &lists)
 {
@@ -48,9 +52,9 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
             ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
         };
-        collection->ExecTradeDialog = [&lists, collection](CachedDataSet &rows, const QString &prefix,
-                                                           const QString &multiText) {
-            TradeDialog dialog(prefix, lists, collection);
+        collection->ExecTradeDialog = [&vorelon, &lists, collection](CachedDataSet &rows, const QString &prefix,
+                                                                     const QString &multiText) {
+            TradeDialog dialog(prefix, vorelon, lists, collection);
             dialog.SetDataSet(&rows);
             dialog.labMultiAdd->setText(multiText);
             dialog.labMultiAdd->setVisible(!multiText.isEmpty());
@@ -61,6 +65,13 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             dialog.SetDataSet(&rows);
             return dialog.exec() == QDialog::Accepted;
         };
+        collection->CustomizeQuantities = [&vorelon, &lists, collection] {
+            TfrmVorelListQuantity dialog(vorelon, lists, collection);
+            dialog.exec();
+        };
+        if (DMVorelTemp)
+            CreateSynchroActions(collection, window.findChild<QToolButton *>(QStringLiteral("btnCollectionSynchro")),
+                                 ProgramSynchroSteps(window, *collection, vorelon, *DMVorelTemp));
         TImportActionSteps &imports = collection->FImportSteps;
         imports.ShowModalActive = [&window](bool active, bool databaseManage) {
             window.FShowModalActive = active;

@@ -528,6 +528,35 @@ void TfrmVorelCollection::FormActivate(bool AForceRefresh)
     writeRecordCountCaption(true);
 }
 
+void TfrmVorelCollection::StatusListsChanged(bool showCustomColumns)
+{
+    CollectionLongStep step(this);
+    FStatusPane->Open(true);
+    SetStatusCustom();
+    dbgList->update();
+    SetStatusDetails();
+    if (FFilterActions)
+        FFilterActions->SetStatusFilter();
+    SetViewByStatusGrid(true);
+    if (showCustomColumns)
+        ShowStatusCustomFields(true);
+    SetDataSetMain(true, -1);
+}
+
+void TfrmVorelCollection::ReloadAfterSynchro()
+{
+    CollectionLongStep step(this);
+    FDetailSets->CloseAll();
+    for (const auto &cumulative : {tabCumulative.get(), tabCumulativeTotal.get()})
+        if (cumulative)
+            cumulative->Close();
+    FStatusPane->Open(true);
+    SetDataSetFilteredBy(true);
+    SetViewByStatusGrid(true);
+    SetDataSetMain(true, -1);
+    ManageCumulativeDataSet();
+}
+
 void TfrmVorelCollection::executeExternalCall()
 {
     tmrExecuteExternalCall.stop();

@@ -108,6 +108,14 @@ public:
     std::function<void(const QString &where, const QString &orderBy)> OpenReport;
     // The import actions' hooks; the main window sets the wizards and its marks.
     TImportActionSteps FImportSteps;
+    // After "Edit Statuses" saved: the status lists, marks, filter and tree
+    // read again, the custom status column shown when asked, the records
+    // searched again.
+    void StatusListsChanged(bool showCustomColumns);
+    // After a synchronisation run changed data: the detail and cumulative
+    // sets closed, the status lists, "View by" list, status tree and records
+    // read again under the loading dialog.
+    void ReloadAfterSynchro();
     // The row dialogs of the holdings, purchase and sale actions, on the
     // given row in insert or edit state; true on OK. multiText: the line
     // naming the selected records, empty for one.

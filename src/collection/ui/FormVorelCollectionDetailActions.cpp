@@ -83,8 +83,11 @@ void TfrmVorelCollection::createDetailActions()
     });
     connect(acnQuantitiesPaste, &QAction::triggered, this, &TfrmVorelCollection::quantitiesPaste);
     connect(acnQuantitesCutomize, &QAction::triggered, this, [this] {
-        if (CustomizeQuantities)
-            CustomizeQuantities();
+        if (!CustomizeQuantities)
+            return;
+        CustomizeQuantities();
+        // The holdings rows follow the kinds.
+        LoadQuantitiesView();
     });
     for (const auto &[action, grid] : {std::pair{acnQuantitesDefault, 1}, {acnPurchaseDefault, 2}, {acnSalesDefault, 3}})
         connect(action, &QAction::triggered, this, [this, grid = grid] {

@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 
 TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent)
-    : QDialog(parent), Editor(vorelon, lists), FLists(lists),
+    : QDialog(parent), Editor(vorelon, lists), FVorelon(vorelon), FLists(lists),
       FBinder(new FieldBinder([this] { return Editor.dsCollectionList; }, this))
 {
     setObjectName(QStringLiteral("frmVorelCollectionAddSingle"));
@@ -370,9 +370,9 @@ void TfrmVorelCollectionAddSingle::editTrade(bool purchase, bool add)
         trade.Edit();
     std::unique_ptr<TradeDialog> dialog;
     if (purchase)
-        dialog = std::make_unique<TfrmVorelCollectionAddPurchase>(FLists, this);
+        dialog = std::make_unique<TfrmVorelCollectionAddPurchase>(FVorelon, FLists, this);
     else
-        dialog = std::make_unique<TfrmVorelCollectionAddSale>(FLists, this);
+        dialog = std::make_unique<TfrmVorelCollectionAddSale>(FVorelon, FLists, this);
     dialog->SetDataSet(&trade);
     if (dialog->exec() != QDialog::Accepted) {
         trade.Cancel();

@@ -59,6 +59,7 @@ private:
     void ShowPrimaryPicture();
     void showEnlarged(const PictureShowArguments &shown);
 
+    TDMVorelon &FVorelon;
     TDMVorelList &FLists;
     FieldBinder *FBinder;
     RecordTopPanel *FTop;

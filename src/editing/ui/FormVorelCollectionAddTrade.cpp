@@ -4,6 +4,8 @@
 #include "database/DataModuleVorelList.h"
 #include "collection/TradeSums.h"
 #include "editing/ui/FieldBinder.h"
+#include "editing/ui/FormVorelListCondition.h"
+#include "editing/ui/FormVorelListPeople.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,10 +13,12 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-TradeDialog::TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *parent)
+TradeDialog::TradeDialog(const QString &prefix, TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent)
     : QDialog(parent), FPrefix(prefix), FBinder(new FieldBinder([this] { return FDataSet; }, this))
 {
     const bool purchase = prefix == QLatin1String("PURCHASE");
@@ -51,11 +55,18 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *pa
     auto *person = new QComboBox(this);
     person->setObjectName(purchase ? QStringLiteral("dbePurchasedFromName") : QStringLiteral("dbeSoldToName"));
     FBinder->KeyList(person, QStringLiteral("PEO_ID"), &lists.dsPeople, [&lists] { lists.SetDataSetPeople(true); });
-    form->addRow(purchase ? tr("Purchased From:") : tr("Sold To:"), person);
+    addListRow(form, purchase ? tr("Purchased From:") : tr("Sold To:"), person, "btnPeople", QStringLiteral("PEO_ID"),
+               [this, &vorelon, &lists] {
+                   TfrmVorelListPeople editor(vorelon, lists, this);
+                   editor.exec();
+               });
     auto *condition = new QComboBox(this);
     condition->setObjectName(QStringLiteral("dbeCondition"));
     FBinder->KeyList(condition, QStringLiteral("CON_ID"), &lists.dsCondition, [&lists] { lists.SetDataSetCondition(true); });
-    form->addRow(tr("Condition:"), condition);
+    addListRow(form, tr("Condition:"), condition, "btnCondition", QStringLiteral("CON_ID"), [this, &vorelon, &lists] {
+        TfrmVorelListCondition editor(vorelon, lists, this);
+        editor.exec();
+    });
     auto *note = new QPlainTextEdit(this);
     note->setObjectName(QStringLiteral("dbeNote"));
     FBinder->Memo(note, QStringLiteral("NOTE"), 4000);
@@ -77,6 +88,22 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *pa
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+void TradeDialog::addListRow(QFormLayout *form, const QString &caption, QComboBox *box, const char *buttonName,
+                             const QString &field, std::function<void()> openEditor)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    auto *button = new QToolButton(this);
+    button->setObjectName(QLatin1String(buttonName));
+    button->setText(QStringLiteral("..."));
+    row->addWidget(button);
+    form->addRow(caption, row);
+    connect(button, &QToolButton::clicked, this, [this, field, open = std::move(openEditor)] {
+        open();
+        FBinder->Refresh(field);
+    });
 }
 
 void TradeDialog::SetDataSet(CachedDataSet *dataSet)
@@ -114,12 +141,13 @@ bool TradeDialog::anyText() const
     return false;
 }
 
-TfrmVorelCollectionAddPurchase::TfrmVorelCollectionAddPurchase(TDMVorelList &lists, QWidget *parent)
-    : TradeDialog(QStringLiteral("PURCHASE"), lists, parent)
+TfrmVorelCollectionAddPurchase::TfrmVorelCollectionAddPurchase(TDMVorelon &vorelon, TDMVorelList &lists,
+                                                               QWidget *parent)
+    : TradeDialog(QStringLiteral("PURCHASE"), vorelon, lists, parent)
 {
 }
 
-TfrmVorelCollectionAddSale::TfrmVorelCollectionAddSale(TDMVorelList &lists, QWidget *parent)
-    : TradeDialog(QStringLiteral("SALE"), lists, parent)
+TfrmVorelCollectionAddSale::TfrmVorelCollectionAddSale(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent)
+    : TradeDialog(QStringLiteral("SALE"), vorelon, lists, parent)
 {
 }

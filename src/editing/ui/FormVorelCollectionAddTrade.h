@@ -2,11 +2,14 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class CachedDataSet;
 class FieldBinder;
 class QLabel;
 class QLineEdit;
 class TDMVorelList;
+class TDMVorelon;
 
 // The purchase and sale dialogs: one row of the caller's purchases or sales
 // edited in place; OK only when some editor shows a text. The sum follows
@@ -14,8 +17,9 @@ class TDMVorelList;
 class TradeDialog : public QDialog {
     Q_OBJECT
 public:
-    // prefix "PURCHASE" or "SALE".
-    TradeDialog(const QString &prefix, TDMVorelList &lists, QWidget *parent);
+    // prefix "PURCHASE" or "SALE"; vorelon and lists also serve the people
+    // and condition editors behind the two list buttons.
+    TradeDialog(const QString &prefix, TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent);
 
     void SetDataSet(CachedDataSet *dataSet);
     // "You have <n> selected records", for the browser's use on several.
@@ -24,6 +28,10 @@ public:
 private:
     void updateSum();
     bool anyText() const;
+    // The box with its ellipsis button that opens a list editor; the box
+    // shows the row's value again afterwards.
+    void addListRow(class QFormLayout *form, const QString &caption, class QComboBox *box, const char *buttonName,
+                    const QString &field, std::function<void()> openEditor);
 
     QString FPrefix;
     CachedDataSet *FDataSet = nullptr;
@@ -35,11 +43,11 @@ private:
 class TfrmVorelCollectionAddPurchase : public TradeDialog {
     Q_OBJECT
 public:
-    explicit TfrmVorelCollectionAddPurchase(TDMVorelList &lists, QWidget *parent = nullptr);
+    TfrmVorelCollectionAddPurchase(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
 };
 
 class TfrmVorelCollectionAddSale : public TradeDialog {
     Q_OBJECT
 public:
-    explicit TfrmVorelCollectionAddSale(TDMVorelList &lists, QWidget *parent = nullptr);
+    TfrmVorelCollectionAddSale(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
 };

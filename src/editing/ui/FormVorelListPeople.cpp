@@ -1,7 +1,7 @@
 #include "editing/ui/FormVorelListPeople.h"
 
 #include "database/CachedDataSet.h"
-#include "editing/ui/ListGrid.h"
+#include "editing/ui/PeopleGrid.h"
 #include "framework/ui/ControlPasses.h"
 
 #include <QAction>
@@ -121,12 +121,12 @@ TfrmVorelListPeople::TfrmVorelListPeople(TDMVorelon &vorelon, TDMVorelList &list
     searchLayout->addWidget(btnClear);
     layout->addWidget(searchBox);
 
-    FGrid = new ListGrid(QStringLiteral("grdPeople"), FEditor.List(),
-                         {{QStringLiteral("NAME"), tr("Name")},
-                          {QStringLiteral("EMAIL"), tr("eMail")},
-                          {QStringLiteral("PHONE"), tr("Phone")},
-                          {QStringLiteral("ADDRESS"), tr("Address")}},
-                         this);
+    FGrid = new PeopleGrid(FEditor.List(),
+                           {{QStringLiteral("NAME"), tr("Name")},
+                            {QStringLiteral("EMAIL"), tr("eMail")},
+                            {QStringLiteral("PHONE"), tr("Phone")},
+                            {QStringLiteral("ADDRESS"), tr("Address")}},
+                           this);
     layout->addWidget(FGrid);
     resize(640, 480);
 

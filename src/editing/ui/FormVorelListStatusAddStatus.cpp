@@ -15,17 +15,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QIcon ColorIcon(int colorIndex)
+QIcon TfrmVorelListStatusAddStatus::ColorIcon(int colorIndex)
 {
     if (DMTarnel)
         return DMTarnel->ImageListStatusCustomColors.Icon(colorIndex);
     QPixmap mark(16, 16);
     mark.fill(SharedImages::StatusColor(colorIndex));
     return QIcon(mark);
-}
-
 }
 
 TfrmVorelListStatusAddStatus::TfrmVorelListStatusAddStatus(QWidget *parent) : QDialog(parent)

@@ -4,6 +4,7 @@
 
 class CachedDataSet;
 class QComboBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,8 @@ public:
     void SetName(const QString &name);
     int ColorIndex() const;
     void SetColorIndex(int colorIndex);
+    // The mark of a colour index (0 to 16).
+    static QIcon ColorIcon(int colorIndex);
 
     QLabel *labGroup;
     QComboBox *lcbGroup;
