@@ -1,5 +1,7 @@
 #include "MainBackstage.h"
 
+#include "framework/TarnResourceString.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -48,6 +50,7 @@ TMainBackstage::TMainBackstage(const TActions &actions, QWidget *parent) : QWidg
         menu->addWidget(FPages[page]);
     }
     FPages[0]->setChecked(true);
+    menu->addWidget(menuButton(actions.Settings, this));
     menu->addWidget(menuButton(actions.Exit, this));
     menu->addStretch(1);
     layout->addLayout(menu);
@@ -114,6 +117,7 @@ QWidget *TMainBackstage::createHelpPage(const TActions &actions)
     auto *support = new QHBoxLayout;
     support->addWidget(pageButton(actions.HelpFile, page));
     support->addWidget(pageButton(actions.OnlineSupport, page));
+    support->addWidget(pageButton(actions.ContactUs, page));
     support->addWidget(pageButton(actions.Homepage, page));
     support->addStretch(1);
     help->addLayout(support);
@@ -125,8 +129,9 @@ QWidget *TMainBackstage::createHelpPage(const TActions &actions)
     help->addWidget(labAboutApp);
     help->addWidget(labVersion1);
     help->addSpacing(12);
-    // The second block names what the program is built on; the version is
-    // said once, above.
+    labVersion2 = new QLabel(page);
+    labVersion2->setObjectName(QStringLiteral("labVersion2"));
+    help->addWidget(labVersion2);
     FEngineCredit = new QLabel(page);
     FCatalogueCredit = new QLabel(page);
     help->addWidget(FEngineCredit);
@@ -146,6 +151,7 @@ void TMainBackstage::ShowAbout(const QString &title, const QString &version)
 {
     labAboutApp->setText(title);
     labVersion1->setText(version);
+    labVersion2->setText(ResString(rsProductName) + QLatin1Char(' ') + version);
 }
 
 void TMainBackstage::retranslate()

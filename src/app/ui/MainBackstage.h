@@ -21,6 +21,8 @@ public:
         QAction *OnlineSupport;
         QAction *Homepage;
         QAction *Exit;
+        QAction *Settings;
+        QAction *ContactUs;
     };
 
     TMainBackstage(const TActions &actions, QWidget *parent);
@@ -55,6 +57,7 @@ private:
     QLabel *labAboutDatabasePath;
     QLabel *labAboutApp;
     QLabel *labVersion1;
+    QLabel *labVersion2;
     QLabel *FEngineCredit;
     QLabel *FCatalogueCredit;
 };

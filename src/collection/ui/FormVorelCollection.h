@@ -159,6 +159,7 @@ public:
     QStringList &FSortDescFields;
     CachedDataSet &tabCollectionList;
     class CollectionRecordActions *FRecordActions = nullptr;
+    class CollectionLinkActions *FLinkActions = nullptr;
     // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
     const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
