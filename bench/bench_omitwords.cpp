@@ -83,15 +83,17 @@ int main(int argc, char **argv)
             for (const char *column : {"NAME", "SERIES"}) {
                 const QString col = QString::fromLatin1(column);
                 Exec(connection,
-                     "UPDATE VRL_COLLECTION SET " + col + "_SORT = TRIM(SUBSTRING(" + col + " FROM ? FOR 200)) WHERE "
-                         "SUBSTRING(" + col + " FROM 1 FOR ?) = ? AND TRIM(SUBSTRING(" + col + " FROM ? FOR 200)) <> ''",
+                     "UPDATE VRL_COLLECTION SET " + col + "_SORT = TRIM(SUBSTRING(" + col
+                         + " FROM CAST(? AS INTEGER) FOR 200)) WHERE SUBSTRING(" + col
+                         + " FROM 1 FOR CAST(? AS INTEGER)) = CAST(? AS VARCHAR(200)) AND TRIM(SUBSTRING(" + col
+                         + " FROM CAST(? AS INTEGER) FOR 200)) <> ''",
                      {prefix.size() + 1, prefix.size(), prefix, prefix.size() + 1});
             }
             for (const char *column : {"NAME", "SERIES"}) {
                 const QString col = QString::fromLatin1(column);
                 Exec(connection,
                      "UPDATE VRL_COLLECTION SET " + col + "_SORT = " + col + " WHERE SUBSTRING(" + col
-                         + " FROM 1 FOR ?) = ?",
+                         + " FROM 1 FOR CAST(? AS INTEGER)) = CAST(? AS VARCHAR(200))",
                      {prefix.size(), prefix});
             }
         });
