@@ -73,7 +73,8 @@ private slots:
         };
         for (const char *name : {"acnSettings", "acnAbout", "acnHomepage", "acnHelpFile", "acnOnlineSupport",
                                  "acnContactUs", "acnExit", "acnDatabaseManage", "acnGoToColnect", "acnAuctions",
-                                 "acnAdvancedSearch", "acnAddSingle", "acnPrintPreview"})
+                                 "acnAdvancedSearch", "acnAddSingle", "acnPrintPreview", "acnQuickOnlineSearchHipStamp",
+                                 "acnQuickOnlineSearchDelcampe", "acnQuickOnlineSearchEBay"})
             QVERIFY2(bound(name), name);
         // The catalogue link waits for a record with a catalogue number.
         QVERIFY(!window.FfrmVorelCollection->findChild<QAction *>(QStringLiteral("acnGoToColnect"))->isEnabled());

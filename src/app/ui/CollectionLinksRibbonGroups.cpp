@@ -57,6 +57,9 @@ void AddCollectionLinksGroups(TRibbonTab *tab, QWidget *browser)
         return;
     addButton(tab, browser, "tbCollColnect", QT_TRANSLATE_NOOP("TfrmVorelMain", "Colnect"), "acnGoToColnect",
               "btnGoToColnect");
-    addButton(tab, browser, "tbCollOnlineSearch", QT_TRANSLATE_NOOP("TfrmVorelMain", "Online Search"), "acnAuctions",
-              "btnCollectionAuctions");
+    const char *const online = QT_TRANSLATE_NOOP("TfrmVorelMain", "Online Search");
+    addButton(tab, browser, "tbCollOnlineSearch", online, "acnAuctions", "btnCollectionAuctions");
+    addButton(tab, browser, "tbCollOnlineSearch", online, "acnQuickOnlineSearchHipStamp", "btnQuickOnlineSearchbidStart");
+    addButton(tab, browser, "tbCollOnlineSearch", online, "acnQuickOnlineSearchDelcampe", "btnQuickOnlineSearchDelcampe");
+    addButton(tab, browser, "tbCollOnlineSearch", online, "acnQuickOnlineSearchEBay", "btnQuickOnlineSearcheBay");
 }

@@ -1,7 +1,5 @@
 #include "MainBackstage.h"
 
-#include "framework/TarnResourceString.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -129,9 +127,8 @@ QWidget *TMainBackstage::createHelpPage(const TActions &actions)
     help->addWidget(labAboutApp);
     help->addWidget(labVersion1);
     help->addSpacing(12);
-    labVersion2 = new QLabel(page);
-    labVersion2->setObjectName(QStringLiteral("labVersion2"));
-    help->addWidget(labVersion2);
+    // The second block names what the program is built on; the version is
+    // said once, above.
     FEngineCredit = new QLabel(page);
     FCatalogueCredit = new QLabel(page);
     help->addWidget(FEngineCredit);
@@ -151,7 +148,6 @@ void TMainBackstage::ShowAbout(const QString &title, const QString &version)
 {
     labAboutApp->setText(title);
     labVersion1->setText(version);
-    labVersion2->setText(ResString(rsProductName) + QLatin1Char(' ') + version);
 }
 
 void TMainBackstage::retranslate()

@@ -57,7 +57,6 @@ private:
     QLabel *labAboutDatabasePath;
     QLabel *labAboutApp;
     QLabel *labVersion1;
-    QLabel *labVersion2;
     QLabel *FEngineCredit;
     QLabel *FCatalogueCredit;
 };

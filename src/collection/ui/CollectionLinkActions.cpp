@@ -31,11 +31,14 @@ CollectionLinkActions::CollectionLinkActions(CachedDataSet &rows, QWidget *brows
     acnGoToColnect->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_C));
     acnGoToColnect->setEnabled(false);
     acnAuctions = action("acnAuctions");
-    for (int kind = 0; kind < 4; ++kind) {
-        acnQuickOnlineSearchPar[kind] = action(QStringLiteral("acnQuickOnlineSearchPar%1").arg(kind + 1).toLatin1());
-        connect(acnQuickOnlineSearchPar[kind], &QAction::triggered, this,
-                [this, kind] { QuickOnlineSearch(FQuickSearchSite, kind + 1); });
-    }
+    const auto siteSearch = [this, &action](const char *name, TMarketplace site) {
+        QAction *search = action(name);
+        connect(search, &QAction::triggered, this, [this, site] { QuickOnlineSearch(site, 2); });
+        return search;
+    };
+    acnQuickOnlineSearchHipStamp = siteSearch("acnQuickOnlineSearchHipStamp", TMarketplace::HipStamp);
+    acnQuickOnlineSearchDelcampe = siteSearch("acnQuickOnlineSearchDelcampe", TMarketplace::Delcampe);
+    acnQuickOnlineSearchEBay = siteSearch("acnQuickOnlineSearchEBay", TMarketplace::EBay);
     connect(acnGoToColnect, &QAction::triggered, this, &CollectionLinkActions::acnGoToColnectExecute);
     connect(acnAuctions, &QAction::triggered, this, &CollectionLinkActions::acnAuctionsExecute);
     // The catalogue link is there for records that have a catalogue number.
@@ -57,10 +60,9 @@ void CollectionLinkActions::Retranslate()
 {
     acnGoToColnect->setText(tr("Go to Colnect"));
     acnAuctions->setText(tr("Auctions"));
-    acnQuickOnlineSearchPar[0]->setText(tr("Country + Series + Year of Issue"));
-    acnQuickOnlineSearchPar[1]->setText(tr("Country + Year of Issue"));
-    acnQuickOnlineSearchPar[2]->setText(tr("Country + Michel No."));
-    acnQuickOnlineSearchPar[3]->setText(tr("Series + Year of Issue"));
+    acnQuickOnlineSearchHipStamp->setText(tr("HipStamp"));
+    acnQuickOnlineSearchDelcampe->setText(tr("Delcampe"));
+    acnQuickOnlineSearchEBay->setText(tr("eBay"));
 }
 
 void CollectionLinkActions::acnGoToColnectExecute()

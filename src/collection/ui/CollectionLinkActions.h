@@ -19,14 +19,16 @@ public:
 
     QAction *acnGoToColnect;
     QAction *acnAuctions;
-    QAction *acnQuickOnlineSearchPar[4];
-    // The site the quick-search menu searches (the focused quick-search button's).
-    TMarketplace FQuickSearchSite = TMarketplace::None;
+    // Country and year of issue searched on HipStamp, Delcampe and eBay.
+    QAction *acnQuickOnlineSearchHipStamp;
+    QAction *acnQuickOnlineSearchDelcampe;
+    QAction *acnQuickOnlineSearchEBay;
 
     // The English name of a country, for sites that search in English; empty
     // when unknown.
     std::function<QString(const QVariant &countryId)> EnglishCountryName;
 
+    // A marketplace search of the current record (kinds as QuickSearchText).
     void QuickOnlineSearch(TMarketplace site, int kind);
 
 private:
