@@ -17,4 +17,6 @@ apt-get install -y -qq --no-install-recommends \
   libcurl4-openssl-dev libsane-dev \
   xvfb xauth fonts-dejavu-core python3 imagemagick chrony iso-codes \
   libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev >/dev/null
+# Upgrade packages are checked with gpgv; gnupg makes the tests' signing key.
+apt-get install -y -qq --no-install-recommends gpgv gnupg >/dev/null
 apt-get install -y -qq --no-install-recommends poppler-utils libgif-dev python3-openpyxl libxml2-utils libreoffice-calc-nogui libreoffice-writer-nogui cups-daemon cups-client printer-driver-cups-pdf >/dev/null

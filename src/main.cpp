@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        TfrmVorelMain frmVorelMain(ProgramMainWindowHooks(dmVorelon, dmVorelList));
+        TfrmVorelMain frmVorelMain(WithStartupOffers(ProgramMainWindowHooks(dmVorelon, dmVorelList), dmVorelon));
         mainWindow = &frmVorelMain;
         const auto forget = qScopeGuard([&mainWindow] { mainWindow = nullptr; });
         frmVorelMain.show();

@@ -1,6 +1,7 @@
 #include "app/ui/CollectionModuleRibbon.h"
 
 #include "app/ui/CollectionFilterRibbonGroup.h"
+#include "app/ui/CollectionLinksRibbonGroups.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/DataImportMenu.h"
@@ -19,6 +20,7 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddTradeRibbonGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);
     AddCollectionFilterGroup(tab, browser);
+    AddCollectionLinksGroups(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);

@@ -11,6 +11,8 @@
 #include "app/ui/FormModulePlaceholder.h"
 #include "app/ui/FormVorelDlgStartApplication.h"
 #include "app/ui/MainBackstage.h"
+#include "app/ui/MainShellActions.h"
+#include "app/ShellLinks.h"
 #include "app/ui/ModuleForm.h"
 #include "app/ui/NavigationBar.h"
 #include "framework/ui/RibbonBar.h"
@@ -31,8 +33,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -44,7 +44,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -174,16 +173,16 @@ void TfrmVorelMain::CreateActions()
     acnHelpFile->setObjectName(QStringLiteral("acnHelpFile"));
     acnHelpFile->setShortcut(QKeySequence(Qt::Key_F1));
     acnHelpFile->setShortcutContext(Qt::ApplicationShortcut);
-    connect(acnHelpFile, &QAction::triggered, this, &TfrmVorelMain::OpenHelpFile);
+    connect(acnHelpFile, &QAction::triggered, this, [] { OpenManual(); });
     addAction(acnHelpFile);
 
     acnOnlineSupport = new QAction(style()->standardIcon(QStyle::SP_MessageBoxQuestion), QString(), this);
     acnOnlineSupport->setObjectName(QStringLiteral("acnOnlineSupport"));
-    connect(acnOnlineSupport, &QAction::triggered, this, [this] { OpenWebPage(QStringLiteral("/Support/")); });
+    connect(acnOnlineSupport, &QAction::triggered, this, [] { OpenWebServicePage(QStringLiteral("/Support/")); });
 
     acnHomepage = new QAction(style()->standardIcon(QStyle::SP_ComputerIcon), QString(), this);
     acnHomepage->setObjectName(QStringLiteral("acnHomepage"));
-    connect(acnHomepage, &QAction::triggered, this, [this] { OpenWebPage(QStringLiteral("/")); });
+    connect(acnHomepage, &QAction::triggered, this, [] { OpenWebServicePage(QStringLiteral("/")); });
 
     acnExit = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
     acnExit->setObjectName(QStringLiteral("acnExit"));
@@ -195,6 +194,7 @@ void TfrmVorelMain::CreateActions()
     acnBackstageClose->setObjectName(QStringLiteral("acnBackstageClose"));
     acnBackstageClose->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(acnBackstageClose, &QAction::triggered, this, [this] { ShowBackstage(false); });
+    FShellActions = new TMainShellActions(*this);
 }
 
 void TfrmVorelMain::CreateRibbon()
@@ -206,6 +206,7 @@ void TfrmVorelMain::CreateRibbon()
             [this] { ShowBackstage(FClientArea->currentWidget() != BackstageView); });
     connect(Ribbon, &TRibbonBar::TabClicked, this, [this] { ShowBackstage(false); });
     connect(Ribbon, &TRibbonBar::HelpButtonClicked, acnHelpFile, &QAction::trigger);
+    Ribbon->AddQuickAccess(FShellActions->acnSettings);
     Ribbon->AddQuickAccess(acnDatabaseManage);
 
     rtModulHome = Ribbon->AddTab(QStringLiteral("rtModulHome"), QString());
@@ -225,6 +226,7 @@ void TfrmVorelMain::CreateRibbon()
     tbHomeSupport->AddLargeButton(acnHelpFile);
     tbHomeSupport->AddLargeButton(acnOnlineSupport);
     tbHomeAbout = rtModulHome->AddGroup(QStringLiteral("tbHomeAbout"), QString());
+    tbHomeAbout->AddLargeButton(FShellActions->acnAbout);
     tbHomeAbout->AddLargeButton(acnHomepage);
     tsHomeExit = rtModulHome->AddGroup(QStringLiteral("tsHomeExit"), QString());
     tsHomeExit->AddLargeButton(acnExit);
@@ -308,7 +310,8 @@ void TfrmVorelMain::CreateClientArea()
 void TfrmVorelMain::CreateBackstage()
 {
     BackstageView = new TMainBackstage({acnBackstageClose, acnOpenDatabase, acnDatabaseManage, acnHelpFile,
-                                        acnOnlineSupport, acnHomepage, acnExit},
+                                        acnOnlineSupport, acnHomepage, acnExit, FShellActions->acnSettings,
+                                        FShellActions->acnContactUs},
                                        FClientArea);
     cbEditDatabaseList = BackstageView->DatabaseList();
     connect(BackstageView, &TMainBackstage::OpenChosenDatabase, this, &TfrmVorelMain::btnEditOpenClick);
@@ -444,9 +447,14 @@ void TfrmVorelMain::InitMainFlags()
 
 void TfrmVorelMain::ApplySkin()
 {
+    PreviewSkin(Settings.SkinName);
+}
+
+void TfrmVorelMain::PreviewSkin(const QString &skinName)
+{
     if (!DMTarnel)
         return;
-    DMTarnel->SkinController.SetSkinName(Settings.SkinName);
+    DMTarnel->SkinController.SetSkinName(skinName);
     QPalette palette = labCurrentDatabase->palette();
     palette.setColor(QPalette::WindowText,
                      IsDarkSkin(DMTarnel->SkinController.SkinName()) ? Qt::white : Qt::black);
@@ -882,18 +890,4 @@ void TfrmVorelMain::ShowBackstage(bool show)
 void TfrmVorelMain::SetAboutPanel()
 {
     BackstageView->ShowAbout(ApplicationTitle(), Settings.AppVersionShow);
-}
-
-void TfrmVorelMain::OpenHelpFile()
-{
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(program.absolutePath() + QLatin1Char('/') + program.completeBaseName() + ".chm"));
-}
-
-void TfrmVorelMain::OpenWebPage(const QString &path)
-{
-    const QUrl url(Settings.WebServiceBaseUrl + path);
-    if (url.scheme() == u"https" || url.scheme() == u"http")
-        QDesktopServices::openUrl(url);
 }

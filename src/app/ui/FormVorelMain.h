@@ -65,6 +65,8 @@ public:
     // window's state.
     void MngUserSettings(TUserSettingsAction action);
     void ApplySkin();
+    // Shows a skin without storing it (the settings dialog's preview).
+    void PreviewSkin(const QString &skinName);
     void ApplyScrollbarMode();
 
     // Modules and tabs.
@@ -148,10 +150,9 @@ private:
     void OpenDatabaseAndFollow(const QString &path);
     void acnDatabaseManageExecute();
     void UpdateModuleCommands();
-    void OpenHelpFile();
-    void OpenWebPage(const QString &path);
 
     THooks FHooks;
+    class TMainShellActions *FShellActions = nullptr;
     TRibbonBar *Ribbon;
     TRibbonTab *rtModulHome;
     TRibbonTab *rtModulCollections;

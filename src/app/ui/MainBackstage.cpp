@@ -48,6 +48,7 @@ TMainBackstage::TMainBackstage(const TActions &actions, QWidget *parent) : QWidg
         menu->addWidget(FPages[page]);
     }
     FPages[0]->setChecked(true);
+    menu->addWidget(menuButton(actions.Settings, this));
     menu->addWidget(menuButton(actions.Exit, this));
     menu->addStretch(1);
     layout->addLayout(menu);
@@ -114,6 +115,7 @@ QWidget *TMainBackstage::createHelpPage(const TActions &actions)
     auto *support = new QHBoxLayout;
     support->addWidget(pageButton(actions.HelpFile, page));
     support->addWidget(pageButton(actions.OnlineSupport, page));
+    support->addWidget(pageButton(actions.ContactUs, page));
     support->addWidget(pageButton(actions.Homepage, page));
     support->addStretch(1);
     help->addLayout(support);

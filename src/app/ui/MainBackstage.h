@@ -21,6 +21,8 @@ public:
         QAction *OnlineSupport;
         QAction *Homepage;
         QAction *Exit;
+        QAction *Settings;
+        QAction *ContactUs;
     };
 
     TMainBackstage(const TActions &actions, QWidget *parent);

@@ -1,6 +1,10 @@
 #include "MainWindowHooks.h"
 
 #include "app/ui/SynchroActions.h"
+#include "app/ui/FormVorelDlgFirstStart.h"
+#include "app/ui/FormVorelHome.h"
+#include "app/ui/MainShellActions.h"
+#include "app/ui/NavigationBar.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
@@ -20,8 +24,50 @@
 #include "framework/TarnSettings.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QTimer>
 #include <QLabel>
 #include <QToolButton>
+
+namespace {
+
+QWidget *CreateHomePage(TfrmVorelMain &window, TDMVorelon &vorelon)
+{
+    const auto runAction = [](QWidget *owner, const QString &name) {
+        if (auto *action = owner ? owner->findChild<QAction *>(name) : nullptr)
+            action->trigger();
+    };
+    static const char *const modules[] = {"acnModuleHome", "acnModuleCollection", "acnModuleStatistics"};
+    THomeHost host;
+    host.SetActiveGroup = [&window, runAction](int group) {
+        if (group >= 0 && group < 3)
+            runAction(&window, QString::fromLatin1(modules[group]));
+    };
+    host.RunMainAction = [&window, runAction](const QString &name) { runAction(&window, name); };
+    host.AskCollection = [&window, runAction](const QString &name) {
+        runAction(&window, QStringLiteral("acnModuleCollection"));
+        // Once the Collections tab has come forward.
+        QTimer::singleShot(0, &window, [&window, runAction, name] { runAction(window.FfrmVorelCollection, name); });
+    };
+    host.NavBarCollapsed = [&window] {
+        auto *bar = window.findChild<TNavigationBar *>(QStringLiteral("NavBar"));
+        return bar && bar->IsCollapsed();
+    };
+    host.SetNavBarCollapsed = [&window](bool collapsed) {
+        if (auto *bar = window.findChild<TNavigationBar *>(QStringLiteral("NavBar")))
+            bar->SetCollapsed(collapsed);
+    };
+    host.DatabaseName = [&vorelon] { return vorelon.FDatabaseName; };
+    host.DatabasePath = [&vorelon] { return vorelon.FDatabasePath; };
+    host.LastBackup = [&vorelon] {
+        CachedDataSet &info = vorelon.tabDatabaseInfo;
+        return info.Active() && !info.IsEmpty() ? info.Value(QStringLiteral("DATABASE_LAST_BACKUP")) : QVariant();
+    };
+    return new TfrmVorelHome(vorelon.FDConnection1, host);
+}
+
+}
 
 TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &lists)
 {
@@ -34,8 +80,10 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     hooks.CreateModuleForm = [&vorelon, &lists](TfrmVorelMain &window, int group) -> QWidget * {
         if (group == TfrmVorelMain::nbgStatistics)
             return new TfrmVorelStatistics(vorelon.FDConnection1, Settings);
+        if (group == TfrmVorelMain::nbgHome)
+            return CreateHomePage(window, vorelon);
         if (group != TfrmVorelMain::nbgCollections)
-            return nullptr; // Home comes later
+            return nullptr;
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
         ConnectBrowserStatusDialogs(*collection, &window);
@@ -96,6 +144,21 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     };
     hooks.CreateRecordEditor = [&vorelon, &lists]() -> QWidget * {
         return new TfrmVorelCollectionAddSingle(vorelon, lists);
+    };
+    return hooks;
+}
+
+TfrmVorelMain::THooks WithStartupOffers(TfrmVorelMain::THooks hooks, TDMVorelon &vorelon)
+{
+    hooks.CheckIfUpdateAvailable = [&vorelon] {
+        if (auto *window = qobject_cast<TfrmVorelMain *>(vorelon.frmVorelMain))
+            if (auto *actions = window->findChild<TMainShellActions *>())
+                actions->CheckIfUpdateAvailable();
+    };
+    hooks.ShowStartingTips = [](QWidget *parent) {
+        TfrmVorelDlgFirstStart tips(parent);
+        tips.exec();
+        return tips.chkDontShowMeAgain->isChecked();
     };
     return hooks;
 }

@@ -44,6 +44,12 @@ void SetScrollbarMode(QWidget *form)
         QMetaObject::invokeMethod(form, "SetScrollbarMode", Qt::DirectConnection);
 }
 
+void Call(QWidget *form, const char *method)
+{
+    if (offers(form, (QByteArray(method) + "()").constData()))
+        QMetaObject::invokeMethod(form, method, Qt::DirectConnection);
+}
+
 void CallWithBool(QWidget *form, const char *method, bool value)
 {
     if (offers(form, (QByteArray(method) + "(bool)").constData()))

@@ -23,5 +23,7 @@ void FormActivate(QWidget *form, bool forceRefresh);
 void SetScrollbarMode(QWidget *form);
 // Calls a method of one bool argument when the form offers it.
 void CallWithBool(QWidget *form, const char *method, bool value);
+// Calls a method without arguments when the form offers it.
+void Call(QWidget *form, const char *method);
 
 }

@@ -1,6 +1,7 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/CollectionBulkEditActions.h"
 #include "collection/ui/CollectionRecordActions.h"
+#include "collection/ui/CollectionLinkActions.h"
 #include "collection/ui/CollectionPrintPreviewAction.h"
 #include "collection/ui/CollectionFilterActions.h"
 #include "collection/ui/FilterBuilderStrip.h"
@@ -126,6 +127,11 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     SetScrollbarMode();
     loadSettings();
     FRecordActions = new CollectionRecordActions(tabCollectionList, this, DMVorelon);
+    FLinkActions = new CollectionLinkActions(tabCollectionList, this);
+    FLinkActions->EnglishCountryName = [this](const QVariant &countryId) {
+        return FConnection.ExecSQLScalar(QStringLiteral("SELECT NAME_EN FROM VRL_COUNTRY WHERE ID = ?"), {countryId})
+            .toString();
+    };
     FRecordActions->SelectedRows = [this] {
         QList<int> rows;
         for (const QModelIndex &index : dbgList->DetailsTable()->selectionModel()->selectedRows())

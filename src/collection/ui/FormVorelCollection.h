@@ -169,6 +169,7 @@ public:
     class CollectionRecordActions *FRecordActions = nullptr;
     // "Edit Multi Stamps", "Edit Multi Quantities", "Edit Keyword", "Edit Status".
     class CollectionBulkEditActions *FBulkEditActions = nullptr;
+    class CollectionLinkActions *FLinkActions = nullptr;
     // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
     const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
