@@ -9,6 +9,7 @@
 #include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "exchange/ui/ExportDialogOpeners.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/ImportDatabaseWizard.h"
@@ -58,6 +59,14 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             TfrmVorelCollectionAddQuantity dialog(lists, collection);
             dialog.SetDataSet(&rows);
             return dialog.exec() == QDialog::Accepted;
+        };
+        TExportActionSteps &exports = collection->FExportSteps;
+        exports.HideDownloadDialog = collection->FRecordActions->HideDownloadDialog;
+        exports.ShowModalActive = [&window](bool active) { window.FShowModalActive = active; };
+        exports.OpenText = [&vorelon, &window](const TExportHandOver &h) { OpenTextExportDialog(vorelon.FDConnection1, h, &window); };
+        exports.OpenHtml = [&vorelon, &window](const TExportHandOver &h) { OpenHtmlExportDialog(vorelon.FDConnection1, h, &window); };
+        exports.OpenImages = [&vorelon, &window](const TExportHandOver &h) {
+            OpenImagesExportDialog(vorelon.FDConnection1, h, &window);
         };
         TImportActionSteps &imports = collection->FImportSteps;
         imports.ShowModalActive = [&window](bool active, bool databaseManage) {
