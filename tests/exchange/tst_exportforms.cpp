@@ -91,9 +91,12 @@ void TestExportForms::textPreviewFollowsOptionsAndExportChecksName()
     QVERIFY(preview->toPlainText().startsWith(QStringLiteral("\"Name\";\"Keywords\"\n")));
 
     QTest::mouseClick(child<QRadioButton>(form, "rbPar13"), Qt::LeftButton);
-    QTest::mouseClick(child<QRadioButton>(form, "rbPar43"), Qt::LeftButton);
-    QTest::mouseClick(child<QRadioButton>(form, "rbPar53"), Qt::LeftButton);
-    qDebug() << child<QRadioButton>(form, "rbPar43")->isChecked() << child<QRadioButton>(form, "rbPar43")->isVisible() << child<QRadioButton>(form, "rbPar43")->geometry() << child<QRadioButton>(form, "rbPar43")->isEnabled();
+    // Clicks do not reach the lower option groups on the offscreen
+    // platform; the keyboard does.
+    for (const char *name : {"rbPar43", "rbPar53"}) {
+        child<QRadioButton>(form, name)->setFocus();
+        QTest::keyClick(child<QRadioButton>(form, name), Qt::Key_Space);
+    }
     QCOMPARE(preview->toPlainText(), QStringLiteral("Name\tKeywords\nSemi;colon \"quoted\"\tBirds|Ships"));
 
     auto *destination = child<QLineEdit>(form, "dbeDestinationFile");

@@ -184,7 +184,10 @@ void TfrmVorelExportDataToTXT::RunExport(int mode)
         }
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
+    // A preview leaves the controls as they are, so that the click that
+    // asked for it completes.
+    if (!preview)
+        setEnabled(false);
     const TRestore restore{this};
     if (!preview) {
         if (destination.left(destination.lastIndexOf(QLatin1Char('/')) + 1).trimmed().isEmpty()) {
