@@ -4,6 +4,7 @@
 #include "app/ui/CollectionLinksRibbonGroups.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/DataExportMenu.h"
 #include "app/ui/DataImportMenu.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchSetup.h"
@@ -24,4 +25,5 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);
+    AddDataExportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubExportData")), browser);
 }

@@ -17,6 +17,7 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/FormVorelListQuantity.h"
+#include "exchange/ui/ExportDialogOpeners.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/ImportDatabaseWizard.h"
@@ -120,6 +121,14 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         if (DMVorelTemp)
             CreateSynchroActions(collection, window.findChild<QToolButton *>(QStringLiteral("btnCollectionSynchro")),
                                  ProgramSynchroSteps(window, *collection, vorelon, *DMVorelTemp));
+        TExportActionSteps &exports = collection->FExportSteps;
+        exports.HideDownloadDialog = collection->FRecordActions->HideDownloadDialog;
+        exports.ShowModalActive = [&window](bool active) { window.FShowModalActive = active; };
+        exports.OpenText = [&vorelon, &window](const TExportHandOver &h) { OpenTextExportDialog(vorelon.FDConnection1, h, &window); };
+        exports.OpenHtml = [&vorelon, &window](const TExportHandOver &h) { OpenHtmlExportDialog(vorelon.FDConnection1, h, &window); };
+        exports.OpenImages = [&vorelon, &window](const TExportHandOver &h) {
+            OpenImagesExportDialog(vorelon.FDConnection1, h, &window);
+        };
         TImportActionSteps &imports = collection->FImportSteps;
         imports.ShowModalActive = [&window](bool active, bool databaseManage) {
             window.FShowModalActive = active;

@@ -115,6 +115,31 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FImportSteps.DataControls = [this](bool enable) { MngGridEvents(enable); };
     FImportSteps.ReloadRecords = [this] { SetDataSetMain(true, -1); };
     CreateImportActions(this, FImportSteps);
+    FExportSteps.HandOver = [this] {
+        TExportHandOver handOver;
+        handOver.MainFormItems = int(FRecCount);
+        handOver.AllItems = FConnection.ExecSQLScalar(CollectionStatisticsCountStatement()).toInt();
+        handOver.Where = FMain->FWhere;
+        handOver.OrderBy = FMain->FOrderBy;
+        QTableView *view = dbgList->CurrentTable();
+        handOver.MainFields = view ? VisibleColumnFields(view) : CollectionCardColumns();
+        if (view) {
+            const QModelIndexList rows = view->selectionModel()->selectedRows();
+            handOver.SelectedItems = int(rows.size());
+            const int id = tabCollectionList.FieldIndex(QStringLiteral("ID"));
+            if (rows.size() == 1)
+                handOver.ItemIds << QString::number(currentRecordId());
+            else
+                for (const QModelIndex &row : rows)
+                    handOver.ItemIds << tabCollectionList.ValueAt(row.row(), id).toString();
+        }
+        handOver.Quantities = VisibleColumnFields(panBottomDetail->dbgQuantites);
+        handOver.Purchases = VisibleColumnFields(panBottomDetail->dbgPurchased);
+        handOver.Sales = VisibleColumnFields(panBottomDetail->dbgSales);
+        handOver.SortFields = FSortFields;
+        return handOver;
+    };
+    CreateExportActions(this, FExportSteps);
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.

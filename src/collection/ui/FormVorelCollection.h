@@ -8,6 +8,7 @@
 #include "collection/StatusPaneLists.h"
 #include "collection/StatusTree.h"
 #include "collection/ThumbnailCache.h"
+#include "collection/ui/CollectionExportActions.h"
 #include "collection/ui/CollectionImportActions.h"
 #include "database/CachedDataSet.h"
 #include "framework/ui/TarnTDI.h"
@@ -116,6 +117,8 @@ public:
     // sets closed, the status lists, "View by" list, status tree and records
     // read again under the loading dialog.
     void ReloadAfterSynchro();
+    // The export actions' hooks; the main window sets the dialogs.
+    TExportActionSteps FExportSteps;
     // The row dialogs of the holdings, purchase and sale actions, on the
     // given row in insert or edit state; true on OK. multiText: the line
     // naming the selected records, empty for one.

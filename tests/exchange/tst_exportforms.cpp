@@ -1,0 +1,141 @@
+// The text and picture export dialogs driven by clicks on a real
+// collection file.
+#include "ExportFixture.h"
+
+#include "database/FDConnection.h"
+#include "exchange/ui/FormVorelExportDataToTXT.h"
+#include "exchange/ui/FormVorelExportImages.h"
+#include "support/FailOnWarning.h"
+#include "support/TestPaths.h"
+
+#include <QtTest>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <memory>
+
+class TestExportForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { failOnAnyWarning(); }
+    void textPreviewFollowsOptionsAndExportChecksName();
+    void picturesOfSelectedRecord();
+
+private:
+    std::unique_ptr<TFDConnection> FConnection;
+};
+
+namespace {
+
+template <typename T>
+T *child(QWidget &form, const char *name)
+{
+    T *widget = form.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qWarning("missing %s", name);
+    return widget;
+}
+
+// The ribbon button of a form's action.
+QToolButton *actionButton(QWidget &form, const char *action)
+{
+    for (QToolButton *button : form.findChildren<QToolButton *>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String(action))
+            return button;
+    qWarning("no button for %s", action);
+    return nullptr;
+}
+
+// Answers the next message box with OK and keeps its text.
+void answerNextMessage(QObject *context, QString &text)
+{
+    QTimer::singleShot(0, context, [&text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        box->accept();
+    });
+}
+
+}
+
+void TestExportForms::initTestCase()
+{
+    const QString path = CreateCollectionFixture(QStringLiteral("export_forms"), ExportFixtureRows());
+    QVERIFY(!path.isEmpty());
+    FConnection = std::make_unique<TFDConnection>(QStringLiteral("FDConnection1"));
+    FConnection->SetDatabase(path);
+    FConnection->Open();
+}
+
+void TestExportForms::textPreviewFollowsOptionsAndExportChecksName()
+{
+    const QString profiles = TestPaths::freshFolder(QStringLiteral("txt")) + QStringLiteral("/ExportTXT.ini");
+    TfrmVorelExportDataToTXT form(*FConnection, ExportTestCatalogues(), profiles);
+    form.State().FiMainFormItems = 3;
+    form.State().FiSelectedItems = 1;
+    form.State().FstItemsIDs = {"42"};
+    form.State().FstExportFieldsMainForm.Main = {"NAME", "KEYWORDS"};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(child<QRadioButton>(form, "rbPar13")->text(), QStringLiteral("Selected Records (1)"));
+    auto *preview = child<QPlainTextEdit>(form, "memPreview");
+    QCOMPARE(preview->toPlainText().split('\n').size(), 4);
+    QVERIFY(preview->toPlainText().startsWith(QStringLiteral("\"Name\";\"Keywords\"\n")));
+
+    QTest::mouseClick(child<QRadioButton>(form, "rbPar13"), Qt::LeftButton);
+    // Clicks do not reach the lower option groups on the offscreen
+    // platform; the keyboard does.
+    for (const char *name : {"rbPar43", "rbPar53"}) {
+        child<QRadioButton>(form, name)->setFocus();
+        QTest::keyClick(child<QRadioButton>(form, name), Qt::Key_Space);
+    }
+    QCOMPARE(preview->toPlainText(), QStringLiteral("Name\tKeywords\nSemi;colon \"quoted\"\tBirds|Ships"));
+
+    auto *destination = child<QLineEdit>(form, "dbeDestinationFile");
+    destination->clear();
+    QTest::keyClicks(destination, QStringLiteral("x"));
+    QString message;
+    answerNextMessage(this, message);
+    QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
+    QCOMPARE(message, QStringLiteral("Could not create file: 'x.txt'"));
+    QVERIFY(form.isVisible());
+
+    const QString file = TestPaths::freshFolder(QStringLiteral("txt-out")) + QStringLiteral("/out.TXT");
+    destination->setText(file);
+    answerNextMessage(this, message);
+    QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
+    QCOMPARE(message, QStringLiteral("1 Records exported to \"%1.txt\"").arg(file));
+    QVERIFY(!form.isVisible());
+    QFile written(file + QStringLiteral(".txt"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("Name\tKeywords\r\nSemi;colon \"quoted\"\tBirds|Ships\r\n"));
+}
+
+void TestExportForms::picturesOfSelectedRecord()
+{
+    TfrmVorelExportImages form(*FConnection);
+    form.State().FiAllItems = 3;
+    form.State().FiSelectedItems = 1;
+    form.State().FstItemsIDs = {"1234567"};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(child<QRadioButton>(form, "rbPar13"), Qt::LeftButton);
+    const QString folder = TestPaths::freshFolder(QStringLiteral("pictures-form"));
+    child<QLineEdit>(form, "dbeDestinationPath")->setText(folder);
+    QString message;
+    answerNextMessage(this, message);
+    QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
+    QCOMPARE(message, QStringLiteral("1 Records exported to \"%1/\"").arg(folder));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"1234567.jpg"});
+}
+
+QTEST_MAIN(TestExportForms)
+#include "tst_exportforms.moc"
