@@ -4,7 +4,10 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DatabaseMaintenance.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "database/ui/FormVorelDatabaseBackupRestore.h"
+#include "database/ui/FormVorelDatabaseManage.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/BrowserStatusDialogs.h"
 #include "editing/ui/FormVorelCollectionAddSingle.h"
@@ -83,6 +86,24 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     };
     hooks.CreateRecordEditor = [&vorelon, &lists]() -> QWidget * {
         return new TfrmVorelCollectionAddSingle(vorelon, lists);
+    };
+    hooks.ManageDatabase = [&vorelon, &lists](TfrmVorelMain &window) {
+        TDatabaseMaintenance maintenance(vorelon, [&lists] { lists.SetDataSetApplicationStart(); });
+        TfrmVorelDatabaseManage dialog(vorelon, maintenance);
+        window.FShowModalActive = window.FbDatabaseManage = true;
+        dialog.exec();
+        window.FShowModalActive = window.FbDatabaseManage = false;
+        return TfrmVorelMain::THooks::TDatabaseManageResult{dialog.bDatabaseChange, dialog.bDatabaseListChange,
+                                                            dialog.bDatabaseRestore, dialog.bDatabaseBackup,
+                                                            dialog.bDatabaseChecked};
+    };
+    hooks.BackupRestoreDatabase = [&vorelon, &lists](QWidget *parent, int formType) {
+        if (!vorelon.FDConnection1.Connected())
+            return false;
+        TDatabaseMaintenance maintenance(vorelon, [&lists] { lists.SetDataSetApplicationStart(); });
+        TfrmVorelDatabaseBackupRestore dialog(vorelon, maintenance, parent);
+        dialog.FFormType = formType;
+        return dialog.exec() == QDialog::Accepted;
     };
     return hooks;
 }
