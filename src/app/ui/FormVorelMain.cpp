@@ -168,7 +168,7 @@ void TfrmVorelMain::CreateActions()
     acnDatabaseManage->setObjectName(QStringLiteral("acnDatabaseManage"));
     acnDatabaseManage->setEnabled(bool(FHooks.ManageDatabase));
     connect(acnDatabaseManage, &QAction::triggered, this, &TfrmVorelMain::acnDatabaseManageExecute);
-
+    CreateDatabaseBackupActions();
     acnHelpFile = new QAction(style()->standardIcon(QStyle::SP_DialogHelpButton), QString(), this);
     acnHelpFile->setObjectName(QStringLiteral("acnHelpFile"));
     acnHelpFile->setShortcut(QKeySequence(Qt::Key_F1));
@@ -824,12 +824,12 @@ void TfrmVorelMain::acnDatabaseManageExecute()
 {
     if (!FHooks.ManageDatabase || Downloading(true))
         return;
-    const THooks::TDatabaseManageResult result = FHooks.ManageDatabase(this);
-    if (result.DatabaseChanged)
+    const THooks::TDatabaseManageResult result = FHooks.ManageDatabase(*this);
+    if (result.DatabaseChange || result.DatabaseRestore || result.DatabaseChecked)
         DatabaseChanged();
-    else if (result.Backup)
+    else if (result.DatabaseBackup)
         DatabaseAfterBackup();
-    else if (result.ListChanged)
+    else if (result.DatabaseListChange)
         FillDatabaseLists();
 }
 

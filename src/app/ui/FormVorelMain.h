@@ -49,13 +49,20 @@ public:
         std::function<void()> CheckIfUpdateAvailable;
         // Shows the starting tips; true when "don't show again" was ticked.
         std::function<bool(QWidget *parent)> ShowStartingTips;
-        // The database management dialog; reports what it changed.
+        // The database management dialog, shown with the window's modal
+        // flags set; reports what it changed.
         struct TDatabaseManageResult {
-            bool DatabaseChanged = false; // a change, restore or check
-            bool Backup = false;
-            bool ListChanged = false;
+            bool DatabaseChange = false;
+            bool DatabaseListChange = false;
+            bool DatabaseRestore = false;
+            bool DatabaseBackup = false;
+            bool DatabaseChecked = false;
         };
-        std::function<TDatabaseManageResult(QWidget *parent)> ManageDatabase;
+        std::function<TDatabaseManageResult(TfrmVorelMain &window)> ManageDatabase;
+        // The engine backup (formType 1) or restore (2) dialog of the open
+        // database; true when it ended with a success. Not shown without a
+        // connected database.
+        std::function<bool(QWidget *parent, int formType)> BackupRestoreDatabase;
     };
 
     explicit TfrmVorelMain(const THooks &hooks = {}, QWidget *parent = nullptr);
@@ -149,6 +156,10 @@ private:
     void acnOpenDatabaseExecute();
     void OpenDatabaseAndFollow(const QString &path);
     void acnDatabaseManageExecute();
+    // "Backup" and "Restore" (DatabaseBackupActions.cpp).
+    void CreateDatabaseBackupActions();
+    void acnDatabaseBackupExecute();
+    void acnDatabaseRestoreExecute();
     void UpdateModuleCommands();
 
     THooks FHooks;
@@ -182,6 +193,8 @@ private:
     QAction *acnModuleStatistics;
     QAction *acnOpenDatabase;
     QAction *acnDatabaseManage;
+    QAction *acnDatabaseBackup;
+    QAction *acnDatabaseRestore;
     QAction *acnHelpFile;
     QAction *acnOnlineSupport;
     QAction *acnHomepage;

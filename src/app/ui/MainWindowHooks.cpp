@@ -10,7 +10,10 @@
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DatabaseMaintenance.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "database/ui/FormVorelDatabaseBackupRestore.h"
+#include "database/ui/FormVorelDatabaseManage.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/BrowserBulkEditDialogs.h"
 #include "editing/ui/BrowserStatusDialogs.h"
@@ -153,6 +156,24 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     };
     hooks.CreateRecordEditor = [&vorelon, &lists]() -> QWidget * {
         return new TfrmVorelCollectionAddSingle(vorelon, lists);
+    };
+    hooks.ManageDatabase = [&vorelon, &lists](TfrmVorelMain &window) {
+        TDatabaseMaintenance maintenance(vorelon, [&lists] { lists.SetDataSetApplicationStart(); });
+        TfrmVorelDatabaseManage dialog(vorelon, maintenance);
+        window.FShowModalActive = window.FbDatabaseManage = true;
+        dialog.exec();
+        window.FShowModalActive = window.FbDatabaseManage = false;
+        return TfrmVorelMain::THooks::TDatabaseManageResult{dialog.bDatabaseChange, dialog.bDatabaseListChange,
+                                                            dialog.bDatabaseRestore, dialog.bDatabaseBackup,
+                                                            dialog.bDatabaseChecked};
+    };
+    hooks.BackupRestoreDatabase = [&vorelon, &lists](QWidget *parent, int formType) {
+        if (!vorelon.FDConnection1.Connected())
+            return false;
+        TDatabaseMaintenance maintenance(vorelon, [&lists] { lists.SetDataSetApplicationStart(); });
+        TfrmVorelDatabaseBackupRestore dialog(vorelon, maintenance, parent);
+        dialog.FFormType = formType;
+        return dialog.exec() == QDialog::Accepted;
     };
     return hooks;
 }
