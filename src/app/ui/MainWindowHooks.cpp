@@ -1,8 +1,11 @@
 #include "MainWindowHooks.h"
 
+#include "app/ui/ModuleForm.h"
+#include "collection/StatusTreeModel.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
+#include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
@@ -28,10 +31,16 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
     hooks.CreateModuleForm = [&vorelon, &lists](TfrmVorelMain &window, int group) -> QWidget * {
         if (group == TfrmVorelMain::nbgStatistics)
-            return new TfrmVorelStatistics(vorelon.FDConnection1, Settings);
+            return new TfrmVorelStatistics(vorelon.FDConnection1, Settings,
+                                           {&lists, DMVorelTemp, [&window] { return window.FShowModalActive; }});
         if (group != TfrmVorelMain::nbgCollections)
             return nullptr; // Home comes later
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
+        // The statistics page's status tree follows every rebuild of the browser's.
+        if (auto *statusTree = collection->findChild<StatusTreeModel *>())
+            QObject::connect(statusTree, &QAbstractItemModel::modelReset, &window, [&window] {
+                ModuleForm::CallWithBool(window.FfrmVorelStatistics, "SetViewByStatusGrid", true);
+            });
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
         ConnectBrowserStatusDialogs(*collection, &window);
         collection->FRecordActions->Editor = [&window] {
