@@ -11,6 +11,8 @@
 #include "exchange/ui/StatisticsWheelHook.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
 
@@ -128,9 +130,17 @@ void TfrmVorelStatistics::CreateActions()
     }
     connect(acnClearFilter, &QAction::triggered, this, &TfrmVorelStatistics::ClearFilter);
     connect(acnPrintPreview, &QAction::triggered, this, &TfrmVorelStatistics::PrintPreview);
-    connect(acnExportViewXLSX, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xlsx); });
-    connect(acnExportViewXML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xml); });
-    connect(acnExportViewHTML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Html); });
+    const std::pair<QAction *, TViewExportFormat> exports[] = {{acnExportViewXLSX, TViewExportFormat::Xlsx},
+                                                               {acnExportViewXML, TViewExportFormat::Xml},
+                                                               {acnExportViewHTML, TViewExportFormat::Html}};
+    for (const auto &[action, format] : exports)
+        connect(action, &QAction::triggered, this, [this, format = format] {
+            try {
+                ExportView(format);
+            } catch (const EError &error) {
+                UserPrompt::current().showError(error.message());
+            }
+        });
 }
 
 void TfrmVorelStatistics::CreateControls()
@@ -249,7 +259,12 @@ void TfrmVorelStatistics::RunBehindLoading(const std::function<void()> &work)
             QApplication::restoreOverrideCursor();
         }
     } cleanup{this};
-    work();
+    // The page stays usable with what the rows hold; the user reads why.
+    try {
+        work();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
 }
 
 void TfrmVorelStatistics::FormShow()
