@@ -75,6 +75,7 @@ void TestFormVorelStatistics::openForm()
     FForm = std::make_unique<TfrmVorelStatistics>(*FConnection, FSettings);
     FForm->resize(900, 600);
     FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     QTRY_VERIFY(!chart()->ShownCategories().isEmpty());
 }
 
@@ -98,7 +99,7 @@ void TestFormVorelStatistics::valueChangeRunsNoQuery()
     QTest::keyClick(value, Qt::Key_Up);
     QCOMPARE(chart()->SeriesCaption(), QStringLiteral("Record Count"));
     QVERIFY(!chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
-    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("dbeFilterString"));
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
 }
@@ -138,12 +139,13 @@ void TestFormVorelStatistics::clearFilterReloadsOnlyWhenFiltered()
     addRecord(51, "Zanzibar");
     FForm->acnClearFilter->trigger();
     QVERIFY(!chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
-    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+    auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("dbeFilterString"));
+    QTest::mouseClick(search, Qt::LeftButton);
     QTest::keyClicks(search, QStringLiteral("Al"));
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(chart()->ShownCategories(), QStringList{QStringLiteral("Austria")});
     FForm->acnClearFilter->trigger();
-    QVERIFY(search->text().isEmpty());
+    QCOMPARE(search->text(), QStringLiteral("Filter Records"));
     QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
 }
 
@@ -192,10 +194,11 @@ void TestFormVorelStatistics::screenshotsOnTheSampleData()
     sample.Open();
     QVERIFY(InsertSampleData(sample, TestPaths::sourceDir() + QStringLiteral("/resources/Resource/SampleData.dat")) > 0);
     QWidget host;
-    auto *form = new TfrmVorelStatistics(sample, FSettings);
+    // Gone before the host: the page keeps its side panel, the host only shows it.
+    const auto form = std::make_unique<TfrmVorelStatistics>(sample, FSettings);
     auto *layout = new QHBoxLayout(&host);
     layout->addWidget(form->pnlNavBarControl());
-    layout->addWidget(form, 1);
+    layout->addWidget(form.get(), 1);
     form->pnlNavBarControl()->show();
     host.resize(1100, 650);
     host.show();

@@ -309,9 +309,25 @@ void TestStatisticsDataSet::viewExportsReadBack()
                                                "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):\n"
                                                "  print('|'.join('' if v is None else str(v) for v in r[:7]), r[-2])"),
                                 folder + QStringLiteral("/view.xlsx"));
-    QCOMPARE(rows.split(u'\n'), (QStringList{"Series|Count|Have Qty.|Wish Qty.|Trade Qty.|Sell Qty.|Have Qty. Purchase Value",
-                                             "  [UNDEFINED]|2|1|0|0|0|8 9.00", "<b>&|1|0|1|0|0|1 0.00",
-                                             "Count: 2|3|1|1|0|0|9 9.00"}));
+    const QStringList expected{"Series|Count|Have Qty.|Wish Qty.|Trade Qty.|Sell Qty.|Have Qty. Purchase Value",
+                               "  [UNDEFINED]|2|1|0|0|0|8 9.00", "<b>&|1|0|1|0|0|1 0.00", "Count: 2|3|1|1|0|0|9 9.00"};
+    QCOMPARE(rows.split(u'\n'), expected);
+    // LibreOffice reads the same cells from the XML spreadsheet.
+    const QString office = TestPaths::freshFolder(QStringLiteral("views-lo"));
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"),
+               {QStringLiteral("-env:UserInstallation=file://") + TestPaths::freshFolder(QStringLiteral("lo-profile")),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"), QStringLiteral("--outdir"), office,
+                folder + QStringLiteral("/view.xml")});
+    QVERIFY(soffice.waitForFinished(120000));
+    const QString read = python(QStringLiteral("import csv,sys\n"
+                                               "for r in csv.reader(open(sys.argv[1],encoding='utf-8'),delimiter=';'):\n"
+                                               "  print('|'.join(r[:7]), r[-2])"),
+                                office + QStringLiteral("/view.csv"));
+    // Its numbers as numbers: the two decimals are the view's format.
+    QCOMPARE(read.split(u'\n'), (QStringList{expected.first(), "  [UNDEFINED]|2|1|0|0|0|8 9", "<b>&|1|0|1|0|0|1 0",
+                                              "Count: 2|3|1|1|0|0|9 9"}));
     QCOMPARE(python(QStringLiteral("import subprocess,sys\n"
                                    "print(subprocess.run(['xmllint','--noout',sys.argv[1]]).returncode)"),
                     folder + QStringLiteral("/view.xml")),

@@ -5,6 +5,8 @@
 #include "app/ui/FormVorelHome.h"
 #include "app/ui/MainShellActions.h"
 #include "app/ui/NavigationBar.h"
+#include "app/ui/ModuleForm.h"
+#include "collection/StatusTreeModel.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
@@ -83,12 +85,18 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
     hooks.UpdateLookupLanguage = [&lists] { lists.UpdateLanguage(); };
     hooks.CreateModuleForm = [&vorelon, &lists](TfrmVorelMain &window, int group) -> QWidget * {
         if (group == TfrmVorelMain::nbgStatistics)
-            return new TfrmVorelStatistics(vorelon.FDConnection1, Settings);
+            return new TfrmVorelStatistics(vorelon.FDConnection1, Settings,
+                                           {&lists, DMVorelTemp, [&window] { return window.FShowModalActive; }});
         if (group == TfrmVorelMain::nbgHome)
             return CreateHomePage(window, vorelon);
         if (group != TfrmVorelMain::nbgCollections)
             return nullptr;
         auto *collection = new TfrmVorelCollection(vorelon.FDConnection1);
+        // The statistics page's status tree follows every rebuild of the browser's.
+        if (auto *statusTree = collection->findChild<StatusTreeModel *>())
+            QObject::connect(statusTree, &QAbstractItemModel::modelReset, &window, [&window] {
+                ModuleForm::CallWithBool(window.FfrmVorelStatistics, "SetViewByStatusGrid", true);
+            });
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
         ConnectBrowserStatusDialogs(*collection, &window);
         ConnectBrowserBulkEditDialogs(*collection->FBulkEditActions, lists, vorelon.FDConnection1, collection);

@@ -61,6 +61,7 @@ void AddStatisticsGroups(TRibbonTab *tab, QWidget *statistics)
     for (const auto &diagram : diagrams)
         view->AddLargeButton(action(diagram[0]))->setObjectName(QLatin1String(diagram[1]));
     TRibbonGroup *search = tab->AddGroup(QStringLiteral("tbStatSearch"), QString());
+    search->AddLargeButton(action("acnAdvancedFilter"))->setObjectName(QStringLiteral("btnStatisticsAdvancedFilter"));
     search->AddLargeButton(action("acnClearFilter"))->setObjectName(QStringLiteral("btnStatisticsClearFilter"));
     search->AddLargeButton(action("acnPrintPreview"))->setObjectName(QStringLiteral("btnStatisticsPrintPreview"));
     TRibbonGroup *exports = tab->AddGroup(QStringLiteral("tbStatExport"), QString());

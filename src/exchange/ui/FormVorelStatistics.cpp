@@ -5,9 +5,14 @@
 #include "exchange/StatisticsSql.h"
 #include "exchange/StatisticsTable.h"
 #include "exchange/ui/StatisticsChart.h"
+#include "exchange/ui/StatisticsFilterPanel.h"
+#include "exchange/ui/StatisticsStatusBox.h"
 #include "exchange/ui/StatisticsTableView.h"
+#include "exchange/ui/StatisticsWheelHook.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
 
@@ -17,9 +22,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,19 +76,25 @@ QComboBox *Combo(const char *name, QWidget *parent)
 
 }
 
-TfrmVorelStatistics::TfrmVorelStatistics(TFDConnection &connection, TSettings &settings, QWidget *parent)
-    : TTarnTDIChildForm(parent), FConnection(connection), FSettings(settings), FData(connection)
+TfrmVorelStatistics::TfrmVorelStatistics(TFDConnection &connection, TSettings &settings, TStatisticsPageModules modules,
+                                         QWidget *parent)
+    : TTarnTDIChildForm(parent), FConnection(connection), FSettings(settings), FModules(std::move(modules)),
+      FData(connection)
 {
     setObjectName(QStringLiteral("frmVorelStatistics"));
     setWindowTitle(tr("Statistics"));
     CreateActions();
     CreateControls();
+    Retranslate();
     FNavBarControl = pnlNavBar;
     pnlNavBar->hide();
     const int first = FSettings.QuickFilterViewByDefaultParamters + 1;
     cbViewBy->setCurrentIndex(first < cbViewBy->count() ? first : 1);
     SetViewByLayout();
+    SetCustomFieldName();
     ManageGeneralSettings(true);
+    FWheelHook = new StatisticsWheelHook(FModules.ShowModalActive, this);
+    connect(FWheelHook, &StatisticsWheelHook::Turned, tvStatisticsChart, &TStatisticsChart::ScrollLines);
 }
 
 TfrmVorelStatistics::~TfrmVorelStatistics()
@@ -105,6 +116,8 @@ void TfrmVorelStatistics::CreateActions()
     acnViewColumn = make("acnViewColumn", tr("Column Diagram"));
     acnViewLine = make("acnViewLine", tr("Line Diagram"));
     acnViewPie = make("acnViewPie", tr("Pie Diagram"));
+    acnAdvancedFilter = make("acnAdvancedFilter", tr("Advanced Filter"));
+    acnAdvancedFilter->setCheckable(true);
     acnClearFilter = make("acnClearFilter", tr("Clear Filter"));
     acnPrintPreview = make("acnPrintPreview", tr("Print Preview"));
     acnExportViewXLSX = make("acnExportViewXLSX", tr("Export to Excel (*.xlsx)"));
@@ -117,9 +130,17 @@ void TfrmVorelStatistics::CreateActions()
     }
     connect(acnClearFilter, &QAction::triggered, this, &TfrmVorelStatistics::ClearFilter);
     connect(acnPrintPreview, &QAction::triggered, this, &TfrmVorelStatistics::PrintPreview);
-    connect(acnExportViewXLSX, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xlsx); });
-    connect(acnExportViewXML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Xml); });
-    connect(acnExportViewHTML, &QAction::triggered, this, [this] { ExportView(TViewExportFormat::Html); });
+    const std::pair<QAction *, TViewExportFormat> exports[] = {{acnExportViewXLSX, TViewExportFormat::Xlsx},
+                                                               {acnExportViewXML, TViewExportFormat::Xml},
+                                                               {acnExportViewHTML, TViewExportFormat::Html}};
+    for (const auto &[action, format] : exports)
+        connect(action, &QAction::triggered, this, [this, format = format] {
+            try {
+                ExportView(format);
+            } catch (const EError &error) {
+                UserPrompt::current().showError(error.message());
+            }
+        });
 }
 
 void TfrmVorelStatistics::CreateControls()
@@ -128,56 +149,65 @@ void TfrmVorelStatistics::CreateControls()
     pnlNavBar->setObjectName(QStringLiteral("pnlNavBar"));
     pnlNavBar->setProperty("Tag", 1);
     auto *side = new QVBoxLayout(pnlNavBar);
-    side->addWidget(new QLabel(tr("Quick Filter"), pnlNavBar));
+    auto *labQuickFilter = new QLabel(pnlNavBar);
+    labQuickFilter->setObjectName(QStringLiteral("labQuickFilter"));
+    side->addWidget(labQuickFilter);
+    grpStatus = new StatisticsStatusBox(pnlNavBar);
+    side->addWidget(grpStatus);
 
-    auto *viewBy = new QGroupBox(tr("View by"), pnlNavBar);
+    auto *viewBy = new QGroupBox(pnlNavBar);
+    viewBy->setObjectName(QStringLiteral("grpViewBy"));
     auto *viewByLayout = new QVBoxLayout(viewBy);
     cbViewBy = Combo("cbViewBy", viewBy);
-    for (const QString &caption : StatisticsDimensionCaptions())
-        cbViewBy->addItem(tr(caption.toLatin1().constData()));
+    for (int i = 0; i < StatisticsDimensionCount; ++i)
+        cbViewBy->addItem(QString());
     cbViewByValue = Combo("cbViewByValue", viewBy);
     for (const ValueItem &item : Values)
-        cbViewByValue->addItem(tr(item.caption), QLatin1String(item.column));
+        cbViewByValue->addItem(QString(), QLatin1String(item.column));
     cbViewByPeopleValue = Combo("cbViewByPeopleValue", viewBy);
     for (const ValueItem &item : PeopleValues)
-        cbViewByPeopleValue->addItem(tr(item.caption), QLatin1String(item.column));
+        cbViewByPeopleValue->addItem(QString(), QLatin1String(item.column));
     cbViewByValue->setCurrentIndex(1);
     cbViewByPeopleValue->setCurrentIndex(1);
     viewByLayout->addWidget(cbViewBy);
-    viewByLayout->addWidget(new QLabel(tr("Statistics Value:"), viewBy));
+    auto *labViewByValue = new QLabel(viewBy);
+    labViewByValue->setObjectName(QStringLiteral("labViewByValue"));
+    viewByLayout->addWidget(labViewByValue);
     viewByLayout->addWidget(cbViewByValue);
     viewByLayout->addWidget(cbViewByPeopleValue);
     side->addWidget(viewBy);
 
-    auto *parameters = new QGroupBox(tr("View Parameters"), pnlNavBar);
+    auto *parameters = new QGroupBox(pnlNavBar);
+    parameters->setObjectName(QStringLiteral("grpViewParameters"));
     auto *form = new QFormLayout(parameters);
     parItemsPerPage = Combo("parItemsPerPage", parameters);
-    parItemsPerPage->addItems({tr("all"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+    parItemsPerPage->addItems({QString(), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
                                QStringLiteral("40"), QStringLiteral("50")});
     parItemsPerPage->setCurrentIndex(2);
     parSortBy = Combo("parSortBy", parameters);
-    parSortBy->addItems({tr("by Name"), tr("by Count")});
-    parShowUndefined = new QCheckBox(tr("Show Undefined Records"), parameters);
+    parSortBy->addItems({QString(), QString()});
+    parShowUndefined = new QCheckBox(parameters);
     parShowUndefined->setObjectName(QStringLiteral("parShowUndefined"));
     parShowUndefined->setChecked(true);
-    form->addRow(tr("Max Items per Page:"), parItemsPerPage);
-    form->addRow(tr("Sort By:"), parSortBy);
+    auto *labItemsPerPage = new QLabel(parameters);
+    labItemsPerPage->setObjectName(QStringLiteral("labItemsPerPage"));
+    auto *labSortBy = new QLabel(parameters);
+    labSortBy->setObjectName(QStringLiteral("labSortBy"));
+    form->addRow(labItemsPerPage, parItemsPerPage);
+    form->addRow(labSortBy, parSortBy);
     form->addRow(parShowUndefined);
     side->addWidget(parameters);
     side->addStretch();
 
-    edtSearch = new QLineEdit(this);
-    edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setPlaceholderText(StatisticsSearchPlaceholder());
-    edtSearch->setFixedWidth(217);
+    panFilter = new StatisticsFilterPanel(FModules.Lists, FModules.Temp, this);
     PC1 = new QTabWidget(this);
     PC1->setObjectName(QStringLiteral("PC1"));
     tvStatisticsChart = new TStatisticsChart(PC1);
     dbgStatisticsDetailsTable = new TStatisticsTableView(PC1);
-    PC1->addTab(tvStatisticsChart, tr("Diagram"));
-    PC1->addTab(dbgStatisticsDetailsTable, tr("Cumulative Overview"));
+    PC1->addTab(tvStatisticsChart, QString());
+    PC1->addTab(dbgStatisticsDetailsTable, QString());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(edtSearch);
+    layout->addWidget(panFilter);
     layout->addWidget(PC1, 1);
 
     connect(cbViewBy, &QComboBox::currentIndexChanged, this, [this] {
@@ -195,7 +225,22 @@ void TfrmVorelStatistics::CreateControls()
     });
     connect(parSortBy, &QComboBox::currentIndexChanged, this,
             [this](int index) { tvStatisticsChart->SetSortByValue(index == 1); });
-    connect(edtSearch, &QLineEdit::returnPressed, this, [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
+    connect(panFilter, &StatisticsFilterPanel::SearchRequested, this,
+            [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
+    connect(panFilter, &StatisticsFilterPanel::Cleared, this, &TfrmVorelStatistics::ClearSearch);
+    connect(panFilter, &StatisticsFilterPanel::ExpandedChanged, this, [this](bool open) {
+        acnAdvancedFilter->setChecked(open);
+        SetFilterCaptionColor();
+    });
+    connect(acnAdvancedFilter, &QAction::triggered, this, [this] { panFilter->SetExpanded(!panFilter->Expanded()); });
+    connect(grpStatus, &StatisticsStatusBox::ReloadNeeded, this, [this] {
+        RunBehindLoading([this] {
+            SetDataSetStatistics();
+            SetFilterCaption();
+        });
+        if (grpStatus->View()->isEnabled() && grpStatus->View()->isVisible())
+            grpStatus->View()->setFocus();
+    });
     tvStatisticsChart->SetCategoriesPerPage(20);
     SetDiagram(0);
 }
@@ -214,12 +259,21 @@ void TfrmVorelStatistics::RunBehindLoading(const std::function<void()> &work)
             QApplication::restoreOverrideCursor();
         }
     } cleanup{this};
-    work();
+    // The page stays usable with what the rows hold; the user reads why.
+    try {
+        work();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
 }
 
 void TfrmVorelStatistics::FormShow()
 {
+    if (FFormShow)
+        return;
     RunBehindLoading([this] {
+        SetViewByStatusGrid(true);
+        FillStatusCheckList();
         parSortBy->setCurrentIndex(0);
         parItemsPerPage->setCurrentIndex(2);
         SetDataSetStatistics();
@@ -233,24 +287,28 @@ void TfrmVorelStatistics::FormActivate(bool AForceRefresh)
         return;
     if ((FData.DatabaseName().isEmpty() && FConnection.Connected()) || FData.DatabaseName() != FConnection.Database()
         || AForceRefresh)
-        RunBehindLoading([this] { SetDataSetStatistics(); });
+        RunBehindLoading([this] {
+            SetViewByStatusGrid(true);
+            FillStatusCheckList();
+            SetDataSetStatistics();
+        });
+    FillStatusCheckList();
 }
 
 void TfrmVorelStatistics::SetDataSetStatistics()
 {
     if (!FConnection.Connected())
         return;
-    FFilter.panel.search.text = edtSearch->text();
+    panFilter->ReadPanel(FFilter.panel);
+    FFilter.statusTree = grpStatus->TickedIds();
     const QString where = BuildStatisticsWhere(FFilter, SqlParameterLookup(FConnection));
-    try {
-        FData.SetDataSetStatistics(qMax(0, cbViewBy->currentIndex()), where, parShowUndefined->isChecked());
-    } catch (...) {
+    SetMainFilterActive();
+    const auto shown = qScopeGuard([this] {
         ShowTable();
         SetChartSeries();
-        throw;
-    }
-    ShowTable();
-    SetChartSeries();
+        SetFilterCaptionColor();
+    });
+    FData.SetDataSetStatistics(qMax(0, cbViewBy->currentIndex()), where, parShowUndefined->isChecked());
 }
 
 void TfrmVorelStatistics::SetCurrencyFormat()
@@ -310,10 +368,48 @@ void TfrmVorelStatistics::ManageGeneralSettings(bool load)
     ini.UpdateFile();
 }
 
-void TfrmVorelStatistics::ClearFilter()
+void TfrmVorelStatistics::Retranslate()
 {
-    const bool active = !edtSearch->text().trimmed().isEmpty();
-    edtSearch->clear();
-    if (active)
-        RunBehindLoading([this] { SetDataSetStatistics(); });
+    setWindowTitle(tr("Statistics"));
+    const std::pair<QAction *, const char *> actions[] = {
+        {acnViewBar, QT_TR_NOOP("Bar Diagram")},         {acnViewColumn, QT_TR_NOOP("Column Diagram")},
+        {acnViewLine, QT_TR_NOOP("Line Diagram")},       {acnViewPie, QT_TR_NOOP("Pie Diagram")},
+        {acnAdvancedFilter, QT_TR_NOOP("Advanced Filter")}, {acnClearFilter, QT_TR_NOOP("Clear Filter")},
+        {acnPrintPreview, QT_TR_NOOP("Print Preview")},   {acnExportViewXLSX, QT_TR_NOOP("Export to Excel (*.xlsx)")},
+        {acnExportViewXML, QT_TR_NOOP("Export to XML")}, {acnExportViewHTML, QT_TR_NOOP("Export to HTML")}};
+    for (const auto &[action, text] : actions)
+        action->setText(tr(text));
+    const std::pair<const char *, const char *> labels[] = {{"labQuickFilter", QT_TR_NOOP("Quick Filter")},
+                                                            {"labViewByValue", QT_TR_NOOP("Statistics Value:")},
+                                                            {"labItemsPerPage", QT_TR_NOOP("Max Items per Page:")},
+                                                            {"labSortBy", QT_TR_NOOP("Sort By:")}};
+    for (const auto &[name, text] : labels)
+        pnlNavBar->findChild<QLabel *>(QLatin1String(name))->setText(tr(text));
+    pnlNavBar->findChild<QGroupBox *>(QStringLiteral("grpViewBy"))->setTitle(tr("View by"));
+    pnlNavBar->findChild<QGroupBox *>(QStringLiteral("grpViewParameters"))->setTitle(tr("View Parameters"));
+    parShowUndefined->setText(tr("Show Undefined Records"));
+    // Item texts change in place: indexes and choices stay, nothing reloads.
+    const QStringList &dimensions = StatisticsDimensionCaptions();
+    for (int i = 0; i < dimensions.size(); ++i)
+        cbViewBy->setItemText(i, tr(dimensions.at(i).toLatin1().constData()));
+    for (int i = 0; i < int(std::size(Values)); ++i)
+        cbViewByValue->setItemText(i, tr(Values[i].caption));
+    for (int i = 0; i < int(std::size(PeopleValues)); ++i)
+        cbViewByPeopleValue->setItemText(i, tr(PeopleValues[i].caption));
+    parItemsPerPage->setItemText(0, tr("all"));
+    parSortBy->setItemText(0, tr("by Name"));
+    parSortBy->setItemText(1, tr("by Count"));
+    PC1->setTabText(0, tr("Diagram"));
+    PC1->setTabText(1, tr("Cumulative Overview"));
+}
+
+void TfrmVorelStatistics::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Retranslate();
+        SetCustomFieldName();
+        SetChartSeries();
+        ShowTable();
+    }
+    TTarnTDIChildForm::changeEvent(event);
 }

@@ -12,12 +12,25 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QTabWidget;
+class StatisticsFilterPanel;
+class StatisticsStatusBox;
+class StatisticsWheelHook;
+class TDMVorelList;
+class TDMVorelTemp;
 class TFDConnection;
 class TSettings;
 class TStatisticsChart;
 class TStatisticsTableView;
+
+// What the statistics page uses beyond its connection and settings: the
+// pick lists and the field list of its parameter filters, and whether the
+// main window shows a modal editor (the wheel then leaves the chart alone).
+struct TStatisticsPageModules {
+    TDMVorelList *Lists = nullptr;
+    TDMVorelTemp *Temp = nullptr;
+    std::function<bool()> ShowModalActive;
+};
 
 // The statistics page: the records that pass its filter summarised by one
 // "View by" dimension, as a chart ("Diagram") and as a banded table with
@@ -27,7 +40,8 @@ class TfrmVorelStatistics : public TTarnTDIChildForm {
     Q_PROPERTY(QWidget *FNavBarControl MEMBER FNavBarControl)
     Q_PROPERTY(QObject *FNavBar MEMBER FNavBar)
 public:
-    TfrmVorelStatistics(TFDConnection &connection, TSettings &settings, QWidget *parent = nullptr);
+    TfrmVorelStatistics(TFDConnection &connection, TSettings &settings, TStatisticsPageModules modules = {},
+                        QWidget *parent = nullptr);
     ~TfrmVorelStatistics() override;
 
     Q_INVOKABLE void FormActivate(bool AForceRefresh);
@@ -35,6 +49,13 @@ public:
     // Reloads the rows for the current dimension and filter.
     Q_INVOKABLE void SetDataSetStatistics();
     void SetCurrencyFormat();
+    // Rebuilds the status tree; with ALocate the ticks and the current row
+    // stay. False when ticked statuses are all gone.
+    Q_INVOKABLE bool SetViewByStatusGrid(bool ALocate);
+    Q_INVOKABLE void SetFilterOptions();
+    Q_INVOKABLE void SetCustomFieldName();
+    Q_INVOKABLE void LanguageChanged();
+    void FillStatusCheckList();
 
     QWidget *FNavBarControl = nullptr;
     QObject *FNavBar = nullptr;
@@ -42,15 +63,17 @@ public:
     // Asked before a view export writes over nothing; tests answer it.
     std::function<QString(const QString &filter, const QString &fileName)> AskSaveFileName;
 
-    QAction *acnViewBar, *acnViewColumn, *acnViewLine, *acnViewPie, *acnClearFilter, *acnPrintPreview,
+    QAction *acnViewBar, *acnViewColumn, *acnViewLine, *acnViewPie, *acnAdvancedFilter, *acnClearFilter, *acnPrintPreview,
         *acnExportViewXLSX, *acnExportViewXML, *acnExportViewHTML;
 
 protected:
     void FormShow() override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void CreateControls();
     void CreateActions();
+    void Retranslate();
     void RunBehindLoading(const std::function<void()> &work);
     void SetViewByLayout();
     void SetChartSeries();
@@ -58,21 +81,31 @@ private:
     void SetDiagram(int diagram);
     void ManageGeneralSettings(bool load);
     void ClearFilter();
+    void ClearSearch(bool reload);
+    void SetFilterCaption();
+    void SetFilterCaptionColor();
+    void SetMainFilterActive();
     void ExportView(TViewExportFormat format);
     void PrintPreview();
 
     TFDConnection &FConnection;
     TSettings &FSettings;
+    TStatisticsPageModules FModules;
     TStatisticsDataSet FData;
     CollectionFilterState FFilter;
     QString FDatabaseName;
     QString FLastExportName;
+    QString FFilterCaption;
     bool FFormShow = false;
+    bool FQuickFilterActive = false;
+    bool FMainFilterActive = false;
 
     QPointer<QWidget> pnlNavBar;
     QComboBox *cbViewBy, *cbViewByValue, *cbViewByPeopleValue, *parItemsPerPage, *parSortBy;
     QCheckBox *parShowUndefined;
-    QLineEdit *edtSearch;
+    StatisticsFilterPanel *panFilter;
+    StatisticsStatusBox *grpStatus;
+    StatisticsWheelHook *FWheelHook;
     QTabWidget *PC1;
     TStatisticsChart *tvStatisticsChart;
     TStatisticsTableView *dbgStatisticsDetailsTable;

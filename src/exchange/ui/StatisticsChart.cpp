@@ -10,7 +10,6 @@
 #include <QPen>
 #include <QPieSeries>
 #include <QValueAxis>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -67,13 +66,6 @@ QStringList TStatisticsChart::ShownCategories() const
     for (int i = FPerPage == 0 ? 0 : FFirst; i < end; ++i)
         shown << FNames.at(FOrder.at(i));
     return shown;
-}
-
-void TStatisticsChart::wheelEvent(QWheelEvent *event)
-{
-    // One line per turn: away from the user goes back, towards forward.
-    ScrollLines(event->angleDelta().y() > 0 ? -1 : 1);
-    event->accept();
 }
 
 void TStatisticsChart::Rebuild()

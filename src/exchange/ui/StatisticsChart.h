@@ -26,9 +26,6 @@ public:
     QStringList ShownCategories() const;
     QString SeriesCaption() const { return FCaption; }
 
-protected:
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     void Rebuild();
 
