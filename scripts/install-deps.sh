@@ -18,3 +18,4 @@ apt-get install -y -qq --no-install-recommends \
   xvfb xauth fonts-dejavu-core python3 imagemagick chrony iso-codes \
   libgl-dev libqt6opengl6-dev libxkbcommon-dev libvulkan-dev >/dev/null
 apt-get install -y -qq --no-install-recommends poppler-utils libgif-dev python3-openpyxl libxml2-utils libreoffice-calc-nogui libreoffice-writer-nogui cups-daemon cups-client printer-driver-cups-pdf >/dev/null
+apt-get install -y -qq --no-install-recommends python3-pyftpdlib >/dev/null
