@@ -1,6 +1,7 @@
 #include "app/ui/CollectionModuleRibbon.h"
 
 #include "app/ui/CollectionFilterRibbonGroup.h"
+#include "app/ui/ColnectExchangeSetup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/DataImportMenu.h"
@@ -21,5 +22,6 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddCollectionFilterGroup(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);
+    SetUpColnectExchange(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);
 }
