@@ -20,3 +20,4 @@ apt-get install -y -qq --no-install-recommends \
 # Upgrade packages are checked with gpgv; gnupg makes the tests' signing key.
 apt-get install -y -qq --no-install-recommends gpgv gnupg >/dev/null
 apt-get install -y -qq --no-install-recommends poppler-utils libgif-dev python3-openpyxl libxml2-utils libreoffice-calc-nogui libreoffice-writer-nogui cups-daemon cups-client printer-driver-cups-pdf >/dev/null
+apt-get install -y -qq --no-install-recommends python3-pyftpdlib >/dev/null

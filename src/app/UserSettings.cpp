@@ -61,6 +61,27 @@ void writeToken(IniFile &ini, const QString &token, const UserSettingsContext &c
     ini.WriteString(Main, QLatin1String(DropBoxTokenKey), ProtectedTokenMarker);
 }
 
+// The submission's FTP password lives in the secret store only; the ini
+// file holds the marker while there is one.
+QString readFtpPassword(const IniFile &ini, const UserSettingsContext &context)
+{
+    if (ini.ReadString(Main, QLatin1String(SubmitFtpPasswordKey), QString()) != ProtectedTokenMarker)
+        return {};
+    return secretsOf(context).ReadSecret(QLatin1String(SubmitFtpPasswordKey)).value_or(QString());
+}
+
+void writeFtpPassword(IniFile &ini, const QString &password, const UserSettingsContext &context)
+{
+    SecretStore &secrets = secretsOf(context);
+    if (password.isEmpty()) {
+        secrets.DeleteSecret(QLatin1String(SubmitFtpPasswordKey));
+        ini.WriteString(Main, QLatin1String(SubmitFtpPasswordKey), QString());
+        return;
+    }
+    secrets.WriteSecret(QLatin1String(SubmitFtpPasswordKey), password);
+    ini.WriteString(Main, QLatin1String(SubmitFtpPasswordKey), ProtectedTokenMarker);
+}
+
 void load(IniFile &ini, const UserSettingsContext &context, TSettings &s)
 {
     if (s.ApplicationLanguage == -1)
@@ -121,6 +142,16 @@ void load(IniFile &ini, const UserSettingsContext &context, TSettings &s)
     s.SubmitEMail = ini.ReadString(Main, QStringLiteral("SUBMIT_EMAIL"), QString());
     s.ColnectUsername = ini.ReadString(Main, QStringLiteral("COLNECT_USERNAME"), QString());
     s.AuctionsCloseAfterSearch = ini.ReadBool(Main, QStringLiteral("AUCTIONS_CLOSE_AFTER_SEARCH"), false);
+    s.SubmitFtpHost = ini.ReadString(Main, QStringLiteral("SUBMIT_FTP_HOST"), QString());
+    s.SubmitFtpPort = ini.ReadInteger(Main, QStringLiteral("SUBMIT_FTP_PORT"), 21);
+    if (s.SubmitFtpPort < 1 || s.SubmitFtpPort > 65535)
+        s.SubmitFtpPort = 21;
+    s.SubmitFtpUser = ini.ReadString(Main, QStringLiteral("SUBMIT_FTP_USER"), QString());
+    s.SubmitFtpPassword = readFtpPassword(ini, context);
+    s.SubmitFtpAllowPlain = ini.ReadBool(Main, QStringLiteral("SUBMIT_FTP_ALLOW_PLAIN"), false);
+    s.SubmitGuidelinesAddress = ini.ReadString(Main, QStringLiteral("SUBMIT_GUIDELINES_ADDRESS"), QString());
+    s.SubmitEMailAddress = ini.ReadString(Main, QStringLiteral("SUBMIT_EMAIL_ADDRESS"), QString());
+    s.SubmitFormAddress = ini.ReadString(Main, QStringLiteral("SUBMIT_FORM_ADDRESS"), QString());
     s.CatalogMappingFieldCatalog = ini.ReadInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CATALOG"), 0);
     s.CatalogMappingFieldCatalog2 = ini.ReadInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CATALOG_2"), 0);
     s.CatalogMappingFieldCustom1 = ini.ReadInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CUSTOM_1"), 0);
@@ -193,6 +224,14 @@ void save(IniFile &ini, const UserSettingsContext &context, const TSettings &s)
     ini.WriteString(Main, QStringLiteral("SUBMIT_EMAIL"), s.SubmitEMail);
     ini.WriteString(Main, QStringLiteral("COLNECT_USERNAME"), s.ColnectUsername);
     ini.WriteBool(Main, QStringLiteral("AUCTIONS_CLOSE_AFTER_SEARCH"), s.AuctionsCloseAfterSearch);
+    ini.WriteString(Main, QStringLiteral("SUBMIT_FTP_HOST"), s.SubmitFtpHost);
+    ini.WriteInteger(Main, QStringLiteral("SUBMIT_FTP_PORT"), s.SubmitFtpPort);
+    ini.WriteString(Main, QStringLiteral("SUBMIT_FTP_USER"), s.SubmitFtpUser);
+    writeFtpPassword(ini, s.SubmitFtpPassword, context);
+    ini.WriteBool(Main, QStringLiteral("SUBMIT_FTP_ALLOW_PLAIN"), s.SubmitFtpAllowPlain);
+    ini.WriteString(Main, QStringLiteral("SUBMIT_GUIDELINES_ADDRESS"), s.SubmitGuidelinesAddress);
+    ini.WriteString(Main, QStringLiteral("SUBMIT_EMAIL_ADDRESS"), s.SubmitEMailAddress);
+    ini.WriteString(Main, QStringLiteral("SUBMIT_FORM_ADDRESS"), s.SubmitFormAddress);
     ini.WriteInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CATALOG"), s.CatalogMappingFieldCatalog);
     ini.WriteInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CATALOG_2"), s.CatalogMappingFieldCatalog2);
     ini.WriteInteger(Main, QStringLiteral("CATALOG_MAPPING_FIELD_CUSTOM_1"), s.CatalogMappingFieldCustom1);

@@ -27,6 +27,8 @@ struct UserSettingsContext {
 // The General.ini key of the cloud access token, and the key under which the
 // token itself is kept in the secret store.
 inline constexpr char DropBoxTokenKey[] = "SYNCHRO_DROPBOX_TOKEN";
+// The same for the submission's FTP password.
+inline constexpr char SubmitFtpPasswordKey[] = "SUBMIT_FTP_PASSWORD";
 
 // Keeps the settings object and General.ini (section "Main") in step: loads,
 // saves or resets to defaults. Without a user folder nothing is read or

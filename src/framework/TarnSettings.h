@@ -104,6 +104,17 @@ public:
     QString ColnectUsername;
     QString OnlineAuctionEBay;
     bool AuctionsCloseAfterSearch = false;
+    // The submission's FTP account; the password lives in the secret store.
+    // Plain FTP is allowed only to a loopback host or with SubmitFtpAllowPlain.
+    QString SubmitFtpHost;
+    int SubmitFtpPort = 21;
+    QString SubmitFtpUser;
+    QString SubmitFtpPassword;
+    bool SubmitFtpAllowPlain = false;
+    // Addresses written into the header of a submitted items file.
+    QString SubmitGuidelinesAddress;
+    QString SubmitEMailAddress;
+    QString SubmitFormAddress;
 
     // Update check.
     int CheckUpdate = 0;

@@ -124,7 +124,10 @@ private slots:
             {"SYNCHRO_DONT_SHOW_MANUAL", "0"}, {"SYNCHRO_DISABLE_NOTIFICATIONS", "0"},
             {"ONLINE_AUCTION_EBAY", "chkebay_com"}, {"ALWAYS_SHOW_HQ_IMAGES", "1"},
             {"SHOW_HINTS_CUSTOM_STATUSES", "1"}, {"SYNCHRO_DROPBOX_REDIRECT", "http://127.0.0.1:8881/"},
-            {"SYNCHRO_DROPBOX_REDIRECT_IP", "127.0.0.1"}, {"SYNCHRO_DROPBOX_REDIRECT_PORT", "8881"}};
+            {"SYNCHRO_DROPBOX_REDIRECT_IP", "127.0.0.1"}, {"SYNCHRO_DROPBOX_REDIRECT_PORT", "8881"},
+            {"SUBMIT_FTP_HOST", ""}, {"SUBMIT_FTP_PORT", "21"}, {"SUBMIT_FTP_USER", ""}, {"SUBMIT_FTP_PASSWORD", ""},
+            {"SUBMIT_FTP_ALLOW_PLAIN", "0"}, {"SUBMIT_GUIDELINES_ADDRESS", ""}, {"SUBMIT_EMAIL_ADDRESS", ""},
+            {"SUBMIT_FORM_ADDRESS", ""}};
         const QMap<QString, QString> written = readWithConfigParser(s.IniGeneralUserSettings);
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(written.value(it.key(), QStringLiteral("<missing>")) == it.value(), qPrintable(it.key()));

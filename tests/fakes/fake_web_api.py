@@ -36,6 +36,13 @@ gets a 404 HTML page. A reply may hold:
                   Base64 of the numbers of p5 that are fixture items (or in
                   "changed"), joined by ";"
     update_log    true: the count of p6 as the body
+    colnect_account  a JSON file (as for search_count) of one Colnect account:
+                  {"account": name, "stamps": {list: lists}, "products": {...}},
+                  a list ("collection", "wish_list", "swap_list", "sell_list")
+                  being {country number: [item numbers]} or "private". Serves
+                  the account check (p1 the name), the per-country counts
+                  (p5 the name, p6 the list) and the item lists (p1 the name,
+                  p2 the country, p3 the list index) by the request's path
     count_lists   [[row, ...], ...]: the bracketed row lists of a search's
                   count-list reply joined by "|", each row a list of plain
                   values sent as Base64 fields (\\uXXXX for non-ASCII)
@@ -218,6 +225,35 @@ def records_for_update_body(source, query):
     return base64.b64encode(";".join(changed).encode("ascii")) if changed else b""
 
 
+# A Colnect account's lists.
+COLNECT_LISTS = ("collection", "wish_list", "swap_list", "sell_list")
+
+
+def colnect_account_body(name, path, query):
+    with open(fixture_path(name), encoding="utf-8") as f:
+        account = json.load(f)
+    params = dict(parse_qsl(query, keep_blank_values=True))
+    lists = account.get("products" if "PhilatelicProduct" in path else "stamps", {})
+    if path.endswith("GetColnectUserInfo.php"):
+        return (b"OK" if params.get("p1") == account.get("account") else b"Collector Not Found")
+
+    def encoded(text):
+        return base64.b64encode(text.encode("utf-8"))
+
+    if path.endswith("CountryList.php"):
+        if params.get("p5") != account.get("account"):
+            return encoded("Error")
+        countries = lists.get(params.get("p6", ""), {})
+        if countries == "private":
+            return encoded("Private Page")
+        rows = ['["%s","Country %s",%d]' % (c, c, len(items)) for c, items in countries.items()]
+        return encoded("[" + ",".join(rows) + "]" if rows else "[]")
+    countries = lists.get(COLNECT_LISTS[int(params.get("p3", "0"))], {})
+    items = countries.get(params.get("p2", ""), []) if isinstance(countries, dict) else []
+    rows = ['["%s","Item %s","a","b","c","d","e","f"]' % (n, n) for n in items]
+    return encoded("[" + ",".join(rows) + "]" if rows else "[]")
+
+
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -268,6 +304,9 @@ class Handler(BaseHTTPRequestHandler):
             body = catalog_records_body(reply["catalog_records"], urlsplit(self.path).query)
         elif "records_for_update" in reply:
             body = records_for_update_body(reply["records_for_update"], urlsplit(self.path).query)
+        elif "colnect_account" in reply:
+            parts = urlsplit(self.path)
+            body = colnect_account_body(reply["colnect_account"], parts.path, parts.query)
         elif reply.get("update_log"):
             body = dict(parse_qsl(urlsplit(self.path).query, keep_blank_values=True)).get("p6", "").encode("ascii")
         else:

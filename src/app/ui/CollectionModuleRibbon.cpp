@@ -2,6 +2,7 @@
 
 #include "app/ui/CollectionFilterRibbonGroup.h"
 #include "app/ui/CollectionLinksRibbonGroups.h"
+#include "app/ui/ColnectExchangeSetup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
 #include "app/ui/DataExportMenu.h"
@@ -24,6 +25,7 @@ void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *
     AddCollectionLinksGroups(tab, browser);
     SetUpOnlineSearch(window, tab, browser);
     SetUpOnlineUpdate(window, tab, browser);
+    SetUpColnectExchange(window, tab, browser);
     AddDataImportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubImportData")), browser);
     AddDataExportActions(window.findChild<QToolButton *>(QStringLiteral("btnSubExportData")), browser);
 }

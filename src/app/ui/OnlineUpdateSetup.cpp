@@ -24,10 +24,7 @@
 #include <QEvent>
 #include <QToolButton>
 
-namespace {
-
-// Refreshes the lists and the records after the web changed some of them.
-void reloadBrowser(TfrmVorelCollection &browser)
+void ReloadBrowserAfterWebChange(TfrmVorelCollection &browser)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -42,6 +39,8 @@ void reloadBrowser(TfrmVorelCollection &browser)
     }
     QApplication::restoreOverrideCursor();
 }
+
+namespace {
 
 void updateRecordsWeb(TfrmVorelMain &window, TfrmVorelCollection &browser)
 {
@@ -68,7 +67,7 @@ void updateRecordsWeb(TfrmVorelMain &window, TfrmVorelCollection &browser)
     wizard.FsMainFormFilter = browser.MainWhere();
     wizard.exec();
     if (wizard.FiRecUpdatedCount() > 0)
-        reloadBrowser(browser);
+        ReloadBrowserAfterWebChange(browser);
 }
 
 }

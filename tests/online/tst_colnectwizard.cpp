@@ -1,0 +1,104 @@
+// The "Import from Colnect" wizard driven by clicks and keys against the
+// fake web API.
+#include "ColnectFixture.h"
+#include "framework/TarnResourceString.h"
+#include "online/ui/FormVorelImportFromColnectAccount.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+class TestColnectWizard : public QObject {
+    Q_OBJECT
+
+    ColnectFixture F;
+
+    template <typename T>
+    T *child(QWidget &form, const char *name)
+    {
+        T *widget = form.findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(F.Start());
+    }
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)"))); }
+    void cleanup() { F.Close(); }
+
+    void wizardImportsTheTickedLists()
+    {
+        QVERIFY(F.Open({}));
+        F.SetCatalog({{"stamps", ColnectFixture::items({"800001", "800002"})}, {"products", QJsonArray()}});
+        F.SetAccount({{"account", "John-Smith"},
+                      {"stamps", QJsonObject{{"collection", QJsonObject{{"8001", QJsonArray{"800001"}}}},
+                                             {"wish_list", QJsonObject{{"8002", QJsonArray{"800002"}}}}}}});
+        F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("yes"));
+        RecordingPrompt prompt;
+        Settings.ColnectUsername = QStringLiteral("  old  ");
+        TfrmVorelImportFromColnectAccount wizard(*F.FDatabase.Vorelon, *F.FDatabase.Lists, Settings, F.Get);
+        wizard.show();
+        auto *name = child<QLineEdit>(wizard, "dbeColnectUsername");
+        QCOMPARE(name->text(), QStringLiteral("old"));
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("John Smith"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(name->text(), QStringLiteral("John-Smith"));
+        auto *pages = child<QStackedWidget>(wizard, "PC1");
+        QCOMPARE(pages->currentIndex(), 1);
+        auto *wish = child<QCheckBox>(wizard, "chkWish");
+        auto *swap = child<QCheckBox>(wizard, "chkSwap");
+        QCOMPARE(child<QCheckBox>(wizard, "chkCollection")->text(), QStringLiteral("Collection - 1 records found"));
+        QVERIFY(wish->isChecked());
+        QCOMPARE(swap->text(), QStringLiteral("Swap - 0 records found"));
+        QVERIFY(!swap->isChecked());
+
+        // The group box follows its lists and the lists follow the group box.
+        auto *stamps = child<QCheckBox>(wizard, "chkStamps");
+        QTest::mouseClick(stamps, Qt::LeftButton, {}, QPoint(5, stamps->height() / 2));
+        QVERIFY(!wish->isChecked());
+        QTest::mouseClick(wish, Qt::LeftButton, {}, QPoint(5, wish->height() / 2));
+        QVERIFY(stamps->isChecked());
+        QVERIFY(!child<QCheckBox>(wizard, "chkCollection")->isChecked());
+
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QCOMPARE(pages->currentIndex(), 3);
+        QCOMPARE(child<QLabel>(wizard, "labPage41")->text(), ResString(rsImportSuccessfullyFinished));
+        QCOMPARE(child<QLabel>(wizard, "labPage42")->text(), QStringLiteral("1 records inserted"));
+        QCOMPARE(child<QPushButton>(wizard, "btnCancel")->text(), QStringLiteral("Close"));
+        QVERIFY(!child<QPushButton>(wizard, "btnNext")->isVisible());
+        QCOMPARE(wizard.FiRecApplyCount(), 1);
+        QCOMPARE(prompt.shown, QStringList());
+    }
+
+    void cancelAtAFailedItemListEndsTheImport()
+    {
+        QVERIFY(F.Open({}));
+        F.SetCatalog({{"stamps", ColnectFixture::items({"800001"})}, {"products", QJsonArray()}});
+        F.SetAccount({{"account", "John-Smith"},
+                      {"stamps", QJsonObject{{"collection", QJsonObject{{"8001", QJsonArray{"800001"}}}}}}});
+        F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("yes"));
+        F.FWeb->setTextReply(QStringLiteral("/VAPI/VAPIStampUsersStampList.php"), QString(), 500);
+        RecordingPrompt prompt;
+        TfrmVorelImportFromColnectAccount wizard(*F.FDatabase.Vorelon, *F.FDatabase.Lists, Settings, F.Get);
+        wizard.show();
+        child<QLineEdit>(wizard, "dbeColnectUsername")->setText(QStringLiteral("John-Smith"));
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QCOMPARE(child<QStackedWidget>(wizard, "PC1")->currentIndex(), 3);
+        QCOMPARE(child<QLabel>(wizard, "labPage41")->text(), ResString(rsImportCancelled));
+        QCOMPARE(child<QLabel>(wizard, "labPage42")->text(), QStringLiteral("0 records inserted"));
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: " + ResString(rsServerUnavailableCheckInternet)});
+    }
+};
+
+QTEST_MAIN(TestColnectWizard)
+#include "tst_colnectwizard.moc"
