@@ -4,7 +4,7 @@ class QWidget;
 class TRibbonTab;
 
 // The "Edit" group of the Collections ribbon tab: "Add Stamp Manually",
-// "Edit Stamp", "Clone Existing Stamp" and "Delete Stamps" bound to the
-// browser's own actions. Added once; a second call
-// for a tab that has the group does nothing.
+// "Edit Stamp", "Clone Existing Stamp", "Delete Stamps" and "Edit Multi
+// Stamps (Table)" bound to the browser's own actions. Added once; a second
+// call for a tab that has the group does nothing.
 void AddRecordEditGroup(TRibbonTab *tab, QWidget *browser);

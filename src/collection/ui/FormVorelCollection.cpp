@@ -169,6 +169,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     createGridEditing();
     createDetailActions();
     createDeveloperPage();
+    createFindAndReplaceAction();
+    createMultiEditTableAction();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()
