@@ -5,6 +5,7 @@
 #include "ListFixture.h"
 #include "support/FailOnWarning.h"
 
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
@@ -81,8 +82,8 @@ class TestMultiEditTable : public QObject {
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(row, index));
         QTest::keyClick(grid, Qt::Key_F2);
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -145,7 +146,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             QTRY_VERIFY(records.BeforePost != nullptr);
             typeIntoCell(form, 1, "Name", QStringLiteral("the lion"));
-            QCOMPARE(records.ValueAt(1, records.FieldIndex(QStringLiteral("NAME"))).toString(), QStringLiteral("The lion"));
+            // The view takes the typed text once the event loop runs.
+            QTRY_COMPARE(records.ValueAt(1, records.FieldIndex(QStringLiteral("NAME"))).toString(), QStringLiteral("The lion"));
             QVERIFY(records.UpdatesPending());
 
             QTest::mouseClick(child<QToolButton>(form, "btnSaveClose"), Qt::LeftButton);
