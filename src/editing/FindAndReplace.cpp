@@ -154,7 +154,7 @@ void FindAndReplace::Discard()
 void FindAndReplace::Close()
 {
     tabCollectionList.Close();
-    if (FiRecEditedCount <= 0)
+    if (FiRecEditedCount <= 0 && !FbDataSetRefresh)
         return;
     FVorelon.FDConnection2.Close();
     FVorelon.FDConnection2.Open();
