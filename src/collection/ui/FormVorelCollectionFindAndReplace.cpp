@@ -13,8 +13,7 @@
 
 void TfrmVorelCollection::createFindAndReplaceAction()
 {
-    auto *action = new QAction(tr("Find And Replace"), this);
-    action->setObjectName(QStringLiteral("acnFindAndReplace"));
+    QAction *action = newDetailAction("acnFindAndReplace", QT_TR_NOOP("Find And Replace"));
     addAction(action);
     connect(action, &QAction::triggered, this, &TfrmVorelCollection::acnFindAndReplaceExecute);
 }

@@ -11,8 +11,7 @@
 
 void TfrmVorelCollection::createMultiEditTableAction()
 {
-    auto *action = new QAction(tr("Edit Multi Stamps (Table)"), this);
-    action->setObjectName(QStringLiteral("acnEditMultiTable"));
+    QAction *action = newDetailAction("acnEditMultiTable", QT_TR_NOOP("Edit Multi Stamps (Table)"));
     addAction(action);
     connect(action, &QAction::triggered, this, &TfrmVorelCollection::acnEditMultiTableExecute);
 }
