@@ -23,6 +23,9 @@
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/FormVorelListQuantity.h"
 #include "exchange/ui/ExportDialogOpeners.h"
+#include "editing/ui/FormVorelCollectionFindAndReplace.h"
+#include "editing/ui/FormVorelCollectionMultiEditTable.h"
+#include "database/DataModuleVorelTemp.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/ImportDatabaseWizard.h"
@@ -139,6 +142,24 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         exports.OpenHtml = [&vorelon, &window](const TExportHandOver &h) { OpenHtmlExportDialog(vorelon.FDConnection1, h, &window); };
         exports.OpenImages = [&vorelon, &window](const TExportHandOver &h) {
             OpenImagesExportDialog(vorelon.FDConnection1, h, &window);
+        };
+        collection->ShowFindAndReplace = [&vorelon, &window, collection](const FindAndReplaceHandOver &handOver) {
+            if (!DMVorelTemp)
+                return false;
+            TfrmVorelCollectionFindAndReplace dialog(vorelon, DMVorelTemp->cdsFindAndReplaceFieldParameters, handOver,
+                                                     collection);
+            window.FShowModalActive = true;
+            dialog.exec();
+            window.FShowModalActive = false;
+            return dialog.FbDataSetRefresh();
+        };
+        collection->ShowMultiEditTable = [&vorelon, &lists, &window, collection](CachedDataSet &records) {
+            TfrmVorelCollectionMultiEditTable dialog(vorelon, lists, records, collection);
+            dialog.resize(std::max(640, window.width() - 50), std::max(480, window.height() - 50));
+            window.FShowModalActive = true;
+            const bool saved = dialog.exec() == QDialog::Accepted;
+            window.FShowModalActive = false;
+            return saved;
         };
         TImportActionSteps &imports = collection->FImportSteps;
         imports.ShowModalActive = [&window](bool active, bool databaseManage) {

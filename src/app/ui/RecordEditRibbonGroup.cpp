@@ -45,8 +45,8 @@ void AddRecordEditGroup(TRibbonTab *tab, QWidget *browser)
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbEdit"), QString());
     group->AddLargeButton(add)->setObjectName(QStringLiteral("btnAddSingle"));
     group->AddLargeButton(edit)->setObjectName(QStringLiteral("btnEditSingle"));
-    for (const char *name : {"acnAddSingleClone", "acnDelete", "acnEditMulti", "acnEditMultiQuantites",
-                             "acnEditKeywords", "acnEditStatus"})
+    for (const char *name : {"acnAddSingleClone", "acnDelete", "acnEditMulti", "acnEditMultiTable",
+                             "acnEditMultiQuantites", "acnEditKeywords", "acnEditStatus"})
         if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
             group->AddLargeButton(action)->setObjectName(QStringLiteral("btn") + QLatin1String(name + 3));
     new EditGroupTexts(group);

@@ -202,6 +202,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     createBulkEditActions();
     createDetailActions();
     createDeveloperPage();
+    createFindAndReplaceAction();
+    createMultiEditTableAction();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()

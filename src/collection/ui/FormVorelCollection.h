@@ -130,6 +130,12 @@ public:
     std::function<void(int grid)> RestoreGridDefaults;
     QAction *acnPurchaseAddMulti = nullptr;
     QAction *acnSaleAddMulti = nullptr;
+    // "Find And Replace" shown modally with the browser's hand-over; true
+    // when it saved records (FormVorelCollectionFindAndReplace.cpp).
+    std::function<bool(const struct FindAndReplaceHandOver &)> ShowFindAndReplace;
+    // The table-style bulk editor over the main query (filtered to the
+    // selection); true when it saved (FormVorelCollectionMultiEditTableAction.cpp).
+    std::function<bool(CachedDataSet &records)> ShowMultiEditTable;
 
     // Statuses from the browser (FormVorelCollectionStatus.cpp).
     // Reads the statuses with a colour mark for the views' custom cells.
@@ -254,6 +260,10 @@ private:
     QVariantMap FQuantitiesCopy;
     qint64 FPurchaseCopyID = 0;
     qint64 FSellCopyID = 0;
+    void createFindAndReplaceAction();
+    void acnFindAndReplaceExecute();
+    void createMultiEditTableAction();
+    void acnEditMultiTableExecute();
     // The developer page (FormVorelCollectionDeveloperPage.cpp).
     void createDeveloperPage();
     void btnDebugExportClick();
