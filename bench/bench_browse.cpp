@@ -5,6 +5,7 @@
 // key or index, the page's rows and its status links each joined to those
 // IDs, and a count only where the operation needs one.
 //   bench_browse file.fdb [--runs N]
+#include "BenchFigures.h"
 #include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
@@ -29,29 +30,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-// The floor: prepare, execute and read every value of every row.
-int PlainRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!PrepareWithValues(query, sql, params) || !query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    const int columns = query.record().count();
-    int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)query.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 // The IDs of a plain ID query, for the page and link queries of the floor.
 QList<qint64> PlainIds(QSqlDatabase db, const QString &sql)

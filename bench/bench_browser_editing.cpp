@@ -2,6 +2,7 @@
 // country) and "Add Purchase" for 1,000 selected records with their sums,
 // each beside the same statements through plain prepared queries.
 //   bench_browser_editing file.fdb [--runs N]   (use a copy: it adds purchases)
+#include "BenchFigures.h"
 #include "collection/CollectionHeaderSort.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
@@ -27,28 +28,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-int PlainRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!PrepareWithValues(query, sql, params) || !query.exec())
-        throw EError(query.lastError().text());
-    const int columns = query.record().count();
-    int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)query.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 QList<qint64> PageIds(CollectionMainDataSet &main)
 {

@@ -3,6 +3,7 @@
 // apply in one transaction) beside the same UPDATEs through one prepared
 // query in one transaction.
 //   bench_bulk_edit file.fdb [--runs N]
+#include "BenchFigures.h"
 #include "collection/BrowserDataSetRules.h"
 #include "collection/BulkRecordEdit.h"
 #include "database/CachedDataSet.h"
@@ -24,12 +25,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double Time(int runs, const std::function<void(int run)> &work)
 {

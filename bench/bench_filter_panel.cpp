@@ -4,6 +4,7 @@
 // query's first page under a two-condition filter-builder term beside the
 // same statements read by a plain prepared QSqlQuery. Median ms and ratios.
 //   bench_filter_panel file.fdb [--runs N]   (a copy: the engine takes the file)
+#include "BenchFigures.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionWhere.h"
@@ -31,28 +32,6 @@
 #include <cstdio>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-int PlainRead(QSqlDatabase db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!PrepareWithValues(query, sql, params) || !query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    const int columns = query.record().count();
-    int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)query.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 double Elapsed(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e6; }
 

@@ -2,6 +2,7 @@
 // its removal, which puts the names back) on a copy of a collection file,
 // beside the same two statements through one plain prepared query each.
 //   bench_omitwords file.fdb [--runs N] [--word le]
+#include "BenchFigures.h"
 #include "app/SettingsDialogRules.h"
 #include "database/FDConnection.h"
 #include "database/FDScript.h"
@@ -20,12 +21,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double Time(int runs, const std::function<void()> &work)
 {

@@ -4,6 +4,7 @@
 // a click toggle (the write, the row's new lists, the status tree read
 // again), beside the tree's grouped query alone.
 //   bench_statuses file.fdb [--runs N]
+#include "BenchFigures.h"
 #include "collection/BrowserStatusWrites.h"
 #include "collection/StatusTree.h"
 #include "database/FDConnection.h"
@@ -25,12 +26,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 double Time(int runs, const std::function<void()> &work)
 {

@@ -6,6 +6,7 @@
 // background; "hand-over" is what the window's thread still does with the
 // answer (opening its set with the rows read).
 //   bench_viewby file.fdb [--runs N]
+#include "BenchFigures.h"
 #include "collection/CumulativeSums.h"
 #include "collection/StatusTree.h"
 #include "collection/ViewByDimensions.h"
@@ -28,28 +29,6 @@
 #include <functional>
 
 namespace {
-
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-int PlainRead(QSqlDatabase db, const QString &sql)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql) || !query.exec())
-        throw EError(query.lastError().text());
-    const int columns = query.record().count();
-    int rows = 0;
-    while (query.next()) {
-        for (int i = 0; i < columns; ++i)
-            (void)query.value(i);
-        ++rows;
-    }
-    return rows;
-}
 
 double Time(int runs, const std::function<void()> &work)
 {
