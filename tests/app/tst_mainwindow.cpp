@@ -431,7 +431,8 @@ private slots:
             TfrmVorelMain window(programHooks());
             window.show();
             window.setWindowState(Qt::WindowNoState);
-            window.resize(700, 450);
+            // Wider than the Statistics page's minimum, which would otherwise widen the window.
+            window.resize(1300, 860);
             window.move(30, 40);
             clickGroup(window, "nbgStatistics");
             window.FormDestroy();
