@@ -148,3 +148,16 @@ RecordStatusLists StatusListsAfter(const RecordStatusLists &before, const QList<
     }
     return lists;
 }
+
+QList<qint64> LinkedKeywordIds(TFDConnection &connection, qint64 id)
+{
+    QList<qint64> ids;
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!PrepareWithValues(query, QStringLiteral("SELECT KEY_ID FROM VRL_COL_KEY_LINK WHERE COL_ID = ?"), {id})
+        || !query.exec())
+        throw EError(SqlErrorText(query.lastError()));
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}

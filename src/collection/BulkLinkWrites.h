@@ -63,3 +63,6 @@ struct RecordStatusLists {
 // `before` (empty first with removeExisting).
 RecordStatusLists StatusListsAfter(const RecordStatusLists &before, const QList<StatusDecision> &decisions,
                                    bool removeExisting);
+
+// The keywords linked to a record.
+QList<qint64> LinkedKeywordIds(TFDConnection &connection, qint64 id);

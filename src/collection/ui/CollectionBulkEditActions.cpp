@@ -64,19 +64,6 @@ void refreshList(ListRefresh refresh)
     }
 }
 
-QList<qint64> linkedKeywords(TFDConnection &connection, qint64 id)
-{
-    QList<qint64> ids;
-    QSqlQuery query(connection.Db());
-    query.setForwardOnly(true);
-    if (!PrepareWithValues(query, QStringLiteral("SELECT KEY_ID FROM VRL_COL_KEY_LINK WHERE COL_ID = ?"), {id})
-        || !query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    while (query.next())
-        ids << query.value(0).toLongLong();
-    return ids;
-}
-
 }
 
 CollectionBulkEditActions::CollectionBulkEditActions(TFDConnection &connection, CachedDataSet &records,
@@ -269,7 +256,7 @@ void CollectionBulkEditActions::editKeywordsOfRecord(qint64 id)
         return;
     try {
         QStringList linked;
-        for (qint64 key : linkedKeywords(FConnection, id))
+        for (qint64 key : LinkedKeywordIds(FConnection, id))
             linked << QString::number(key);
         const auto choice = TfrmVorelMultiSelectKeywords::CreateListID(FConnection, &linked, 0, FBrowser);
         if (!choice)

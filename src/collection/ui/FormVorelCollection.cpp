@@ -7,6 +7,7 @@
 #include "collection/ui/FilterBuilderStrip.h"
 #include "collection/ui/FormVorelMultiSelectFieldsSortGrid.h"
 #include "collection/ui/QuickFilterPanel.h"
+#include "collection/CountryEnglishName.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
 
@@ -154,8 +155,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FRecordActions = new CollectionRecordActions(tabCollectionList, this, DMVorelon);
     FLinkActions = new CollectionLinkActions(tabCollectionList, this);
     FLinkActions->EnglishCountryName = [this](const QVariant &countryId) {
-        return FConnection.ExecSQLScalar(QStringLiteral("SELECT NAME_EN FROM VRL_COUNTRY WHERE ID = ?"), {countryId})
-            .toString();
+        return CountryEnglishName(FConnection, countryId);
     };
     FRecordActions->SelectedRows = [this] {
         QList<int> rows;
