@@ -1,5 +1,7 @@
 #include "framework/DateFunctions.h"
 
+#include <QLocale>
+
 namespace {
 // A part of a fixed-position date text: only the digits 0-9 count as a number.
 bool readNumber(const QString &text, qsizetype position, qsizetype length, int &value)
@@ -77,4 +79,25 @@ QDateTime CompactTextToDateTime(const QString &text)
     if (!date.isValid() || year < 1 || !time.isValid())
         return ZeroDateTime();
     return QDateTime(date, time);
+}
+
+QString ShortDateFormatLongYear()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+std::optional<QDate> ReadTypedDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QDate date = QLocale().toDate(trimmed, ShortDateFormatLongYear());
+    if (!date.isValid())
+        date = QDate::fromString(trimmed, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Date texts of ini files, SQL literals, file names and the synchronisation files.
 
 // The zero of the date-time scale these texts share: 30 December 1899, 00:00.
@@ -23,3 +25,10 @@ QDate IsoTextToDate(const QString &text);
 QString DateTimeToCompactText(const QDateTime &dateTime);
 // The inverse; ZeroDateTime() when a part is not a number or the date or time is invalid.
 QDateTime CompactTextToDateTime(const QString &text);
+
+// The locale's short date format with a four-digit year, so that a typed
+// year never falls into another century.
+QString ShortDateFormatLongYear();
+// A typed date in that format, else as ISO "yyyy-MM-dd"; nothing when the text
+// is empty or reads as neither.
+std::optional<QDate> ReadTypedDate(const QString &text);

@@ -5,6 +5,7 @@
 #include "collection/FilterPickLists.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
+#include "framework/DateFunctions.h"
 #include "framework/TarnSettings.h"
 #include "framework/ui/CheckComboBox.h"
 
@@ -101,32 +102,9 @@ QString Named(const char *stem, int index)
     return QString::fromLatin1(stem).arg(index + 1);
 }
 
-// The user's short date with a four-digit year, so that typed years never
-// fall back to another century.
-QString DateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-std::optional<QDate> ReadDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QDate date = QLocale().toDate(trimmed, DateFormat());
-    if (!date.isValid())
-        date = QDate::fromString(trimmed, Qt::ISODate);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
 QString ShownDate(const std::optional<QDate> &date)
 {
-    return date ? QLocale().toString(*date, DateFormat()) : QString();
+    return date ? QLocale().toString(*date, ShortDateFormatLongYear()) : QString();
 }
 
 template <typename T>
@@ -429,7 +407,7 @@ void QuickFilterPanel::ReadPanel(CollectionFilterPanel &panel) const
     for (int i = 0; i < 2; ++i) {
         DateFilter &date = i == 0 ? panel.date1 : panel.date2;
         date.field = qMax(0, cbParFilterDate[i]->currentIndex());
-        date.date = ReadDate(dbeFilterParDate[i]->text());
+        date.date = ReadTypedDate(dbeFilterParDate[i]->text());
         ValueFilter &value = i == 0 ? panel.value1 : panel.value2;
         value.field = qMax(0, cbFilterParValue[i]->currentIndex());
         value.compare = FilterCompare(qMax(0, dbeFilterParValueType[i]->currentIndex()));

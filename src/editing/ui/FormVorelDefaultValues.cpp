@@ -2,6 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
+#include "framework/DateFunctions.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
@@ -28,16 +29,6 @@ const char *const kHint = "Hint";
 const char *const kKind = "ValueKind";
 enum TValueKind { Plain, Number, Date };
 
-// The locale's short date with a four-digit year, so that no century is
-// guessed.
-QString dateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
 // The text of a plain, number or date editor in the stored form; false when
 // it does not read.
 bool storedText(const QString &shown, int kind, QString &stored)
@@ -53,7 +44,7 @@ bool storedText(const QString &shown, int kind, QString &stored)
             stored = DefaultValuesStore::NumberText(value);
         return ok;
     }
-    QDate date = QLocale().toDate(text, dateFormat());
+    QDate date = QLocale().toDate(text, ShortDateFormatLongYear());
     if (!date.isValid())
         date = DefaultValuesStore::DateFromText(text);
     if (date.isValid())
@@ -70,7 +61,7 @@ QString shownText(const QString &stored, int kind)
     }
     if (kind == Date) {
         const QDate date = DefaultValuesStore::DateFromText(stored);
-        return date.isValid() ? QLocale().toString(date, dateFormat()) : stored;
+        return date.isValid() ? QLocale().toString(date, ShortDateFormatLongYear()) : stored;
     }
     return stored;
 }

@@ -7,6 +7,7 @@
 #include "database/DataModuleVorelTemp.h"
 #include "exchange/StatisticsQuickFilter.h"
 #include "exchange/StatisticsSql.h"
+#include "framework/DateFunctions.h"
 #include "framework/ui/CheckComboBox.h"
 
 #include <QAbstractItemView>
@@ -77,26 +78,6 @@ QLineEdit *Edit(QWidget *parent, const QString &name)
 QString Named(const char *stem, int index)
 {
     return QString::fromLatin1(stem).arg(index + 1);
-}
-
-// The user's short date with a four-digit year.
-QString DateFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-std::optional<QDate> ReadDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QDate date = QLocale().toDate(trimmed, DateFormat());
-    if (!date.isValid())
-        date = QDate::fromString(trimmed, Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 std::optional<double> ReadValue(const QString &text)
@@ -213,7 +194,7 @@ void StatisticsFilterPanel::createAdvancedControls(QWidget *details)
     for (int i = 0; i < 2; ++i) {
         cbParFilterDate[i] = Combo(details, Named("cbParFilterDate%1", i));
         dbeFilterParDate[i] = Edit(details, Named("dbeFilterParDate%1", i));
-        dbeFilterParDate[i]->setPlaceholderText(DateFormat());
+        dbeFilterParDate[i]->setPlaceholderText(ShortDateFormatLongYear());
         grid->addWidget(cbParFilterDate[i], i + 1, 2);
         grid->addWidget(dbeFilterParDate[i], i + 1, 3);
         cbFilterParValue[i] = Combo(details, Named("cbFilterParValue%1", i));
@@ -384,7 +365,7 @@ void StatisticsFilterPanel::ReadPanel(CollectionFilterPanel &panel) const
     for (int i = 0; i < 2; ++i) {
         DateFilter &date = i == 0 ? panel.date1 : panel.date2;
         date.field = qMax(0, cbParFilterDate[i]->currentIndex());
-        date.date = ReadDate(dbeFilterParDate[i]->text());
+        date.date = ReadTypedDate(dbeFilterParDate[i]->text());
         ValueFilter &value = i == 0 ? panel.value1 : panel.value2;
         value.field = qMax(0, cbFilterParValue[i]->currentIndex());
         value.compare = FilterCompare(qMax(0, dbeFilterParValueType[i]->currentIndex()));
@@ -421,7 +402,7 @@ void StatisticsFilterPanel::ShowPanel(const CollectionFilterPanel &panel)
     for (int i = 0; i < 2; ++i) {
         const DateFilter &date = i == 0 ? panel.date1 : panel.date2;
         cbParFilterDate[i]->setCurrentIndex(date.field);
-        dbeFilterParDate[i]->setText(date.date ? QLocale().toString(*date.date, DateFormat()) : QString());
+        dbeFilterParDate[i]->setText(date.date ? QLocale().toString(*date.date, ShortDateFormatLongYear()) : QString());
         const ValueFilter &value = i == 0 ? panel.value1 : panel.value2;
         cbFilterParValue[i]->setCurrentIndex(value.field);
         dbeFilterParValueType[i]->setCurrentIndex(int(value.compare));
