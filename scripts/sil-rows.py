@@ -11,6 +11,8 @@ Usage:
       other placeholders or accelerators than the English's, other leading or
       trailing blanks, an unknown escape.
 
+Without a file both modes read every language file of resources/translations/
+(NN-language.sil), joined in name order as the build joins them.
 Both modes take the message texts from src/framework/TarnResourceString.cpp
 and the form texts from the sources through lupdate (or from a .ts file given
 with --ts).
@@ -24,7 +26,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-DEFAULT_SIL = ROOT / "resources/translations/vorelia.sil"
+SOURCE_FOLDER = ROOT / "resources/translations"
 LUPDATE = pathlib.Path("/usr/lib/qt6/bin/lupdate")
 RESOURCE_ENTRY = re.compile(r'\{(\d+), "\w+", "((?:[^"\\]|\\.)*)", (true|false)\}')
 HEADER = re.compile(r"^\[\s*(\d+)")
@@ -101,10 +103,17 @@ def split_row(line):
     return None
 
 
+def sil_lines(sil_path):
+    """The lines of one file, or of every language file of the folder in the order the build joins them."""
+    paths = sorted(SOURCE_FOLDER.glob("*.sil")) if sil_path is None else [sil_path]
+    for path in paths:
+        yield from path.read_text(encoding="utf-8-sig").splitlines()
+
+
 def language_rows(sil_path):
     """Yields (language, key, text, unknown escapes) for every row of the file."""
     current = None
-    for line in sil_path.read_text(encoding="utf-8-sig").splitlines():
+    for line in sil_lines(sil_path):
         stripped = line.strip()
         header = HEADER.match(stripped)
         if header:
@@ -174,7 +183,7 @@ def main():
     paths = [pathlib.Path(value) for value in arguments.positional if not value.isdigit()]
     if not languages or len(paths) > 1 or (paths and arguments.sil):
         sys.exit(__doc__)
-    sil_path = arguments.sil or (paths[0] if paths else DEFAULT_SIL)
+    sil_path = arguments.sil or (paths[0] if paths else None)
     english = english_texts(arguments.ts)
     if arguments.check:
         faults = check(languages, sil_path, english)

@@ -203,7 +203,7 @@ private:
 private slots:
     void initTestCase()
     {
-        FTarnel = std::make_unique<TDMTarnel>(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        FTarnel = std::make_unique<TDMTarnel>(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         FVorelon = std::make_unique<TDMVorelon>();
         FList = std::make_unique<TDMVorelList>(*FVorelon);
         FTemp = std::make_unique<TDMVorelTemp>();
@@ -560,7 +560,7 @@ private slots:
     void germanReachesEveryText()
     {
         const QSet<QString> translated =
-            textsWithGermanRows(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+            textsWithGermanRows(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         QVERIFY(translated.contains(QStringLiteral("Current Database:")));
         TfrmVorelMain window(programHooks());
         window.show();

@@ -125,7 +125,7 @@ private slots:
         pair.B.run();
         pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (20, 'R-A', 'From A', 1);\n");
 
-        TDMTarnel tarnel(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        TDMTarnel tarnel(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         Settings = TSettings();
         SeedIdentityValues(Settings);
         QVERIFY(SetUserFilePaths(Settings));

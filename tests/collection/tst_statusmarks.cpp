@@ -55,7 +55,7 @@ private slots:
     void badgesBearTheirLanguagesWords()
     {
         RecordingPrompt prompt;
-        TDMTarnel module(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        TDMTarnel module(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         const TImageList &badges = module.ImageListStatus32;
         const QImage english = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 1)).toImage();
         const QImage german = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 10)).toImage();

@@ -155,7 +155,7 @@ private slots:
     void shippedFileTranslatesEveryDialogText()
     {
         RecordingPrompt prompt;
-        TDMTarnel module(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        TDMTarnel module(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         QVERIFY(prompt.shown.isEmpty());
         module.siLangDispatcher.setActiveLanguage(10);
         QCOMPARE(TDMVorelSiLangStrings::Text(TDMVorelSiLangStrings::mdtNo), QStringLiteral("&Nein"));
@@ -173,7 +173,7 @@ private slots:
     void shippedFileTranslatesEveryMessageText()
     {
         RecordingPrompt prompt;
-        TDMTarnel module(TestPaths::sourceDir() + QStringLiteral("/resources/translations/vorelia.sil"));
+        TDMTarnel module(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
         module.siLangDispatcher.setActiveLanguage(10);
         QCOMPARE(ResString(rsErrorAtOpeningDatabase), QStringLiteral("Fehler beim Öffnen der Datenbank."));
         for (const ResourceStringEntry &entry : AllResourceStrings()) {
