@@ -92,6 +92,69 @@ private slots:
         QCOMPARE(iniValue(Settings.IniGeneralUserSettings, "VIEW"), "0");
     }
 
+    void columnCustomizeShowsAndHidesTableColumns()
+    {
+        TMemTable &results = FTemp->cdsImportStampData;
+        addRow(results, "Ship", "2019", false, false);
+        TfrmVorelImportDataFromWeb form(*FTemp, Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView *table = form.dbgList->tvListDetailsPicture;
+        const int country = results.FieldIndex("COU_NAME");
+        QVERIFY(!table->isColumnHidden(country));
+        QTest::mouseClick(form.btnGridViewColumnCustomization, Qt::LeftButton);
+        auto *list = form.findChild<QListWidget *>("ColumnCustomization");
+        QVERIFY(list && list->isVisible());
+        const QList<QListWidgetItem *> found = list->findItems("Country", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(list->findItems("UNIQUE_NUMBER", Qt::MatchExactly).isEmpty());
+        list->setCurrentItem(found.first());
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(table->isColumnHidden(country));
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!table->isColumnHidden(country));
+        QTest::mouseClick(form.btnGridViewColumnCustomization, Qt::LeftButton);
+        QVERIFY(!list->isVisible());
+        // The picture cards have no columns to customize.
+        QTest::mouseClick(form.btnGridViewCardPicture, Qt::LeftButton);
+        QVERIFY(!form.btnGridViewColumnCustomization->isEnabled());
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    }
+
+    void descriptionRunsUnderTheRowAsAPreviewLine()
+    {
+        TMemTable &results = FTemp->cdsImportStampData;
+        addRow(results, "Ship", "2020", false, false);
+        addRow(results, "Plane", "2019", false, false);
+        QVERIFY(results.Locate("NAME", {"Ship"}));
+        results.Edit();
+        results.SetValue("DESCRIPTION", QString("Sailing ship of the line with three masts, ").repeated(4));
+        results.Post();
+        TfrmVorelImportDataFromWeb form(*FTemp, Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView *table = form.dbgList->tvListDetailsPicture;
+        const int name = results.FieldIndex("NAME");
+        QCOMPARE(table->model()->index(0, name).data().toString(), "Ship");
+        table->clearSelection();
+        const QImage shot = table->viewport()->grab().toImage();
+        const int band = table->fontMetrics().height() + 4;
+        // Marks in the name cell's foot: the description's text, nothing without one.
+        const auto marked = [&](int row) {
+            const QRect cell = table->visualRect(table->model()->index(row, name));
+            const QRect foot(cell.left() + 1, cell.bottom() - band + 2, cell.width() - 2, band - 3);
+            const QRgb ground = shot.pixel(foot.topLeft() * shot.devicePixelRatio());
+            for (int y = foot.top(); y <= foot.bottom(); ++y)
+                for (int x = foot.left(); x <= foot.right(); ++x)
+                    if (shot.pixel(QPoint(x, y) * shot.devicePixelRatio()) != ground)
+                        return true;
+            return false;
+        };
+        QVERIFY(marked(0));
+        QVERIFY(!marked(1));
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    }
+
     void saveAndCloseHandsOverTheTickedRows()
     {
         TMemTable &results = FTemp->cdsImportStampData;
@@ -214,6 +277,37 @@ private slots:
         QCOMPARE(dialog.FParIssuedYears, "UnknownYear,2019");
         QCOMPARE(dialog.FStampCount, 1545);
         QCOMPARE(FTemp->FImportDataFromWebParamsCountry, "Austria (10001)");
+    }
+
+    // Another country changes the counts in the keyword texts; the chosen
+    // keyword stays chosen.
+    void keywordChoiceSurvivesNewCounts()
+    {
+        FakeWebApi fake(TestPaths::freshFolder("fake"));
+        QVERIFY(fake.start());
+        Settings.WebServiceBaseUrl = fake.baseUrl();
+        const QJsonArray countries{QJsonArray{"40", "Austria", "Austria (900)", 900},
+                                   QJsonArray{"276", "Germany", "Germany (950)", 950}};
+        const QJsonArray keywords{QJsonArray{"1", "Birds", "Birds (800)", 800}, QJsonArray{"2", "Cats", "Cats (90)", 90}};
+        const QJsonArray narrowed{QJsonArray{"1", "Birds", "Birds (120)", 120}, QJsonArray{"2", "Cats", "Cats (9)", 9}};
+        const QJsonArray years{QJsonArray{"2019", "2019 (120)", 120}};
+        fake.setReply("/VAPI/VAPIStampSearchParamsCountList.php?&p1&p2&p3=1&p4=en", lists(countries, keywords));
+        fake.setReply("/VAPI/VAPIPhilatelicProductSearchParamsCountList.php", lists(countries, keywords));
+        fake.setReply("/VAPI/VAPIStampSearchParamsCountList.php", lists(narrowed, years));
+        TfrmVorelImportDataFromWebParams dialog(*FTemp, Settings, [] {});
+        dialog.show();
+        QComboBox *keyword = dialog.Tab[0].Keywords;
+        QTRY_COMPARE(keyword->count(), 3);
+        keyword->setFocus();
+        QTest::keyClicks(keyword, "Birds");
+        QCOMPARE(keyword->currentText(), "Birds (800)");
+        keyword->activated(keyword->currentIndex());
+        QComboBox *country = dialog.Tab[0].Country;
+        country->setFocus();
+        QTest::keyClicks(country, "Austria");
+        country->activated(country->currentIndex());
+        QCOMPARE(keyword->currentData().toString(), "1");
+        QCOMPARE(keyword->currentText(), "Birds (120)");
     }
 };
 

@@ -1,6 +1,9 @@
 #include "collection/ui/CollectionRightPane.h"
 
+#include "collection/CollectionDetailRows.h"
 #include "collection/RecordDetailSets.h"
+#include "collection/ui/CollectionRightPaneDelegate.h"
+#include "collection/ui/CollectionRightPaneEditing.h"
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
 #include "framework/PictureFunctions.h"
@@ -108,6 +111,7 @@ CollectionRightPane::CollectionRightPane(RecordDetailSets &sets, QWidget *parent
     vgDetails = new QTableWidget(0, 2, PC1);
     vgDetails->setObjectName(QStringLiteral("vgDetails"));
     vgDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vgDetails->setSelectionMode(QAbstractItemView::SingleSelection);
     vgDetails->horizontalHeader()->hide();
     vgDetails->verticalHeader()->hide();
     vgDetails->horizontalHeader()->setStretchLastSection(true);
@@ -169,6 +173,7 @@ void CollectionRightPane::Retranslate()
     PC1->SetImagesMark(PC1->ImagesMarked());
     acnAddStatus->setText(ResString(rsAddStatus));
     acnAddGroup->setText(ResString(rsAddGroup));
+    captionDetails();
 }
 
 void CollectionRightPane::statusMenu(const QPoint &point)
@@ -205,18 +210,70 @@ void CollectionRightPane::ShowRecord(const CachedDataSet &main, const DataSetTab
     dbeImage->setProperty("placeholder", main.IsNull(QStringLiteral("IMAGE")));
     dblNameYear->setText(DetailHeading(main.Value(QStringLiteral("NAME")), main.Value(QStringLiteral("ISSUED_YEAR"))));
 
+    FShownData = &main;
+    FShownModel = model;
     const int row = main.RecNo() - 1;
-    QList<QPair<QString, QString>> rows;
-    for (int column = 0; row >= 0 && column < model->columnCount(); ++column) {
-        if (main.FieldDef(column).IsBlob && !main.FieldDef(column).IsTextBlob)
+    vgDetails->setRowCount(0);
+    const auto &rows = CollectionDetailRows();
+    const char *category = nullptr;
+    QFont bold = vgDetails->font();
+    bold.setBold(true);
+    for (int at = 0; row >= 0 && at < rows.size(); ++at) {
+        const CollectionDetailRow &detail = rows.at(at);
+        // The country row edits the key and shows the name.
+        const int column = main.FieldIndex(QLatin1String(detail.kind == CollectionDetailRow::Country ? "COU_NAME" : detail.field));
+        if (column < 0 || main.FieldIndex(QLatin1String(detail.field)) < 0)
             continue;
-        rows << qMakePair(model->headerData(column, Qt::Horizontal).toString(),
-                          model->data(model->index(row, column)).toString());
+        int line = vgDetails->rowCount();
+        if (category != detail.category) {
+            category = detail.category;
+            vgDetails->insertRow(line);
+            auto *heading = new QTableWidgetItem;
+            heading->setData(CollectionRightPaneDelegate::RowRole, -1 - at);
+            heading->setFont(bold);
+            heading->setFlags(Qt::ItemIsEnabled);
+            vgDetails->setItem(line, 0, heading);
+            vgDetails->setSpan(line, 0, 1, 2);
+            ++line;
+        }
+        vgDetails->insertRow(line);
+        auto *caption = new QTableWidgetItem;
+        caption->setData(CollectionRightPaneDelegate::RowRole, at);
+        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        vgDetails->setItem(line, 0, caption);
+        auto *value = new QTableWidgetItem;
+        value->setData(CollectionRightPaneDelegate::RowRole, at);
+        value->setData(CollectionRightPaneDelegate::EditableRole, detail.editable);
+        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (detail.kind == CollectionDetailRow::Check)
+            value->setCheckState(main.Value(column).toInt() == -1 ? Qt::Checked : Qt::Unchecked);
+        else
+            value->setText(model->data(model->index(row, column)).toString());
+        vgDetails->setItem(line, 1, value);
     }
-    vgDetails->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        vgDetails->setItem(i, 0, new QTableWidgetItem(rows.at(i).first));
-        vgDetails->setItem(i, 1, new QTableWidgetItem(rows.at(i).second));
+    captionDetails();
+}
+
+CollectionRightPaneEditing *CollectionRightPane::EnableEditing(CachedDataSet &main, TDMVorelList *lists, bool &flag)
+{
+    auto *editing = new CollectionRightPaneEditing(vgDetails, main, lists, flag, this);
+    editing->Ended = [this] {
+        if (FShownData && FShownModel && FShownData->Active() && !FShownData->IsEmpty())
+            ShowRecord(*FShownData, FShownModel);
+    };
+    return editing;
+}
+
+void CollectionRightPane::captionDetails()
+{
+    const auto &rows = CollectionDetailRows();
+    for (int line = 0; line < vgDetails->rowCount(); ++line) {
+        QTableWidgetItem *item = vgDetails->item(line, 0);
+        const int at = item ? item->data(CollectionRightPaneDelegate::RowRole).toInt() : 0;
+        if (at < 0)
+            item->setText(CollectionDetailCategory(rows.at(-1 - at).category));
+        else if (item)
+            item->setText(CollectionDetailCaption(rows.at(at)));
     }
 }
 
@@ -286,6 +343,8 @@ void CollectionRightPane::Clear()
     dbeImage->setProperty("placeholder", true);
     dblNameYear->clear();
     vgDetails->setRowCount(0);
+    FShownData = nullptr;
+    FShownModel = nullptr;
     ShowKeywords(QString());
     dbgStatus->clear();
     dbgImages->clear();

@@ -12,6 +12,8 @@ class QListWidget;
 class QTableWidget;
 class QTreeWidget;
 class RecordDetailSets;
+class CollectionRightPaneEditing;
+class TDMVorelList;
 
 // The tab control of the right pane; it marks the "Images" tab with a red
 // "!" while the record has further pictures.
@@ -49,6 +51,9 @@ public:
     // Picture (or the placeholder) and heading of the current row, and the
     // "Details" rows from the main query's model.
     void ShowRecord(const CachedDataSet &main, const DataSetTableModel *model);
+    // Lets the "Details" rows edit main's current record in place; flag is
+    // the browser's, set while the pane edits.
+    CollectionRightPaneEditing *EnableEditing(CachedDataSet &main, TDMVorelList *lists, bool &flag);
     void ShowKeywords(const QString &names);
     // All statuses by group, the record's ones ticked, every group expanded.
     void ShowStatuses(const CachedDataSet &groups, const CachedDataSet &statuses, const QList<qint64> &ticked);
@@ -70,6 +75,10 @@ signals:
 
 private:
     void statusMenu(const QPoint &point);
+    void captionDetails();
+
+    const CachedDataSet *FShownData = nullptr;
+    const DataSetTableModel *FShownModel = nullptr;
 
     RecordDetailSets &FSets;
     QLabel *dbeImage;

@@ -12,6 +12,8 @@
 #include "collection/ui/CollectionCumulativeLoader.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
+#include "collection/ui/CollectionRightPaneEditing.h"
+#include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/DataSetTableModel.h"
 #include "database/FDConnection.h"
@@ -35,6 +37,10 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
     panBottomDetail = new CollectionBottomPane(*FDetailSets, *FQuantities, *tabCumulative, *tabCumulativeTotal,
                                                bottomParent);
     panRightDetail = new CollectionRightPane(*FDetailSets, rightParent);
+    CollectionRightPaneEditing *detailsEditing = panRightDetail->EnableEditing(tabCollectionList, DMVorelList, FDetailsEdit);
+    detailsEditing->ShowPostError = [this](const QString &message) {
+        UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), tabCollectionList.Name(), message));
+    };
     FCumulativeLoader = new CollectionCumulativeLoader(*tabCumulative, *tabCumulativeTotal, this);
     connect(FCumulativeLoader, &CollectionCumulativeLoader::Shown, panBottomDetail,
             &CollectionBottomPane::ShowCumulativeTotals);

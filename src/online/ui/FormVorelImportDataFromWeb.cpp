@@ -10,6 +10,7 @@
 #include "online/ui/FormVorelMapCatalogCodes.h"
 #include "collection/ui/PictureWindow.h"
 #include "online/ui/VAPIResultsTableModel.h"
+#include "online/ui/VAPIResultsColumnCustomization.h"
 #include "online/ui/VAPIResultsViews.h"
 
 #include <QAction>
@@ -206,6 +207,16 @@ QLayout *TfrmVorelImportDataFromWeb::createViewButtons()
     btnGridPictureSmall = toggle("btnGridPictureSmall", tr("Small"));
     btnGridPictureMedium = toggle("btnGridPictureMedium", tr("Medium"));
     btnGridPictureLarge = toggle("btnGridPictureLarge", tr("Large"));
+    btnGridViewColumnCustomization = toggle("btnGridViewColumnCustomization", tr("Column Customize"));
+    ColumnCustomization = new VAPIResultsColumnCustomization(dbgList->tvListDetailsPicture, this);
+    ColumnCustomization->setWindowTitle(tr("Column Customize"));
+    connect(btnGridViewColumnCustomization, &QToolButton::toggled, this, [this](bool shown) {
+        if (shown)
+            ColumnCustomization->Fill();
+        ColumnCustomization->setVisible(shown);
+    });
+    connect(ColumnCustomization, &VAPIResultsColumnCustomization::Closed, this,
+            [this] { btnGridViewColumnCustomization->setChecked(false); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(tr("View:"), this));
     int view = 0;
@@ -221,6 +232,7 @@ QLayout *TfrmVorelImportDataFromWeb::createViewButtons()
         connect(tool, &QToolButton::clicked, this, [this, size] { choosePictureSize(size); });
         ++size;
     }
+    buttons->addWidget(btnGridViewColumnCustomization);
     return buttons;
 }
 
@@ -230,6 +242,10 @@ void TfrmVorelImportDataFromWeb::chooseView(int view)
     btnGridViewDetailPicture->setChecked(view == 0);
     btnGridViewCardDetailPicture->setChecked(view == 1);
     btnGridViewCardPicture->setChecked(view == 2);
+    // Only the table has columns to customize.
+    btnGridViewColumnCustomization->setEnabled(view == 0);
+    if (view != 0)
+        btnGridViewColumnCustomization->setChecked(false);
     showSizeButtons();
 }
 

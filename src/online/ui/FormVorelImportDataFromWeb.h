@@ -17,6 +17,7 @@ class QToolButton;
 class TDMVorelTemp;
 class TSettings;
 class VAPIResultsTableModel;
+class VAPIResultsColumnCustomization;
 class VAPIResultsViews;
 
 // "Stamp Search": the rows of the last catalogue search, to tick, narrow,
@@ -42,6 +43,7 @@ public:
     QToolButton *btnGridPictureSmall;
     QToolButton *btnGridPictureMedium;
     QToolButton *btnGridPictureLarge;
+    QToolButton *btnGridViewColumnCustomization;
     QAction *acnGridRestoreDefaults;
     QToolButton *btnCheckAll;
     QToolButton *btnUncheckAll;
@@ -61,6 +63,7 @@ public:
     QLabel *labStatus;
     QProgressBar *ProgressBar;
     VAPIResultsViews *dbgList;
+    VAPIResultsColumnCustomization *ColumnCustomization;
 
     // Opens the picture dialog for a result; replaced by tests.
     std::function<void(const QVariant &picture, const QString &caption, const QString &uniqueNumber, bool additional)>

@@ -144,14 +144,15 @@ QWidget *TfrmVorelImportDataFromWebParams::createTab(int tab)
 void TfrmVorelImportDataFromWebParams::refill(QComboBox *combo, TMemTable &table)
 {
     const QSignalBlocker blocker(combo);
-    const QString shown = combo->currentText();
+    // The choice is kept by its ID: the shown text carries a count that
+    // changes with the other choices ("Birds (800)" becomes "Birds (120)").
+    const QString chosen = combo->currentData().toString();
     combo->clear();
     combo->addItem(QString(), QString());
     if (table.Active())
         for (table.First(); !table.Eof(); table.Next())
             combo->addItem(table.Value(QStringLiteral("NAME_COUNT")).toString(), table.Value(QStringLiteral("ID")));
-    // A text whose count changed matches nothing and chooses nothing.
-    combo->setCurrentIndex(qMax(0, combo->findText(shown)));
+    combo->setCurrentIndex(chosen.isEmpty() ? 0 : qMax(0, combo->findData(chosen)));
 }
 
 VAPISearchCountLists::TChoice TfrmVorelImportDataFromWebParams::choiceOf(int tab) const

@@ -100,7 +100,9 @@ void VAPIResultsViews::createTable()
         tvListDetailsPicture->setColumnHidden(column, false);
         Header->moveSection(Header->visualIndex(column), visual);
     }
-    auto *pictures = new VAPIResultsPictureDelegate(this);
+    const int description = FResults.FieldIndex(QStringLiteral("DESCRIPTION"));
+    tvListDetailsPicture->setItemDelegate(new VAPIResultsPreviewDelegate(description, this));
+    auto *pictures = new VAPIResultsPictureDelegate(description, this);
     for (const char *picture : {"IMAGE", "IMAGE_ADD"})
         tvListDetailsPicture->setItemDelegateForColumn(FResults.FieldIndex(QLatin1String(picture)), pictures);
     tvListDetailsPicture->setColumnWidth(FResults.FieldIndex(QStringLiteral("CHECKED")), 34);
