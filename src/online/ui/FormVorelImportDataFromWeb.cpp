@@ -48,10 +48,9 @@ const char *const QuickSearchItems[] = {
     QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Keywords"),
 };
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("TfrmVorelImportDataFromWeb", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromWeb)
+};
 
 }
 
@@ -97,7 +96,7 @@ void TfrmVorelImportDataFromWeb::createControls()
     dbeFilterFields = new QComboBox(this);
     dbeFilterFields->setObjectName(QStringLiteral("dbeFilterFields"));
     for (const char *item : QuickSearchItems)
-        dbeFilterFields->addItem(translated(item));
+        dbeFilterFields->addItem(Text::tr(item));
     btnSearch = button("btnSearch", tr("Search"));
     btnSearchClear = button("btnSearchClear", tr("Clear"));
     labFilterCaption = new QLabel(tr("(Filter Active)"), this);
@@ -462,7 +461,7 @@ void TfrmVorelImportDataFromWeb::refreshIgnoredFields()
     QStringList ignored;
     for (const auto &[flag, caption] : order)
         if (!(FImportFlags.*flag))
-            ignored << translated(caption);
+            ignored << Text::tr(caption);
     labIgnoredFieldList->setText(ignored.join(QStringLiteral(", ")));
     labIgnoredField->setVisible(!ignored.isEmpty());
     labIgnoredFieldList->setVisible(!ignored.isEmpty());
