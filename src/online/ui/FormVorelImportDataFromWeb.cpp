@@ -48,9 +48,10 @@ const char *const QuickSearchItems[] = {
     QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Keywords"),
 };
 
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromWeb)
-};
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("TfrmVorelImportDataFromWeb", text);
+}
 
 }
 
@@ -96,7 +97,7 @@ void TfrmVorelImportDataFromWeb::createControls()
     dbeFilterFields = new QComboBox(this);
     dbeFilterFields->setObjectName(QStringLiteral("dbeFilterFields"));
     for (const char *item : QuickSearchItems)
-        dbeFilterFields->addItem(Text::tr(item));
+        dbeFilterFields->addItem(translated(item));
     btnSearch = button("btnSearch", tr("Search"));
     btnSearchClear = button("btnSearchClear", tr("Clear"));
     labFilterCaption = new QLabel(tr("(Filter Active)"), this);
@@ -461,7 +462,7 @@ void TfrmVorelImportDataFromWeb::refreshIgnoredFields()
     QStringList ignored;
     for (const auto &[flag, caption] : order)
         if (!(FImportFlags.*flag))
-            ignored << Text::tr(caption);
+            ignored << translated(caption);
     labIgnoredFieldList->setText(ignored.join(QStringLiteral(", ")));
     labIgnoredField->setVisible(!ignored.isEmpty());
     labIgnoredFieldList->setVisible(!ignored.isEmpty());

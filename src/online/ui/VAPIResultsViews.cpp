@@ -56,9 +56,10 @@ const TColumn Columns[] = {
 
 const QString LayoutName = QStringLiteral("frmVorelImportDataFromWeb.tvListDetailsPicture");
 
-struct Text {
-    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromWeb)
-};
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("TfrmVorelImportDataFromWeb", text);
+}
 
 }
 
@@ -95,7 +96,7 @@ void VAPIResultsViews::createTable()
         tvListDetailsPicture->setColumnHidden(column, true);
     for (int visual = 0; visual < int(std::size(Columns)); ++visual) {
         const int column = FResults.FieldIndex(QLatin1String(Columns[visual].Field));
-        FModel->SetCaption(QLatin1String(Columns[visual].Field), Text::tr(Columns[visual].Caption));
+        FModel->SetCaption(QLatin1String(Columns[visual].Field), translated(Columns[visual].Caption));
         tvListDetailsPicture->setColumnHidden(column, false);
         Header->moveSection(Header->visualIndex(column), visual);
     }
