@@ -16,10 +16,9 @@
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("TfrmVorelImportDataFromDatabase", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromDatabase)
+};
 
 QString comparablePath(const QString &path)
 {
@@ -133,7 +132,7 @@ TImportResult TImportDatabaseRun::Run(const QString &sourceFile, const TImportDa
     TImportResult result;
     const QString current = FVorelon.FDatabasePath + FVorelon.FDatabaseName;
     if (OnCaption)
-        OnCaption(translated("Opening Database..."));
+        OnCaption(Text::tr("Opening Database..."));
     try {
         if (openSource(current, sourceFile.trimmed()))
             importRecords(options, result);
@@ -195,7 +194,7 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
           std::pair{&FLists->tabSalesDest, "VRL_COLLECTION_SALES"}})
         OpenInsertOnly(FVorelon, *dataSet, QLatin1String(table), FVorelon.FDConnection1);
     if (OnCaption)
-        OnCaption(translated("Importing Records..."));
+        OnCaption(Text::tr("Importing Records..."));
 
     qint64 lastId = 0;
     const auto cancelled = [&] {

@@ -22,10 +22,9 @@ void skipLineBreak(const QString &text, qsizetype &pos)
     ++pos;
 }
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("TfrmVorelImportDataFromTXT", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromTXT)
+};
 
 } // namespace
 
@@ -64,7 +63,7 @@ QVector<TImportTextLine> SplitDelimitedText(const QString &text, QChar delimiter
                     ++pos;
                 }
                 if (!closed)
-                    throw EError(translated("The file ends inside a quoted item that begins on line %1.").arg(startLine));
+                    throw EError(Text::tr("The file ends inside a quoted item that begins on line %1.").arg(startLine));
                 item.Quoted = true;
                 line.Items << item;
                 // Text after the closing quote forms an item of its own.
@@ -102,10 +101,10 @@ QVector<TImportTextLine> ReadDelimitedFile(const QString &fileName, QChar delimi
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EError(translated("The file \"%1\" cannot be read: %2").arg(fileName, file.errorString()));
+        throw EError(Text::tr("The file \"%1\" cannot be read: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EError(translated("The file \"%1\" cannot be read: %2").arg(fileName, file.errorString()));
+        throw EError(Text::tr("The file \"%1\" cannot be read: %2").arg(fileName, file.errorString()));
     try {
         return SplitDelimitedText(DecodeText(bytes).text, delimiter);
     } catch (const EError &e) {

@@ -79,10 +79,9 @@ constexpr TargetRow targetRows[] = {
     {QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "Purchased From"), "PEO_ID", P, T::Lookup},
 };
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("TfrmVorelImportDataFromTXT", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelImportDataFromTXT)
+};
 
 QString asciiUpper(const QString &text)
 {
@@ -101,7 +100,7 @@ QVector<TImportTarget> BuildTargetFieldList()
     for (const TargetRow &row : targetRows) {
         TImportTarget target;
         target.FieldName = QLatin1String(row.field);
-        target.Caption = translated(row.caption);
+        target.Caption = Text::tr(row.caption);
         target.Table = row.table;
         target.Type = row.type;
         targets << target;
@@ -118,7 +117,7 @@ QVector<TImportSourceColumn> BuildSourceFieldList(const TImportTextLine &caption
         blank = blank && item.Text.trimmed().isEmpty();
     if (blank)
         return columns;
-    const QString column = translated("Column");
+    const QString column = Text::tr("Column");
     for (int i = 0; i < captionLine.Items.size(); ++i) {
         const TImportTextItem &item = captionLine.Items.at(i);
         TImportSourceColumn source;

@@ -177,16 +177,36 @@ QString PeopleStatement(int dimension, const QString &where)
 const QStringList &StatisticsDimensionCaptions()
 {
     static const QStringList captions{
-        QStringLiteral("Status"),        QStringLiteral("Country"),        QStringLiteral("Series"),
-        QStringLiteral("Year of Issue"), QStringLiteral("Keywords"),       QStringLiteral("Format"),
-        QStringLiteral("Subformat"),     QStringLiteral("Emission"),       QStringLiteral("Color"),
-        QStringLiteral("Perforation"),   QStringLiteral("Size"),           QStringLiteral("Shape"),
-        QStringLiteral("Material"),      QStringLiteral("Issued By"),      QStringLiteral("Printing Type"),
-        QStringLiteral("Printed By"),    QStringLiteral("Watermark Type"), QStringLiteral("Overprint Type"),
-        QStringLiteral("Group"),         QStringLiteral("Custom 3"),       QStringLiteral("Type"),
-        QStringLiteral("Album"),         QStringLiteral("Location"),       QStringLiteral("Condition"),
-        QStringLiteral("Gum Condition"), QStringLiteral("Postmark"),       QStringLiteral("Postmark City"),
-        QStringLiteral("Purchased From"), QStringLiteral("Sold To"),       QStringLiteral("People")};
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Status")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Country")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Series")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Year of Issue")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Keywords")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Format")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Subformat")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Emission")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Color")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Perforation")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Size")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Shape")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Material")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Issued By")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Printing Type")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Printed By")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Watermark Type")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Overprint Type")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Group")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Custom 3")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Type")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Album")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Location")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Condition")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Gum Condition")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Postmark")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Postmark City")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchased From")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sold To")),
+        QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "People"))};
     return captions;
 }
 

@@ -10,18 +10,16 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelStatistics";
 const QString CountFormat = QStringLiteral(",0;-,0");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate(Context, text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelStatistics)
+};
 
 void Add(QList<TStatisticsColumn> &columns, const char *band, const char *caption, const char *field,
          TStatisticsColumn::Kind kind)
 {
-    columns << TStatisticsColumn{tr(band), tr(caption), QString::fromLatin1(field), kind};
+    columns << TStatisticsColumn{Text::tr(band), Text::tr(caption), QString::fromLatin1(field), kind};
 }
 
 QString Shown(double value, TStatisticsColumn::Kind kind, const QString &currencyFormat, const QLocale &locale)
@@ -35,41 +33,41 @@ QList<TStatisticsColumn> StatisticsTableColumns(int dimension)
 {
     using K = TStatisticsColumn;
     QList<TStatisticsColumn> columns;
-    Add(columns, "View By", "Value", "NAME", K::Name);
-    Add(columns, "View By", "Count", "REC_COUNT", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "View By"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value"), "NAME", K::Name);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "View By"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Count"), "REC_COUNT", K::Count);
     if (IsStatisticsPeopleDimension(dimension)) {
         if (dimension != 28) {
-            Add(columns, "Purchase", "Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM", K::Count);
-            Add(columns, "Purchase", "Purchase Value", "SUM_PURCHASE_SUM", K::Value);
+            Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Qty."), "SUM_PURCHASE_QUANTITY_SUM", K::Count);
+            Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Value"), "SUM_PURCHASE_SUM", K::Value);
         }
         if (dimension != 27) {
-            Add(columns, "Sale", "Sale Qty.", "SUM_SALE_QUANTITY_SUM", K::Count);
-            Add(columns, "Sale", "Sale Value", "SUM_SALE_SUM", K::Value);
+            Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Qty."), "SUM_SALE_QUANTITY_SUM", K::Count);
+            Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Value"), "SUM_SALE_SUM", K::Value);
         }
         return columns;
     }
-    Add(columns, "Status Qty.", "Have Qty.", "SUM_STATUS_HAVE_QUANTITY", K::Count);
-    Add(columns, "Status Qty.", "Wish Qty.", "SUM_STATUS_WISH_QUANTITY", K::Count);
-    Add(columns, "Status Qty.", "Trade Qty.", "SUM_STATUS_TRADE_QUANTITY", K::Count);
-    Add(columns, "Status Qty.", "Sell Qty.", "SUM_STATUS_SELL_QUANTITY", K::Count);
-    Add(columns, "Quantities", "Have Qty.", "SUM_QUANTITY_HAVE", K::Count);
-    Add(columns, "Quantities", "Wish Qty.", "SUM_QUANTITY_WISH", K::Count);
-    Add(columns, "Quantities", "Trade Qty.", "SUM_QUANTITY_TRADE", K::Count);
-    Add(columns, "Quantities", "Sell Qty.", "SUM_QUANTITY_SELL", K::Count);
-    Add(columns, "Quantities", "Sell Value", "SUM_VALUE_SELL", K::Value);
-    Add(columns, "Quantities", "Price", "SUM_VALUE_PRICE", K::Value);
-    Add(columns, "Quantities", "Est. Value", "SUM_VALUE_ESTIMATE_VALUE", K::Value);
-    Add(columns, "Quantities", "Catalog Value", "SUM_VALUE_CATALOG", K::Value);
-    Add(columns, "Quantities", "Catalog 2 Value", "SUM_VALUE_CATALOG_2", K::Value);
-    Add(columns, "Value * Sell Qty.", "Sell Value", "SUM_VALUE_QUANTITY_SELL", K::Value);
-    Add(columns, "Value * Have Qty.", "Price", "SUM_VALUE_QUANTITY_PRICE", K::Value);
-    Add(columns, "Value * Have Qty.", "Est. Value", "SUM_VALUE_QUANTITY_ESTIMATE_VAL", K::Value);
-    Add(columns, "Value * Have Qty.", "Catalog Value", "SUM_VALUE_QUANTITY_CATALOG", K::Value);
-    Add(columns, "Value * Have Qty.", "Catalog 2 Value", "SUM_VALUE_QUANTITY_CATALOG_2", K::Value);
-    Add(columns, "Purchase / Sale", "Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM", K::Count);
-    Add(columns, "Purchase / Sale", "Sale Qty.", "SUM_SALE_QUANTITY_SUM", K::Count);
-    Add(columns, "Purchase / Sale", "Purchase Value", "SUM_PURCHASE_SUM", K::Value);
-    Add(columns, "Purchase / Sale", "Sale Value", "SUM_SALE_SUM", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Status Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Have Qty."), "SUM_STATUS_HAVE_QUANTITY", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Status Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Wish Qty."), "SUM_STATUS_WISH_QUANTITY", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Status Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Trade Qty."), "SUM_STATUS_TRADE_QUANTITY", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Status Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Qty."), "SUM_STATUS_SELL_QUANTITY", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Have Qty."), "SUM_QUANTITY_HAVE", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Wish Qty."), "SUM_QUANTITY_WISH", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Trade Qty."), "SUM_QUANTITY_TRADE", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Qty."), "SUM_QUANTITY_SELL", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Value"), "SUM_VALUE_SELL", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Price"), "SUM_VALUE_PRICE", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Est. Value"), "SUM_VALUE_ESTIMATE_VALUE", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog Value"), "SUM_VALUE_CATALOG", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Quantities"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog 2 Value"), "SUM_VALUE_CATALOG_2", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value * Sell Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Value"), "SUM_VALUE_QUANTITY_SELL", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value * Have Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Price"), "SUM_VALUE_QUANTITY_PRICE", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value * Have Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Est. Value"), "SUM_VALUE_QUANTITY_ESTIMATE_VAL", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value * Have Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog Value"), "SUM_VALUE_QUANTITY_CATALOG", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Value * Have Qty."), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog 2 Value"), "SUM_VALUE_QUANTITY_CATALOG_2", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase / Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Qty."), "SUM_PURCHASE_QUANTITY_SUM", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase / Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Qty."), "SUM_SALE_QUANTITY_SUM", K::Count);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase / Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Value"), "SUM_PURCHASE_SUM", K::Value);
+    Add(columns, QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase / Sale"), QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Value"), "SUM_SALE_SUM", K::Value);
     return columns;
 }
 
@@ -106,7 +104,7 @@ TStatisticsTableTexts StatisticsTableTexts(const TStatisticsDataSet &data, const
     for (int i = 0; i < columns.size(); ++i) {
         const TStatisticsColumn &column = columns.at(i);
         texts.Footer << (column.ColumnKind == TStatisticsColumn::Name
-                             ? tr("Count") + QStringLiteral(": ") + FormatDisplayValue(data.RowCount(), CountFormat, locale)
+                             ? Text::tr("Count") + QStringLiteral(": ") + FormatDisplayValue(data.RowCount(), CountFormat, locale)
                              : Shown(sums.at(i), column.ColumnKind, currencyFormat, locale));
     }
     return texts;

@@ -10,13 +10,13 @@ TViewExportKind ViewExportKind(TViewExportFormat format)
 {
     switch (format) {
     case TViewExportFormat::Xlsx:
-        return {QStringLiteral("Excel Workbook (*.xlsx)"), QString(), QStringLiteral("xlsx")};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Excel Workbook (*.xlsx)")), QString(), QStringLiteral("xlsx")};
     case TViewExportFormat::Xml:
-        return {QStringLiteral("XML Document (*.xml)"), QString(), QStringLiteral("xml")};
+        return {QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "XML Document (*.xml)")), QString(), QStringLiteral("xml")};
     case TViewExportFormat::Html:
         break;
     }
-    return {QStringLiteral("HTML file (*.html)"), QStringLiteral("index.html"), QStringLiteral("html")};
+    return {QStringLiteral(QT_TRANSLATE_NOOP("TfrmVorelStatistics", "HTML file (*.html)")), QStringLiteral("index.html"), QStringLiteral("html")};
 }
 
 bool ExportView(const TReportCellGrid &grid, TViewExportFormat format, const QString &filePath, QString &error)

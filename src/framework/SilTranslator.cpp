@@ -141,6 +141,7 @@ void SilTranslator::setActiveLanguage(int language)
     if (QCoreApplication::instance())
         QCoreApplication::removeTranslator(this);
     FActiveLanguage = language;
+    FQtBase.SetLanguage(language);
     reinstall();
 }
 
@@ -162,20 +163,24 @@ QString SilTranslator::messageText(int language, const QString &key) const
 }
 
 QString SilTranslator::translate(const char *context, const char *sourceText, const char *disambiguation,
-                                 int) const
+                                 int n) const
 {
     const auto table = FLanguages.constFind(FActiveLanguage);
-    if (table == FLanguages.constEnd() || !context)
+    if (!context)
         return {};
     const QString contextName = QString::fromUtf8(context);
     if (contextName == MessageContext)
-        return disambiguation ? table->value(QString::fromUtf8(disambiguation)) : QString();
+        return disambiguation && table != FLanguages.constEnd() ? table->value(QString::fromUtf8(disambiguation))
+                                                                : QString();
     if (!sourceText)
         return {};
-    return table->value(contextName + QLatin1Char('|') + QString::fromUtf8(sourceText));
+    const QString own = table == FLanguages.constEnd()
+                            ? QString()
+                            : table->value(contextName + QLatin1Char('|') + QString::fromUtf8(sourceText));
+    return own.isEmpty() ? FQtBase.Translate(context, sourceText, disambiguation, n) : own;
 }
 
 bool SilTranslator::isEmpty() const
 {
-    return FLanguages.value(FActiveLanguage).isEmpty();
+    return FLanguages.value(FActiveLanguage).isEmpty() && !FQtBase.IsLoaded();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtBaseTranslator.h"
+
 #include <QHash>
 #include <QString>
 #include <QTranslator>
@@ -27,9 +29,10 @@ public:
     // The file the texts came from; empty while only English is known.
     QString fileName() const { return FFileName; }
     int activeLanguage() const { return FActiveLanguage; }
-    // Makes a language (1 to 15) active and lets every open window
-    // re-translate: the translator is taken off the application and put back,
-    // which sends QEvent::LanguageChange. Other numbers are ignored.
+    // Makes a language (1 to 15) active, with Qt's own texts in it where Qt
+    // ships them, and lets every open window re-translate: the translators are
+    // taken off the application and put back, which sends
+    // QEvent::LanguageChange. Other numbers are ignored.
     void setActiveLanguage(int language);
     // How many texts the file holds for a language.
     int textCount(int language) const;
@@ -45,6 +48,7 @@ private:
     void reinstall();
 
     QHash<int, TextTable> FLanguages;
+    QtBaseTranslator FQtBase;
     QString FFileName;
     int FActiveLanguage = EnglishLanguage;
 };

@@ -13,6 +13,7 @@ FORM_TEXTS = """<?xml version="1.0" encoding="utf-8"?>
 <TS version="2.1">
 <context><name>TfrmSample</name>
 <message><source>Copy %s of %d</source><translation type="unfinished"></translation></message>
+<message><source>Deleted %s</source><translation type="unfinished"></translation></message>
 <message><source>Page %1 of %2</source><translation type="unfinished"></translation></message>
 <message><source>&amp;Save</source><translation type="unfinished"></translation></message>
 <message><source>Tom &amp;&amp; Jerry</source><translation type="unfinished"></translation></message>
@@ -26,6 +27,7 @@ FORM_TEXTS = """<?xml version="1.0" encoding="utf-8"?>
 
 GOOD_ROWS = """[5 French]
 TfrmSample|Copy %s of %d=Copie %s de %d
+TfrmSample|Deleted %s=%s supprimé
 TfrmSample|Page %1 of %2=Page %2 sur %1
 TfrmSample|&Save=&Enregistrer
 TfrmSample|Tom && Jerry=Tom && Jerry
@@ -38,6 +40,7 @@ TfrmSample|&Save=儲存(&S)
 
 FAULTY_ROWS = """[13 Dutch]
 TfrmSample|Copy %s of %d=Kopie %d van %s
+TfrmSample|Deleted %s=Verwijderd
 TfrmSample|Page %1 of %2=Pagina %1
 TfrmSample|&Save=Opslaan
 TfrmSample|Tom && Jerry=Tom & Jerry
@@ -72,6 +75,7 @@ class SilCheck(unittest.TestCase):
         _, faults = self.run_check(FAULTY_ROWS, 13)
         self.assertEqual(faults, {
             ("13", "TfrmSample|Copy %s of %d", "placeholders %s/%d differ from the English"),
+            ("13", "TfrmSample|Deleted %s", "placeholders %s/%d differ from the English"),
             ("13", "TfrmSample|Page %1 of %2", "placeholders %1...%9 differ from the English"),
             ("13", "TfrmSample|&Save", "accelerator & lost or added"),
             ("13", "TfrmSample|Tom && Jerry", "&& not kept"),

@@ -1,5 +1,6 @@
 #include "framework/DataModuleTarnel.h"
 #include "framework/DataModuleVorelSiLangStrings.h"
+#include "framework/QtBaseTranslator.h"
 #include "framework/SilTranslator.h"
 #include "framework/TarnResourceString.h"
 #include "support/RecordingPrompt.h"
@@ -94,6 +95,40 @@ private slots:
         translator.setActiveLanguage(1);
         QCOMPARE(counter.count, before + 1);
         qApp->removeEventFilter(&counter);
+    }
+
+    void qtOwnTextsFollowTheLanguage()
+    {
+        SilTranslator translator;
+        QString error;
+        QVERIFY(translator.loadData(Sample, &error));
+        translator.setActiveLanguage(5);
+        QCOMPARE(translated("QPlatformTheme", "Open"), QStringLiteral("Ouvrir"));
+        QCOMPARE(translated("QPlatformTheme", "&Yes"), QStringLiteral("&Oui"));
+        QCOMPARE(translated("TfrmSample", "Search"), QStringLiteral("Chercher"));
+        // Qt ships no Slovenian catalogue: its texts stay English.
+        translator.setActiveLanguage(2);
+        QCOMPARE(translated("QPlatformTheme", "Open"), QStringLiteral("Open"));
+        translator.setActiveLanguage(1);
+        QCOMPARE(translated("QPlatformTheme", "Open"), QStringLiteral("Open"));
+
+        // Without a translation file of ours Qt's texts switch all the same.
+        SilTranslator bare;
+        bare.setActiveLanguage(12);
+        QCOMPARE(translated("QPlatformTheme", "Open"), QStringLiteral("開啟"));
+        bare.setActiveLanguage(1);
+        QCOMPARE(translated("QPlatformTheme", "Open"), QStringLiteral("Open"));
+    }
+
+    void qtShipsACatalogueForEveryOfferedLanguageButSlovenian()
+    {
+        for (int language : TDMTarnel::OfferedLanguages()) {
+            QtBaseTranslator catalogue;
+            QCOMPARE(catalogue.SetLanguage(language), language != 1 && language != 2);
+        }
+        QtBaseTranslator notOffered;
+        for (int language : {6, 7, 11})
+            QVERIFY(!notOffered.SetLanguage(language));
     }
 
     void damagedDataIsRefusedWhole_data()

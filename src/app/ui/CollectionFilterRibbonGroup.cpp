@@ -9,7 +9,6 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelMain";
 
 class FilterGroupTexts : public QObject {
 public:
@@ -27,7 +26,7 @@ public:
     }
 
 private:
-    void Retext() { FGroup->SetCaption(QCoreApplication::translate(Context, "Filter")); }
+    void Retext() { FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Filter")); }
 
     TRibbonGroup *FGroup;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelMain";
 
 // Re-texts the group's caption and the browser's action, which the button
 // shows, when the interface language changes.
@@ -32,9 +31,9 @@ public:
 private:
     void Retext()
     {
-        FGroup->SetCaption(QCoreApplication::translate(Context, "Printing"));
+        FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Printing"));
         if (FPreview)
-            FPreview->setText(QCoreApplication::translate(Context, "Print Preview"));
+            FPreview->setText(QCoreApplication::translate("TfrmVorelMain", "Print Preview"));
     }
 
     TRibbonGroup *FGroup;

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelMain";
 
 // Re-texts a group's own captions when the interface language changes;
 // the entries take their texts from the browser's actions.
@@ -54,8 +53,8 @@ void AddCustomizationGroup(TRibbonTab *tab, QWidget *browser)
     QToolButton *button = group->AddMenuButton(QString(), customize);
     button->setObjectName(QStringLiteral("btnCustomizeTable"));
     new GroupTexts(group, [group, button] {
-        group->SetCaption(QCoreApplication::translate(Context, "Customization"));
-        button->setText(QCoreApplication::translate(Context, "Customize Table"));
+        group->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Customization"));
+        button->setText(QCoreApplication::translate("TfrmVorelMain", "Customize Table"));
     });
 }
 
@@ -112,9 +111,9 @@ void AddCollectionViewGroup(TRibbonTab *tab, QWidget *browser)
     }
     group->AddWidget(sizeBox);
     new GroupTexts(group, [group, btnBarSubView, sizeCaption] {
-        group->SetCaption(QCoreApplication::translate(Context, "View"));
-        btnBarSubView->setText(QCoreApplication::translate(Context, "Table View"));
-        sizeCaption->setText(QCoreApplication::translate(Context, "Image Size"));
+        group->SetCaption(QCoreApplication::translate("TfrmVorelMain", "View"));
+        btnBarSubView->setText(QCoreApplication::translate("TfrmVorelMain", "Table View"));
+        sizeCaption->setText(QCoreApplication::translate("TfrmVorelMain", "Image Size"));
     });
     AddCustomizationGroup(tab, browser);
 }

@@ -99,13 +99,13 @@ void SetUpColnectExchange(TfrmVorelMain &window, TRibbonTab *tab, QWidget *brows
         return;
     auto *import = new QAction(browser);
     import->setObjectName(QStringLiteral("acnImportFromColnectAccount"));
-    new BrowserActionText(import, browser, "Import from Colnect Account");
+    new BrowserActionText(import, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Import from Colnect Account"));
     browser->addAction(import);
     QObject::connect(import, &QAction::triggered, browser,
                      [&window, browser] { importFromColnectAccount(window, *browser); });
     auto *submit = new QAction(browser);
     submit->setObjectName(QStringLiteral("acnColnectDataSend"));
-    new BrowserActionText(submit, browser, "Submit to Colnect");
+    new BrowserActionText(submit, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Submit to Colnect"));
     browser->addAction(submit);
     QObject::connect(submit, &QAction::triggered, browser, [browser] { submitToColnect(*browser); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)

@@ -653,8 +653,9 @@ QWidget *TfrmVorelMain::OpenFormInTab(int group)
     }
     QWidget *form = FHooks.CreateModuleForm ? FHooks.CreateModuleForm(*this, group) : nullptr;
     if (!form) {
-        static const char *const captions[] = {QT_TR_NOOP("Home"), QT_TR_NOOP("Collection"),
-                                               QT_TR_NOOP("Statistics")};
+        static const char *const captions[] = {QT_TRANSLATE_NOOP("TfrmModulePlaceholder", "Home"),
+                                               QT_TRANSLATE_NOOP("TfrmModulePlaceholder", "Collection"),
+                                               QT_TRANSLATE_NOOP("TfrmModulePlaceholder", "Statistics")};
         form = new TfrmModulePlaceholder(QString::fromLatin1(captions[qBound(0, group, 2)]));
     }
     auto *sheet = new QWidget(pcForms);

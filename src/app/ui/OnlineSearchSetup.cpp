@@ -82,7 +82,7 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
 
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnAddWebSearch"));
-    new BrowserActionText(action, browser, "Add Stamps Automatically");
+    new BrowserActionText(action, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Add Stamps Automatically"));
     QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddLargeButton(action)->setObjectName(QStringLiteral("btnAddWebSearch"));

@@ -80,7 +80,7 @@ void SetUpOnlineUpdate(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
         return;
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnUpdateRecordsWeb"));
-    new BrowserActionText(action, browser, "Update Stamps Automatically");
+    new BrowserActionText(action, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Update Stamps Automatically"));
     QObject::connect(action, &QAction::triggered, browser, [&window, browser] { updateRecordsWeb(window, *browser); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddLargeButton(action)->setObjectName(QStringLiteral("btnUpdateRecordsWeb"));

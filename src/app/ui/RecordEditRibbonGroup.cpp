@@ -9,7 +9,6 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelMain";
 
 // Re-texts the group's caption when the interface language changes; the
 // buttons take their texts from the browser's actions.
@@ -18,13 +17,13 @@ public:
     explicit EditGroupTexts(TRibbonGroup *group) : QObject(group), FGroup(group)
     {
         group->installEventFilter(this);
-        FGroup->SetCaption(QCoreApplication::translate(Context, "Edit"));
+        FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Edit"));
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == FGroup && event->type() == QEvent::LanguageChange)
-            FGroup->SetCaption(QCoreApplication::translate(Context, "Edit"));
+            FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Edit"));
         return false;
     }
 

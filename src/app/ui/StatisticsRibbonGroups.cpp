@@ -67,5 +67,7 @@ void AddStatisticsGroups(TRibbonTab *tab, QWidget *statistics)
     TRibbonGroup *exports = tab->AddGroup(QStringLiteral("tbStatExport"), QString());
     for (const char *name : {"acnExportViewXLSX", "acnExportViewXML", "acnExportViewHTML"})
         exports->AddSmallButton(action(name));
-    new StatisticsGroupTexts(tab, {{view, "View"}, {search, "Search"}, {exports, "Export"}});
+    new StatisticsGroupTexts(tab, {{view, QT_TRANSLATE_NOOP("TfrmVorelMain", "View")},
+                                 {search, QT_TRANSLATE_NOOP("TfrmVorelMain", "Search")},
+                                 {exports, QT_TRANSLATE_NOOP("TfrmVorelMain", "Export")}});
 }

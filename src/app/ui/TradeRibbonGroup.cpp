@@ -9,7 +9,6 @@
 
 namespace {
 
-const char *const Context = "TfrmVorelMain";
 
 class TradeGroupTexts : public QObject {
 public:
@@ -27,7 +26,7 @@ public:
     }
 
 private:
-    void retext() { FGroup->SetCaption(QCoreApplication::translate(Context, "Purchases and Sales")); }
+    void retext() { FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Purchases and Sales")); }
 
     TRibbonGroup *FGroup;
 };

@@ -25,10 +25,9 @@
 
 namespace {
 
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TfrmVorelCollection", source);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelCollection)
+};
 
 const QString DefaultMoneyFormat = QStringLiteral(",0.00##;-,0.00##");
 
@@ -241,25 +240,25 @@ QWidget *CollectionBottomPane::cumulativePage()
 
 void CollectionBottomPane::Retranslate()
 {
-    PC2->setTabText(SeriesPage, Text("Linked Series"));
-    PC2->setTabText(QuantitiesPage, Text("Quantities"));
-    PC2->setTabText(PurchasesPage, Text("Purchases"));
-    PC2->setTabText(SalesPage, Text("Sales"));
-    PC2->setTabText(CumulativePage, Text("Cumulative Overview - Sums"));
-    chkQuantitesHide->setText(Text("Hide empty records"));
+    PC2->setTabText(SeriesPage, Text::tr("Linked Series"));
+    PC2->setTabText(QuantitiesPage, Text::tr("Quantities"));
+    PC2->setTabText(PurchasesPage, Text::tr("Purchases"));
+    PC2->setTabText(SalesPage, Text::tr("Sales"));
+    PC2->setTabText(CumulativePage, Text::tr("Cumulative Overview - Sums"));
+    chkQuantitesHide->setText(Text::tr("Hide empty records"));
     for (DataSetTableModel *model : {FQuantitiesModel, FPurchasesModel, FSalesModel})
         for (const auto &[field, caption] : GridCaptions())
-            model->SetCaption(QLatin1String(field), Text(caption));
-    chkQuantitesChangeStatuses->setText(Text("Change statuses depending on quantities"));
-    const QStringList captions{Text("Purchases"), Text("Sales"), Text("Balance"), Text("Purchase Avg."), Text("Sale Avg.")};
+            model->SetCaption(QLatin1String(field), Text::tr(caption));
+    chkQuantitesChangeStatuses->setText(Text::tr("Change statuses depending on quantities"));
+    const QStringList captions{Text::tr("Purchases"), Text::tr("Sales"), Text::tr("Balance"), Text::tr("Purchase Avg."), Text::tr("Sale Avg.")};
     for (int set = 0; set < 2; ++set)
         for (int i = 0; i < FTotalCaptions[set].size(); ++i)
             FTotalCaptions[set].at(i)->setText(captions.at(i));
-    const QStringList dimensions{Text("Country"),        Text("Series"),          Text("Year of Issue"), Text("Keywords"),
-                                 Text("Format"),         Text("Subformat"),       Text("Emission"),      Text("Color"),
-                                 Text("Perforation"),    Text("Size"),            Text("Shape"),         Text("Material"),
-                                 Text("Issued By"),      Text("Printing Type"),   Text("Printed By"),    Text("Watermark Type"),
-                                 Text("Overprint Type"), Text("Group"),           Text("Custom 3")};
+    const QStringList dimensions{Text::tr("Country"),        Text::tr("Series"),          Text::tr("Year of Issue"), Text::tr("Keywords"),
+                                 Text::tr("Format"),         Text::tr("Subformat"),       Text::tr("Emission"),      Text::tr("Color"),
+                                 Text::tr("Perforation"),    Text::tr("Size"),            Text::tr("Shape"),         Text::tr("Material"),
+                                 Text::tr("Issued By"),      Text::tr("Printing Type"),   Text::tr("Printed By"),    Text::tr("Watermark Type"),
+                                 Text::tr("Overprint Type"), Text::tr("Group"),           Text::tr("Custom 3")};
     const QSignalBlocker blocker(cbCumulativeBy);
     const int chosen = cbCumulativeBy->currentIndex();
     cbCumulativeBy->clear();

@@ -24,10 +24,9 @@
 
 namespace {
 
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TfrmVorelCollection", source);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelCollection)
+};
 
 const QString QuantityFormat = QStringLiteral(",0;-,0");
 const QString MoneyFormat = QStringLiteral(",0.00##;-,0.00##");
@@ -407,13 +406,13 @@ void CollectionRecordViews::StoreSettings()
 
 void CollectionRecordViews::Retranslate()
 {
-    acnGridViewDetail->setText(Text("Detail"));
-    acnGridViewDetailPicture->setText(Text("Detail and Image"));
-    acnGridViewCardDetailPicture->setText(Text("Card Detail"));
-    acnGridViewCardPicture->setText(Text("Card Image"));
-    acnGridPictureSmall->setText(Text("Small"));
-    acnGridPictureMedium->setText(Text("Medium"));
-    acnGridPictureLarge->setText(Text("Large"));
-    acnGridShowFooter->setText(Text("Show Footer - Sums"));
+    acnGridViewDetail->setText(Text::tr("Detail"));
+    acnGridViewDetailPicture->setText(Text::tr("Detail and Image"));
+    acnGridViewCardDetailPicture->setText(Text::tr("Card Detail"));
+    acnGridViewCardPicture->setText(Text::tr("Card Image"));
+    acnGridPictureSmall->setText(Text::tr("Small"));
+    acnGridPictureMedium->setText(Text::tr("Medium"));
+    acnGridPictureLarge->setText(Text::tr("Large"));
+    acnGridShowFooter->setText(Text::tr("Show Footer - Sums"));
     ConfigureColumns();
 }

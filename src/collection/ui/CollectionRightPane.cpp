@@ -26,10 +26,9 @@
 
 namespace {
 
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TfrmVorelCollection", source);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelCollection)
+};
 
 constexpr int ImagesTab = 2;
 constexpr int PictureHeight = 160;
@@ -167,9 +166,9 @@ CollectionRightPane::CollectionRightPane(RecordDetailSets &sets, QWidget *parent
 
 void CollectionRightPane::Retranslate()
 {
-    PC1->setTabText(DetailsPage, Text("Details"));
-    PC1->setTabText(KeywordsPage, Text("Keywords / Status"));
-    btnKeywordsEdit->setText(Text("Edit..."));
+    PC1->setTabText(DetailsPage, Text::tr("Details"));
+    PC1->setTabText(KeywordsPage, Text::tr("Keywords / Status"));
+    btnKeywordsEdit->setText(Text::tr("Edit..."));
     PC1->SetImagesMark(PC1->ImagesMarked());
     acnAddStatus->setText(ResString(rsAddStatus));
     acnAddGroup->setText(ResString(rsAddGroup));

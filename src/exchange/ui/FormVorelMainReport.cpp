@@ -72,19 +72,19 @@ void TfrmVorelMainReport::BuildActions()
     acnThumbnails->setCheckable(true);
     acnEditPreview = make("acnEditPreview", tr("Edit Preview"));
     acnClose = make("acnClose", tr("Close Print Preview"));
-    const char *exports[][2] = {{"acnExportPDF", "PDF file..."},
-                                {"acnExportXLS", "Excel file (*.xlsx)..."},
-                                {"acnExportRTF", "RTF (Word) file..."},
-                                {"acnExportXML", "XML file..."},
-                                {"acnExportHTML", "HTML file..."},
-                                {"acnExportTXT", "Simple Text (TXT) file..."},
-                                {"acnExportCSV", "CSV file..."},
-                                {"acnExportDBF", "dBase (DBF) file..."},
-                                {"acnExportODT", "Open Document Text (ODT) file..."},
-                                {"acnExportODS", "Open Document Spreadsheet (ODS) file..."},
-                                {"acnExportJPG", "JPEG image..."},
-                                {"acnExportBMP", "BMP image..."},
-                                {"acnExportGIF", "GIF file..."}};
+    const char *exports[][2] = {{"acnExportPDF", QT_TR_NOOP("PDF file...")},
+                                {"acnExportXLS", QT_TR_NOOP("Excel file (*.xlsx)...")},
+                                {"acnExportRTF", QT_TR_NOOP("RTF (Word) file...")},
+                                {"acnExportXML", QT_TR_NOOP("XML file...")},
+                                {"acnExportHTML", QT_TR_NOOP("HTML file...")},
+                                {"acnExportTXT", QT_TR_NOOP("Simple Text (TXT) file...")},
+                                {"acnExportCSV", QT_TR_NOOP("CSV file...")},
+                                {"acnExportDBF", QT_TR_NOOP("dBase (DBF) file...")},
+                                {"acnExportODT", QT_TR_NOOP("Open Document Text (ODT) file...")},
+                                {"acnExportODS", QT_TR_NOOP("Open Document Spreadsheet (ODS) file...")},
+                                {"acnExportJPG", QT_TR_NOOP("JPEG image...")},
+                                {"acnExportBMP", QT_TR_NOOP("BMP image...")},
+                                {"acnExportGIF", QT_TR_NOOP("GIF file...")}};
     for (int i = 0; i < int(std::size(exports)); ++i) {
         QAction *action = make(exports[i][0], tr(exports[i][1]));
         connect(action, &QAction::triggered, this, [this, i] { Export(i); });

@@ -37,35 +37,35 @@ struct ValueItem {
     const char *column;
 };
 
-const ValueItem Values[] = {{"Record Count", "REC_COUNT"},
-                            {"Have Qty. (Status)", "SUM_STATUS_HAVE_QUANTITY"},
-                            {"Wish Qty. (Status)", "SUM_STATUS_WISH_QUANTITY"},
-                            {"Trade Qty. (Status)", "SUM_STATUS_TRADE_QUANTITY"},
-                            {"Sell Qty. (Status)", "SUM_STATUS_SELL_QUANTITY"},
-                            {"Have Qty.", "SUM_QUANTITY_HAVE"},
-                            {"Wish Qty.", "SUM_QUANTITY_WISH"},
-                            {"Trade Qty.", "SUM_QUANTITY_TRADE"},
-                            {"Sell Qty.", "SUM_QUANTITY_SELL"},
-                            {"Sell Value", "SUM_VALUE_SELL"},
-                            {"Price", "SUM_VALUE_PRICE"},
-                            {"Est. Value", "SUM_VALUE_ESTIMATE_VALUE"},
-                            {"Catalog Value", "SUM_VALUE_CATALOG"},
-                            {"Catalog 2 Value", "SUM_VALUE_CATALOG_2"},
-                            {"Sell Value (Value * Sell Qty.)", "SUM_VALUE_QUANTITY_SELL"},
-                            {"Price (Value * Have Qty.)", "SUM_VALUE_QUANTITY_PRICE"},
-                            {"Est. Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_ESTIMATE_VAL"},
-                            {"Catalog Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_CATALOG"},
-                            {"Catalog 2 Value (Value * Have Qty.)", "SUM_VALUE_QUANTITY_CATALOG_2"},
-                            {"Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM"},
-                            {"Purchase Value", "SUM_PURCHASE_SUM"},
-                            {"Sale Qty.", "SUM_SALE_QUANTITY_SUM"},
-                            {"Sale Value", "SUM_SALE_SUM"}};
+const ValueItem Values[] = {{QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Record Count"), "REC_COUNT"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Have Qty. (Status)"), "SUM_STATUS_HAVE_QUANTITY"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Wish Qty. (Status)"), "SUM_STATUS_WISH_QUANTITY"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Trade Qty. (Status)"), "SUM_STATUS_TRADE_QUANTITY"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Qty. (Status)"), "SUM_STATUS_SELL_QUANTITY"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Have Qty."), "SUM_QUANTITY_HAVE"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Wish Qty."), "SUM_QUANTITY_WISH"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Trade Qty."), "SUM_QUANTITY_TRADE"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Qty."), "SUM_QUANTITY_SELL"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Value"), "SUM_VALUE_SELL"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Price"), "SUM_VALUE_PRICE"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Est. Value"), "SUM_VALUE_ESTIMATE_VALUE"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog Value"), "SUM_VALUE_CATALOG"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog 2 Value"), "SUM_VALUE_CATALOG_2"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sell Value (Value * Sell Qty.)"), "SUM_VALUE_QUANTITY_SELL"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Price (Value * Have Qty.)"), "SUM_VALUE_QUANTITY_PRICE"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Est. Value (Value * Have Qty.)"), "SUM_VALUE_QUANTITY_ESTIMATE_VAL"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog Value (Value * Have Qty.)"), "SUM_VALUE_QUANTITY_CATALOG"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Catalog 2 Value (Value * Have Qty.)"), "SUM_VALUE_QUANTITY_CATALOG_2"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Qty."), "SUM_PURCHASE_QUANTITY_SUM"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Value"), "SUM_PURCHASE_SUM"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Qty."), "SUM_SALE_QUANTITY_SUM"},
+                            {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Value"), "SUM_SALE_SUM"}};
 
-const ValueItem PeopleValues[] = {{"Record Count", "REC_COUNT"},
-                                  {"Purchase Qty.", "SUM_PURCHASE_QUANTITY_SUM"},
-                                  {"Purchase Value", "SUM_PURCHASE_SUM"},
-                                  {"Sale Qty.", "SUM_SALE_QUANTITY_SUM"},
-                                  {"Sale Value", "SUM_SALE_SUM"}};
+const ValueItem PeopleValues[] = {{QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Record Count"), "REC_COUNT"},
+                                  {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Qty."), "SUM_PURCHASE_QUANTITY_SUM"},
+                                  {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Purchase Value"), "SUM_PURCHASE_SUM"},
+                                  {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Qty."), "SUM_SALE_QUANTITY_SUM"},
+                                  {QT_TRANSLATE_NOOP("TfrmVorelStatistics", "Sale Value"), "SUM_SALE_SUM"}};
 
 QComboBox *Combo(const char *name, QWidget *parent)
 {

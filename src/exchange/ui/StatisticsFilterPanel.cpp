@@ -237,9 +237,9 @@ void StatisticsFilterPanel::Retranslate()
     FillTranslated(cbFilterParQuantity1, Quantities);
     FillTranslated(dbeFilterParQuantityType1, Comparisons, false);
     SetCustomFieldName(FRenames);
-    btnSearch->setText(QCoreApplication::translate(ItemContext, "Search"));
-    btnSearchClear->setText(QCoreApplication::translate(ItemContext, "Clear"));
-    findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(QCoreApplication::translate(ItemContext, "Status"));
+    btnSearch->setText(QCoreApplication::translate("QuickFilterPanel", "Search"));
+    btnSearchClear->setText(QCoreApplication::translate("QuickFilterPanel", "Clear"));
+    findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(QCoreApplication::translate("QuickFilterPanel", "Status"));
     setFilterComboHints();
 }
 

@@ -208,7 +208,8 @@ bool TfrmVorelImportFromColnectAccount::eventFilter(QObject *watched, QEvent *ev
 
 void TfrmVorelImportFromColnectAccount::showPage(int page)
 {
-    static const char *titles[] = {"User's information", "Search results", "Importing user's data", "Import result"};
+    static const char *titles[] = {QT_TR_NOOP("User's information"), QT_TR_NOOP("Search results"),
+                                   QT_TR_NOOP("Importing user's data"), QT_TR_NOOP("Import result")};
     PC1->setCurrentIndex(page);
     labPageTitle->setText(tr(titles[page]));
 }

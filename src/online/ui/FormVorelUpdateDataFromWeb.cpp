@@ -239,8 +239,9 @@ void TfrmVorelUpdateDataFromWeb::showEvent(QShowEvent *event)
 
 void TfrmVorelUpdateDataFromWeb::showPage(int page)
 {
-    static const char *titles[] = {"Update Parameters", "Searching Records for Update", "Search results",
-                                   "Updating Records", "Update result"};
+    static const char *titles[] = {QT_TR_NOOP("Update Parameters"), QT_TR_NOOP("Searching Records for Update"),
+                                   QT_TR_NOOP("Search results"), QT_TR_NOOP("Updating Records"),
+                                   QT_TR_NOOP("Update result")};
     PC1->setCurrentIndex(page);
     labPageTitle->setText(tr(titles[page]));
 }
