@@ -111,8 +111,9 @@ void CollectionNavigationPanel::ShowNavBarCollapsed(bool collapsed)
 
 void CollectionNavigationPanel::retranslate()
 {
-    FHeader->setText(tr("Quick Filter"));
-    btnStatusCustomize->setText(tr("Customize..."));
+    // The statistics page's panel and the filter builder say the same.
+    FHeader->setText(QCoreApplication::translate("TfrmVorelStatistics", "Quick Filter"));
+    btnStatusCustomize->setText(QCoreApplication::translate("FilterBuilderStrip", "Customize..."));
 }
 
 void CollectionNavigationPanel::changeEvent(QEvent *event)
