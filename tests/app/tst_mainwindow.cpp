@@ -538,6 +538,45 @@ private slots:
         QVERIFY(pages->isVisible());
     }
 
+    // The backstage's buttons and the Home page's links run the backup and
+    // restore actions (1 backup, 2 restore).
+    void backstageAndHomeRunBackupAndRestore()
+    {
+        FakeModuleForm *collection = nullptr;
+        TfrmVorelMain::THooks hooks = fakeModules(&collection);
+        const TfrmVorelMain::THooks program = programHooks();
+        hooks.CreateModuleForm = [program, make = hooks.CreateModuleForm](TfrmVorelMain &window, int group) {
+            return group == TfrmVorelMain::nbgHome ? program.CreateModuleForm(window, group) : make(window, group);
+        };
+        QList<int> asked;
+        hooks.BackupRestoreDatabase = [&asked](QWidget *, int formType) {
+            asked << formType;
+            return false;
+        };
+        TfrmVorelMain window(hooks);
+        window.show();
+        auto *ribbon = child<TRibbonBar>(window, "Ribbon");
+        QTest::mouseClick(ribbon->ApplicationButton, Qt::LeftButton);
+        auto *backstage = child<QWidget>(window, "BackstageView");
+        for (const char *name : {"acnDatabaseBackup", "acnDatabaseRestore"}) {
+            QToolButton *button = nullptr;
+            for (QToolButton *candidate : backstage->findChildren<QToolButton *>())
+                if (candidate->defaultAction() && candidate->defaultAction()->objectName() == QLatin1String(name))
+                    button = candidate;
+            QVERIFY2(button && button->isVisible(), name);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QCOMPARE(asked, (QList<int>{1, 2}));
+
+        auto *tabs = child<QTabBar>(*ribbon, "RibbonTabs");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
+        clickGroup(window, "nbgHome");
+        QVERIFY(window.FfrmVorelHome);
+        for (const char *name : {"labDatabaseBackup", "labDatabaseRestore"})
+            QTest::mouseClick(child<QLabel>(*window.FfrmVorelHome, name), Qt::LeftButton);
+        QCOMPARE(asked, (QList<int>{1, 2, 1, 2}));
+    }
+
     // Collapsed, the navigation bar gives its width to the module pages.
     void collapsedNavigationBarLeavesNoGap()
     {

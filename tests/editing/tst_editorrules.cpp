@@ -5,7 +5,7 @@
 #include "editing/GridLayoutStore.h"
 #include "editing/KeywordLinks.h"
 #include "collection/TradeSums.h"
-#include "editing/WebLink.h"
+#include "framework/WebLink.h"
 #include "framework/IniFile.h"
 #include "support/FailOnWarning.h"
 #include "support/TestPaths.h"

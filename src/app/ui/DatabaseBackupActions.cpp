@@ -1,5 +1,6 @@
 // The main window's "Backup" and "Restore" actions.
 #include "app/ui/FormVorelMain.h"
+#include "framework/TarnResourceString.h"
 
 #include <QAction>
 #include <QEvent>
@@ -28,8 +29,8 @@ protected:
 private:
     void retranslate()
     {
-        FBackup->setText(TfrmVorelMain::tr("Backup"));
-        FRestore->setText(TfrmVorelMain::tr("Restore"));
+        FBackup->setText(ResString(rsBackup));
+        FRestore->setText(ResString(rsRestore));
     }
     QAction *FBackup;
     QAction *FRestore;

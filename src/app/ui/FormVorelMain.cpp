@@ -309,7 +309,8 @@ void TfrmVorelMain::CreateClientArea()
 
 void TfrmVorelMain::CreateBackstage()
 {
-    BackstageView = new TMainBackstage({acnBackstageClose, acnOpenDatabase, acnDatabaseManage, acnHelpFile,
+    BackstageView = new TMainBackstage({acnBackstageClose, acnOpenDatabase, acnDatabaseManage, acnDatabaseBackup,
+                                        acnDatabaseRestore, acnHelpFile,
                                         acnOnlineSupport, acnHomepage, acnExit, FShellActions->acnSettings,
                                         FShellActions->acnContactUs},
                                        FClientArea);

@@ -75,6 +75,8 @@ QWidget *TMainBackstage::createDatabasePage(const TActions &actions)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pageButton(actions.OpenDatabase, page));
     buttons->addWidget(pageButton(actions.ManageDatabase, page));
+    buttons->addWidget(pageButton(actions.DatabaseBackup, page));
+    buttons->addWidget(pageButton(actions.DatabaseRestore, page));
     buttons->addStretch(1);
     database->addLayout(buttons);
     database->addWidget(caption(0, page));

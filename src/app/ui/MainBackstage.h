@@ -17,6 +17,8 @@ public:
         QAction *Close;
         QAction *OpenDatabase;
         QAction *ManageDatabase;
+        QAction *DatabaseBackup;
+        QAction *DatabaseRestore;
         QAction *HelpFile;
         QAction *OnlineSupport;
         QAction *Homepage;

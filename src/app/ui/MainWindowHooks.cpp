@@ -7,6 +7,7 @@
 #include "app/ui/NavigationBar.h"
 #include "app/ui/ModuleForm.h"
 #include "collection/StatusTreeModel.h"
+#include "collection/ui/CollectionHandOvers.h"
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
@@ -101,6 +102,11 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
                 ModuleForm::CallWithBool(window.FfrmVorelStatistics, "SetViewByStatusGrid", true);
             });
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        // The list editors of the lookup buttons and the status pane are the main window's.
+        collection->FHandOvers->RunMainAction = [&window](const QString &name) {
+            if (auto *action = window.findChild<QAction *>(name))
+                action->trigger();
+        };
         ConnectBrowserStatusDialogs(*collection, &window);
         ConnectBrowserBulkEditDialogs(*collection->FBulkEditActions, lists, vorelon.FDConnection1, collection);
         collection->FRecordActions->Editor = [&window] {

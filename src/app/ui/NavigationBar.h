@@ -27,8 +27,8 @@ public:
     // Makes a group active; ActiveGroupChanged follows only when it changed.
     void SetActiveGroup(int group);
 
-    bool IsCollapsed() const { return FCollapsed; }
-    void SetCollapsed(bool collapsed);
+    Q_INVOKABLE bool IsCollapsed() const { return FCollapsed; }
+    Q_INVOKABLE void SetCollapsed(bool collapsed);
 
     QSize minimumSizeHint() const override;
 

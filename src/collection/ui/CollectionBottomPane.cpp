@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,6 +149,10 @@ QWidget *CollectionBottomPane::seriesPage()
         FSeriesLabels << label;
     }
     labels->addStretch();
+    btnGotoLinkedStamp = new QToolButton(page);
+    btnGotoLinkedStamp->setObjectName(QStringLiteral("btnGotoLinkedStamp"));
+    btnGotoLinkedStamp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    labels->addWidget(btnGotoLinkedStamp);
     layout->addWidget(dbgSeries, 3);
     layout->addLayout(labels, 1);
     connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] { ShowLinkedSeriesDetails(false); });

@@ -29,6 +29,8 @@ public:
     enum Page { SeriesPage, QuantitiesPage, PurchasesPage, SalesPage, CumulativePage };
     QTabWidget *PC2;
     QTableView *dbgSeries;
+    // "Go to Stamp": the record chosen in the series list.
+    class QToolButton *btnGotoLinkedStamp;
     QTableView *dbgQuantites;
     QTableView *dbgPurchased;
     QTableView *dbgSales;

@@ -8,8 +8,14 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
@@ -30,7 +36,16 @@ CollectionNavigationPanel::CollectionNavigationPanel(StatusTreeModel *statusMode
     setObjectName(QStringLiteral("pnlNavBar"));
     auto *navLayout = new QVBoxLayout(this);
     navLayout->setContentsMargins(2, 2, 2, 2);
-    auto *spQuickFilter = new QSplitter(Qt::Vertical, this);
+    auto *header = new QHBoxLayout;
+    FHeader = new QLabel(this);
+    imgbtnNavBar = new QToolButton(this);
+    imgbtnNavBar->setObjectName(QStringLiteral("imgbtnNavBar"));
+    imgbtnNavBar->setAutoRaise(true);
+    header->addWidget(FHeader, 1);
+    header->addWidget(imgbtnNavBar);
+    navLayout->addLayout(header);
+    ShowNavBarCollapsed(false);
+    spQuickFilter = new QSplitter(Qt::Vertical, this);
     spQuickFilter->setObjectName(QStringLiteral("spQuickFilter"));
     navLayout->addWidget(spQuickFilter);
 
@@ -49,8 +64,19 @@ CollectionNavigationPanel::CollectionNavigationPanel(StatusTreeModel *statusMode
 
     gbViewByStatus = new QGroupBox(spQuickFilter);
     gbViewByStatus->setObjectName(QStringLiteral("gbViewByStatus"));
-    gbViewByStatus->setMinimumHeight(logicalDpiY() >= 120 ? 224 : 215);
     auto *statusLayout = new QVBoxLayout(gbViewByStatus);
+    auto *statusHeader = new QHBoxLayout;
+    btnStatusCustomize = new QPushButton(gbViewByStatus);
+    btnStatusCustomize->setObjectName(QStringLiteral("btnStatusCustomize"));
+    imgbtnStatus = new QToolButton(gbViewByStatus);
+    imgbtnStatus->setObjectName(QStringLiteral("imgbtnStatus"));
+    imgbtnStatus->setAutoRaise(true);
+    imgbtnStatus->setFixedSize(18, 18);
+    statusHeader->addWidget(btnStatusCustomize);
+    statusHeader->addStretch(1);
+    statusHeader->addWidget(imgbtnStatus);
+    statusLayout->addLayout(statusHeader);
+    connect(imgbtnStatus, &QToolButton::pressed, this, [this] { SetStatusExpanded(!FStatusExpanded); });
     dbgViewByStatus = new QTreeView(gbViewByStatus);
     dbgViewByStatus->setObjectName(QStringLiteral("dbgViewByStatus"));
     dbgViewByStatus->setHeaderHidden(true);
@@ -59,6 +85,42 @@ CollectionNavigationPanel::CollectionNavigationPanel(StatusTreeModel *statusMode
     dbgViewByStatus->setRootIsDecorated(false);
     statusLayout->addWidget(dbgViewByStatus);
     connect(statusModel, &QAbstractItemModel::modelReset, dbgViewByStatus, &QTreeView::expandAll);
+    SetStatusExpanded(true);
+    retranslate();
+}
+
+void CollectionNavigationPanel::SetStatusExpanded(bool expanded)
+{
+    FStatusExpanded = expanded;
+    const int open = logicalDpiY() >= 120 ? 224 : 215;
+    gbViewByStatus->setMinimumHeight(expanded ? open : StatusClosedHeight);
+    gbViewByStatus->setMaximumHeight(expanded ? QWIDGETSIZE_MAX : StatusClosedHeight);
+    dbgViewByStatus->setVisible(expanded);
+    btnStatusCustomize->setVisible(expanded);
+    // The splitter's bar is there only to size an open box.
+    spQuickFilter->handle(1)->setVisible(expanded);
+    imgbtnStatus->setIcon(style()->standardIcon(expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+}
+
+void CollectionNavigationPanel::ShowNavBarCollapsed(bool collapsed)
+{
+    imgbtnNavBar->setIcon(style()->standardIcon(collapsed ? QStyle::SP_TitleBarUnshadeButton
+                                                          : QStyle::SP_TitleBarShadeButton));
+    imgbtnNavBar->setProperty("pinned", !collapsed);
+}
+
+void CollectionNavigationPanel::retranslate()
+{
+    // The statistics page's panel and the filter builder say the same.
+    FHeader->setText(QCoreApplication::translate("TfrmVorelStatistics", "Quick Filter"));
+    btnStatusCustomize->setText(QCoreApplication::translate("FilterBuilderStrip", "Customize..."));
+}
+
+void CollectionNavigationPanel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void CollectionNavigationPanel::ShowDimensions()

@@ -8,7 +8,11 @@
 class AsyncDatabaseTask;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
+class QPushButton;
+class QSplitter;
+class QToolButton;
 class QTreeView;
 class StatusTreeModel;
 
@@ -49,11 +53,30 @@ public:
     QListWidget *dbgViewByList;
     QGroupBox *gbViewByStatus;
     QTreeView *dbgViewByStatus;
+    // The pin of the main window's navigation pane, the status box's fold
+    // button and "Customize..." (the status list editor).
+    QToolButton *imgbtnNavBar;
+    QToolButton *imgbtnStatus;
+    QPushButton *btnStatusCustomize;
+    static constexpr int StatusClosedHeight = 21;
+    bool StatusExpanded() const { return FStatusExpanded; }
+    void SetStatusExpanded(bool expanded);
+
+public slots:
+    // The pin's picture: unpinned while the pane is collapsed.
+    void ShowNavBarCollapsed(bool collapsed);
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
+    void retranslate();
     void statusTreeRead(quint64 request, const QVariant &answer);
 
     QVector<ViewByRow> FViewByRows;
+    QLabel *FHeader;
+    QSplitter *spQuickFilter;
+    bool FStatusExpanded = true;
     StatusTreeModel *FStatusModel;
     AsyncDatabaseTask *FStatusTreeReader = nullptr;
     quint64 FStatusTreeRequest = 0;

@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,7 +159,13 @@ CollectionRightPane::CollectionRightPane(RecordDetailSets &sets, QWidget *parent
     PC1->addTab(keywordsPage, QString());
     PC1->addTab(dbgImages, QString());
     layout->addWidget(dbeImage);
-    layout->addWidget(dblNameYear);
+    btnImageHQ = new QToolButton(this);
+    btnImageHQ->setObjectName(QStringLiteral("btnImageHQ"));
+    btnImageHQ->setText(QStringLiteral("HQ"));
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(dblNameYear, 1);
+    heading->addWidget(btnImageHQ, 0, Qt::AlignTop);
+    layout->addLayout(heading);
     layout->addWidget(PC1, 1);
     Retranslate();
     Clear();

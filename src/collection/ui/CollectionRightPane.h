@@ -65,6 +65,9 @@ public:
     QAction *acnAddGroup;
     // "Edit..." of the keyword line: the browser's keyword assignment.
     class QPushButton *btnKeywordsEdit;
+    // The picture in high quality; the record's further pictures.
+    class QToolButton *btnImageHQ;
+    QListWidget *ImagesList() const { return dbgImages; }
     void ShowImages();
     void Clear();
     void Retranslate();

@@ -204,6 +204,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     createDeveloperPage();
     createFindAndReplaceAction();
     createMultiEditTableAction();
+    createHandOvers();
 }
 
 TfrmVorelCollection::~TfrmVorelCollection()

@@ -179,6 +179,9 @@ public:
     // "Edit Multi Stamps", "Edit Multi Quantities", "Edit Keyword", "Edit Status".
     class CollectionBulkEditActions *FBulkEditActions = nullptr;
     class CollectionLinkActions *FLinkActions = nullptr;
+    // The hand-overs to other dialogs and "Go to Stamp" (FormVorelCollectionHandOvers.cpp).
+    class CollectionHandOvers *FHandOvers = nullptr;
+    class CollectionGoToStamp *FGoToStamp = nullptr;
     // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
     const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
@@ -263,6 +266,8 @@ private:
     void createFindAndReplaceAction();
     void acnFindAndReplaceExecute();
     void createMultiEditTableAction();
+    void createHandOvers();
+    void SearchLinkedSeries(const QString &series);
     void acnEditMultiTableExecute();
     // The developer page (FormVorelCollectionDeveloperPage.cpp).
     void createDeveloperPage();

@@ -1,7 +1,7 @@
 #include "editing/ui/RecordPanels.h"
 
 #include "database/DataModuleVorelList.h"
-#include "editing/WebLink.h"
+#include "framework/WebLink.h"
 #include "editing/ui/FieldBinder.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"

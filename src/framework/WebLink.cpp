@@ -1,4 +1,4 @@
-#include "editing/WebLink.h"
+#include "framework/WebLink.h"
 
 #include <QRegularExpression>
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class CachedDataSet;
+class QAbstractItemView;
+class QAction;
+class QListWidget;
+class QMenu;
+class RecordDetailSets;
+
+// What the browser hands over to other dialogs from its current record: the
+// list editors behind the lookup columns' buttons, the record's web links,
+// its pictures in the picture window.
+class CollectionHandOvers : public QObject {
+    Q_OBJECT
+public:
+    CollectionHandOvers(CachedDataSet &records, RecordDetailSets &sets, QWidget *browser);
+
+    // Runs an action of the main window by name (its list editors).
+    std::function<void(const QString &name)> RunMainAction;
+
+    // The lookup editors' buttons: button 1 opens the list editor.
+    void CountryButtonClick(int buttonIndex);
+    void PeopleButtonClick(int buttonIndex);
+    void ConditionButtonClick(int buttonIndex);
+    // Any button of a web-link editor opens the record's link (1 or 2).
+    void WebLinkButtonClick(int link);
+
+    // Gives the country and web-link columns of a record table their
+    // editor buttons; again after each reopen, as the columns may move.
+    void AttachTable(QAbstractItemView *table);
+    // The further pictures' list: a double click and the menu
+    // popExportImageAdditional show its pictures.
+    void AttachImagesList(QListWidget *images);
+
+    // The record's own picture in high quality ("HQ").
+    void btnImageHQClick();
+
+    QAction *acnImageAddShow;
+    QAction *acnImageAddShowInHQ;
+    QMenu *popExportImageAdditional;
+
+private:
+    void Retranslate();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void setTableDelegates(QAbstractItemView *table);
+    bool currentImage();
+    void acnImageAddShowExecute();
+    void acnImageAddShowInHQExecute();
+
+    CachedDataSet &FRecords;
+    RecordDetailSets &FSets;
+    QWidget *FBrowser;
+    QListWidget *FImages = nullptr;
+};
