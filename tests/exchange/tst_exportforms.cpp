@@ -5,12 +5,16 @@
 #include "database/FDConnection.h"
 #include "exchange/ui/FormVorelExportDataToTXT.h"
 #include "exchange/ui/FormVorelExportImages.h"
+#include "exchange/ui/FormVorelExportSettings.h"
+#include "framework/ui/TarnMessageBox.h"
 #include "support/FailOnWarning.h"
 #include "support/TestPaths.h"
 
 #include <QtTest>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -27,6 +31,7 @@ private slots:
     void init() { failOnAnyWarning(); }
     void textPreviewFollowsOptionsAndExportChecksName();
     void picturesOfSelectedRecord();
+    void profileDialogsAskBeforeReplacing();
 
 private:
     std::unique_ptr<TFDConnection> FConnection;
@@ -135,6 +140,45 @@ void TestExportForms::picturesOfSelectedRecord()
     QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
     QCOMPARE(message, QStringLiteral("1 Records exported to \"%1/\"").arg(folder));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"1234567.jpg"});
+}
+
+void TestExportForms::profileDialogsAskBeforeReplacing()
+{
+    TfrmVorelExportSaveSettings save({QStringLiteral("Mine"), QStringLiteral("Other")});
+    save.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&save));
+    auto *ok = child<QPushButton>(save, "btnOK");
+    // No name: the dialog stays.
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(save.isVisible());
+    // An existing name in other case: asked, No keeps the dialog, Yes closes it.
+    auto *name = child<QComboBox>(save, "dbeName");
+    QTest::keyClicks(name, QStringLiteral("mine"));
+    // The combo's completion may take the stored name's case.
+    for (const TMsgDlgBtn answer : {mbNo, mbYes}) {
+        QString question;
+        QTimer::singleShot(0, this, [&question, answer] {
+            auto *box = qobject_cast<TTarnMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            question = box->text();
+            QTest::mouseClick(box->Button(answer), Qt::LeftButton);
+        });
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(question.toLower(), QStringLiteral("'mine' already exists. replace it?"));
+        QCOMPARE(save.isVisible(), answer == mbNo);
+    }
+    QCOMPARE(save.result(), int(QDialog::Accepted));
+    QCOMPARE(save.ProfileName().toLower(), QStringLiteral("mine"));
+
+    TfrmVorelExportLoadSettings load({QStringLiteral("Mine"), QStringLiteral("Other")});
+    load.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&load));
+    auto *names = child<QComboBox>(load, "dbeName");
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    QTest::mouseClick(child<QPushButton>(load, "btnOK"), Qt::LeftButton);
+    QCOMPARE(load.result(), int(QDialog::Accepted));
+    QCOMPARE(load.ProfileName(), QStringLiteral("Other"));
 }
 
 QTEST_MAIN(TestExportForms)

@@ -17,6 +17,7 @@ private slots:
     void initTestCase();
     void init() { QTest::failOnWarning(QRegularExpression(".*")); }
     void csvReadsStoredValues();
+    void libreOfficeOpensTheColumns();
     void noQualifierTabLine();
     void holdingBlocksAndSums();
     void previewReadsFifteen();
@@ -93,6 +94,38 @@ void TestExportText::csvReadsStoredValues()
                           "Birds|Ships", "Have/Wish", "-1"}));
     QCOMPARE(rows.at(2).toVariant().toStringList(),
              (QStringList{"O'Brien", QString::fromUtf8("Chilé"), "", "", "", ""}));
+}
+
+void TestExportText::libreOfficeOpensTheColumns()
+{
+    TExportFormState state = Selected({"43", "42"}, {"NAME", "COU_ID", "DESCRIPTION", "KEYWORDS"});
+    const QStringList lines = run(state, {QString(), 1, 1, true});
+    const QString folder = TestPaths::freshFolder(QStringLiteral("lo-text"));
+    QFile file(folder + QStringLiteral("/out.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    file.close();
+    // Calc opens the file as ";"-separated UTF-8 text and saves it with tabs.
+    const QString out = TestPaths::freshFolder(QStringLiteral("lo-text-out"));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + TestPaths::freshFolder(QStringLiteral("lo-profile")),
+                  QStringLiteral("--headless"), QStringLiteral("--infilter=Text - txt - csv (StarCalc):59,34,76,1"),
+                  QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):9,34,76"),
+                  QStringLiteral("--outdir"), out, file.fileName()});
+    QVERIFY(office.waitForFinished(120000));
+    const QString read = PythonOutput(QStringLiteral("import csv,sys,json\n"
+                                                     "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline=''),delimiter='\\t'))\n"
+                                                     "print(json.dumps(rows,ensure_ascii=False))"),
+                                      {out + QStringLiteral("/out.csv")});
+    const QJsonArray rows = QJsonDocument::fromJson(read.toUtf8()).array();
+    QVERIFY2(rows.size() == 3, qPrintable(read + QString::fromUtf8(office.readAllStandardError())));
+    QCOMPARE(rows.at(0).toVariant().toStringList(), (QStringList{"Name", "Country", "Description", "Keywords"}));
+    QStringList first = rows.at(1).toVariant().toStringList();
+    first[2].replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(first, (QStringList{"Semi;colon \"quoted\"", QString::fromUtf8("Österreich"), "first line\nsecond line",
+                                 "Birds|Ships"}));
+    QCOMPARE(rows.at(2).toVariant().toStringList().mid(0, 2), (QStringList{"O'Brien", QString::fromUtf8("Chilé")}));
 }
 
 void TestExportText::noQualifierTabLine()

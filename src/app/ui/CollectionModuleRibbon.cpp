@@ -5,6 +5,7 @@
 #include "app/ui/ColnectExchangeSetup.h"
 #include "app/ui/CollectionPrintingRibbonGroup.h"
 #include "app/ui/CollectionViewRibbonGroup.h"
+#include "app/ui/CollectionViewExportButtons.h"
 #include "app/ui/DataExportMenu.h"
 #include "app/ui/DataImportMenu.h"
 #include "app/ui/FormVorelMain.h"
@@ -18,6 +19,7 @@
 void AddCollectionModuleGroups(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browser)
 {
     AddCollectionViewGroup(tab, browser);
+    AddCollectionViewExportButtons(tab, browser);
     AddRecordEditGroup(tab, browser);
     AddTradeRibbonGroup(tab, browser);
     AddCollectionPrintingGroup(tab, browser);

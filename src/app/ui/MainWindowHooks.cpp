@@ -23,6 +23,7 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/FormVorelListQuantity.h"
+#include "exchange/ui/BrowserViewOutputs.h"
 #include "exchange/ui/ExportDialogOpeners.h"
 #include "editing/ui/FormVorelCollectionFindAndReplace.h"
 #include "editing/ui/FormVorelCollectionMultiEditTable.h"
@@ -149,6 +150,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
         exports.OpenImages = [&vorelon, &window](const TExportHandOver &h) {
             OpenImagesExportDialog(vorelon.FDConnection1, h, &window);
         };
+        collection->FViewExportSteps.Outputs = BrowserViewOutputs(collection);
         collection->ShowFindAndReplace = [&vorelon, &window, collection](const FindAndReplaceHandOver &handOver) {
             if (!DMVorelTemp)
                 return false;

@@ -141,6 +141,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         return handOver;
     };
     CreateExportActions(this, FExportSteps);
+    createViewExportActions();
     attachDataSetEvents();
     MngGridEvents(false);
     // The main window shows the panel in its navigation bar.

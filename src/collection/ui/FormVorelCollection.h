@@ -10,6 +10,7 @@
 #include "collection/ThumbnailCache.h"
 #include "collection/ui/CollectionExportActions.h"
 #include "collection/ui/CollectionImportActions.h"
+#include "collection/ui/CollectionViewExportActions.h"
 #include "database/CachedDataSet.h"
 #include "framework/ui/TarnTDI.h"
 
@@ -119,6 +120,11 @@ public:
     void ReloadAfterSynchro();
     // The export actions' hooks; the main window sets the dialogs.
     TExportActionSteps FExportSteps;
+    // The view exports' and printouts' hooks; the main window sets the
+    // writers and the printer (FormVorelCollectionViewExports.cpp).
+    TViewExportSteps FViewExportSteps;
+    class CollectionViewExportActions *FViewExports = nullptr;
+    class CollectionSaveImageActions *FSaveImages = nullptr;
     // The row dialogs of the holdings, purchase and sale actions, on the
     // given row in insert or edit state; true on OK. multiText: the line
     // naming the selected records, empty for one.
@@ -269,6 +275,7 @@ private:
     void createHandOvers();
     void SearchLinkedSeries(const QString &series);
     void acnEditMultiTableExecute();
+    void createViewExportActions();
     // The developer page (FormVorelCollectionDeveloperPage.cpp).
     void createDeveloperPage();
     void btnDebugExportClick();
