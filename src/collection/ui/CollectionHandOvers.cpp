@@ -14,7 +14,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QListWidget>
-#include <QMenu>
 
 namespace {
 
@@ -37,15 +36,6 @@ CollectionHandOvers::CollectionHandOvers(CachedDataSet &records, RecordDetailSet
     acnImageAddShowInHQ->setObjectName(QStringLiteral("acnImageAddShowInHQ"));
     connect(acnImageAddShow, &QAction::triggered, this, &CollectionHandOvers::acnImageAddShowExecute);
     connect(acnImageAddShowInHQ, &QAction::triggered, this, &CollectionHandOvers::acnImageAddShowInHQExecute);
-    popExportImageAdditional = new QMenu(browser);
-    popExportImageAdditional->setObjectName(QStringLiteral("popExportImageAdditional"));
-    popExportImageAdditional->addAction(acnImageAddShow);
-    popExportImageAdditional->addAction(acnImageAddShowInHQ);
-    connect(popExportImageAdditional, &QMenu::aboutToShow, this, [this] {
-        const bool row = currentImage();
-        acnImageAddShow->setEnabled(row);
-        acnImageAddShowInHQ->setEnabled(row && FSets.tabImages.Value(QStringLiteral("COLNECT_ADD")).toInt() == 1);
-    });
     Retranslate();
     browser->installEventFilter(this);
 }
@@ -129,12 +119,6 @@ void CollectionHandOvers::setTableDelegates(QAbstractItemView *table)
 void CollectionHandOvers::AttachImagesList(QListWidget *images)
 {
     FImages = images;
-    images->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(images, &QWidget::customContextMenuRequested, this, [this, images](const QPoint &point) {
-        if (QListWidgetItem *item = images->itemAt(point))
-            images->setCurrentItem(item);
-        popExportImageAdditional->popup(images->viewport()->mapToGlobal(point));
-    });
     connect(images, &QListWidget::itemDoubleClicked, this, &CollectionHandOvers::acnImageAddShowExecute);
 }
 

@@ -8,7 +8,6 @@ class CachedDataSet;
 class QAbstractItemView;
 class QAction;
 class QListWidget;
-class QMenu;
 class RecordDetailSets;
 
 // What the browser hands over to other dialogs from its current record: the
@@ -32,8 +31,8 @@ public:
     // Gives the country and web-link columns of a record table their
     // editor buttons; again after each reopen, as the columns may move.
     void AttachTable(QAbstractItemView *table);
-    // The further pictures' list: a double click and the menu
-    // popExportImageAdditional show its pictures.
+    // The further pictures' list: a double click shows its picture (the
+    // list's menu, with the save action, carries the two show actions).
     void AttachImagesList(QListWidget *images);
 
     // The record's own picture in high quality ("HQ").
@@ -41,7 +40,6 @@ public:
 
     QAction *acnImageAddShow;
     QAction *acnImageAddShowInHQ;
-    QMenu *popExportImageAdditional;
 
 private:
     void Retranslate();

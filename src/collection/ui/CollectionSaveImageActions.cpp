@@ -38,10 +38,6 @@ CollectionSaveImageActions::CollectionSaveImageActions(QWidget *form, CachedData
     connect(acnExportImageAdditional, &QAction::triggered, this, &CollectionSaveImageActions::SaveAdditionalImage);
     popExportImageMain->addAction(acnExportImageMain);
     popExportImageAdditional->addAction(acnExportImageAdditional);
-    // The list's show actions join the menu when the browser has them.
-    for (const char *name : {"acnImageAddShow", "acnImageAddShowInHQ"})
-        if (QAction *show = formAction(name))
-            popExportImageAdditional->addAction(show);
     connect(popExportImageAdditional, &QMenu::aboutToShow, this, &CollectionSaveImageActions::EnableAdditionalMenu);
     const auto popupOn = [](QWidget *owner, QMenu *menu) {
         owner->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -72,6 +68,11 @@ void CollectionSaveImageActions::Retranslate()
         action->setText(translated(QT_TRANSLATE_NOOP("TfrmVorelCollection", "Save image as...")));
         action->setToolTip(action->text());
     }
+}
+
+void CollectionSaveImageActions::AddAdditionalImageActions(const QList<QAction *> &actions)
+{
+    popExportImageAdditional->addActions(actions);
 }
 
 void CollectionSaveImageActions::EnableAdditionalMenu()

@@ -27,6 +27,8 @@ public:
     void SaveAdditionalImage();
     // The further pictures' menu: its entries enabled by the rows there are.
     void EnableAdditionalMenu();
+    // Further entries of that menu (the browser's show actions).
+    void AddAdditionalImageActions(const QList<QAction *> &actions);
     void Retranslate();
     // The chosen file, empty when cancelled; a file dialog when unset.
     std::function<QString(const QString &filter, const QString &preset)> AskSaveFileName;

@@ -15,6 +15,7 @@
 #include "collection/ui/CollectionQuickSearchPanel.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
+#include "collection/ui/CollectionSaveImageActions.h"
 #include "collection/ui/QuickFilterPanel.h"
 #include "collection/StatusTreeModel.h"
 #include "framework/TarnTypes.h"
@@ -31,6 +32,8 @@ void TfrmVorelCollection::createHandOvers()
     for (QTableView *table : {dbgList->DetailsTable(), dbgList->PictureTable()})
         FHandOvers->AttachTable(table);
     FHandOvers->AttachImagesList(panRightDetail->ImagesList());
+    // One menu on the further pictures: save, show, show in HQ.
+    FSaveImages->AddAdditionalImageActions({FHandOvers->acnImageAddShow, FHandOvers->acnImageAddShowInHQ});
     connect(panRightDetail->btnImageHQ, &QToolButton::clicked, FHandOvers, &CollectionHandOvers::btnImageHQClick);
     // The catalogue has a high-quality picture only of a record it knows.
     const auto showHQ = [this] {
