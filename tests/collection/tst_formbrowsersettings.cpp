@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -173,6 +175,31 @@ private slots:
         QCOMPARE(visualOrder(view), designed);
         QVERIFY(view->horizontalHeader()->sectionSize(name) != 333);
         QVERIFY(action(*form, "acnGridViewDetail")->isChecked());
+    }
+
+    void theHoldingsGridKeepsItsLayoutAndTakesItsDefaults()
+    {
+        const auto holdings = [](TfrmVorelCollection &form) {
+            QTabBar *bar = child<QTabWidget>(form, "PC2")->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            auto *grid = child<QTableView>(form, "dbgQuantites");
+            [&] { QTRY_VERIFY(grid->model()->rowCount() > 0); }();
+            return grid;
+        };
+        QList<int> designed;
+        {
+            auto form = loadedForm();
+            QTableView *grid = holdings(*form);
+            designed = visualOrder(grid);
+            QVERIFY(designed.size() > 2);
+            QHeaderView *header = grid->horizontalHeader();
+            header->moveSection(header->visualIndex(designed.first()), header->count() - 1);
+        }
+        auto form = loadedForm();
+        QTableView *grid = holdings(*form);
+        QCOMPARE(visualOrder(grid).last(), designed.first());
+        action(*form, "acnQuantitesDefault")->trigger();
+        QCOMPARE(visualOrder(grid), designed);
     }
 
     void aDamagedGridFileIsIgnored()
