@@ -34,7 +34,6 @@
 #include "collection/ui/CollectionViewSwitches.h"
 #include "database/DataModuleVorelon.h"
 #include "database/DataSetTableModel.h"
-#include "framework/IniFile.h"
 #include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
