@@ -93,7 +93,7 @@ private slots:
         QVERIFY(footerRow);
 
         child<QAction>(form, "acnGridViewCardPicture")->trigger();
-        chooseFromMenu(customize, footer);
+        QVERIFY(!footer->isEnabled());
         QVERIFY(!footer->isChecked());
         table->trigger();
         QVERIFY(!footerRow->isVisible());

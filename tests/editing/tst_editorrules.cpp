@@ -2,7 +2,7 @@
 // keyword relinking, the grid layout store.
 #include "collection/BrowserDataSetRules.h"
 #include "database/CachedDataSet.h"
-#include "editing/GridLayoutStore.h"
+#include "framework/GridLayoutStore.h"
 #include "editing/KeywordLinks.h"
 #include "collection/TradeSums.h"
 #include "framework/WebLink.h"

@@ -52,9 +52,18 @@ void AddCustomizationGroup(TRibbonTab *tab, QWidget *browser)
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbCollCustomization"), QString());
     QToolButton *button = group->AddMenuButton(QString(), customize);
     button->setObjectName(QStringLiteral("btnCustomizeTable"));
-    new GroupTexts(group, [group, button] {
+    QList<QAction *> details;
+    for (const char *name : {"acnShowDetail", "acnShowDetailsBottom"})
+        if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
+            details << action;
+    QToolButton *detailsButton = details.isEmpty() ? nullptr : group->AddMenuButton(QString(), details);
+    if (detailsButton)
+        detailsButton->setObjectName(QStringLiteral("btnBarSubDetails"));
+    new GroupTexts(group, [group, button, detailsButton] {
         group->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Customization"));
         button->setText(QCoreApplication::translate("TfrmVorelMain", "Customize Table"));
+        if (detailsButton)
+            detailsButton->setText(QCoreApplication::translate("TfrmVorelMain", "Details View"));
     });
 }
 

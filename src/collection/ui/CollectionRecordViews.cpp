@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QListView>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -118,6 +119,8 @@ void CollectionRecordViews::createViews()
     }
     tvListCardDetails->setItemDelegate(FCardDetailsDelegate);
     tvListCardPicture->setItemDelegate(FCardPictureDelegate);
+    for (QListView *cards : {tvListCardDetails, tvListCardPicture})
+        cards->viewport()->installEventFilter(this);
 
     // One selection for the four views: switching keeps the current record.
     auto *selection = tvListDetails->selectionModel();
@@ -173,7 +176,13 @@ void CollectionRecordViews::createViewActions()
     const QList<QAction *> views{acnGridViewDetail, acnGridViewDetailPicture, acnGridViewCardDetailPicture,
                                  acnGridViewCardPicture};
     for (int view = 0; view < views.size(); ++view)
-        connect(views.at(view), &QAction::triggered, this, [this, view] { applyView(view); });
+        connect(views.at(view), &QAction::triggered, this, [this, view] {
+            // The view shown keeps everything as it is.
+            if (view != currentIndex())
+                applyView(view);
+            else
+                showViewButtons();
+        });
     acnGridShowFooter = new QAction(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), QString(), this);
     acnGridShowFooter->setObjectName(QStringLiteral("acnGridShowFooter"));
     acnGridShowFooter->setCheckable(true);
@@ -200,20 +209,26 @@ void CollectionRecordViews::ConfigureColumns()
         return;
     const int picture = FData.FieldIndex(QStringLiteral("IMAGE"));
     const int key = FData.FieldIndex(QStringLiteral("ID"));
+    const QStringList fields = FieldNames();
+    QList<int> arranged;
     for (int view = 0; view < 2; ++view) {
         QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
         QHeaderView *header = table->horizontalHeader();
-        for (int column = 0; column < FData.FieldCount(); ++column)
-            table->setColumnHidden(column, true);
-        QStringList shown = CollectionTableColumns();
-        if (view == 1)
-            shown.prepend(QStringLiteral("IMAGE"));
-        for (int position = 0; position < shown.size(); ++position) {
-            const int column = FData.FieldIndex(shown.at(position));
-            if (column < 0)
-                continue;
-            table->setColumnHidden(column, false);
-            header->moveSection(header->visualIndex(column), position);
+        if (FArrangedFields[view] != fields) {
+            FArrangedFields[view] = fields;
+            arranged << view;
+            for (int column = 0; column < FData.FieldCount(); ++column)
+                table->setColumnHidden(column, true);
+            QStringList shown = CollectionTableColumns();
+            if (view == 1)
+                shown.prepend(QStringLiteral("IMAGE"));
+            for (int position = 0; position < shown.size(); ++position) {
+                const int column = FData.FieldIndex(shown.at(position));
+                if (column < 0)
+                    continue;
+                table->setColumnHidden(column, false);
+                header->moveSection(header->visualIndex(column), position);
+            }
         }
         table->setItemDelegateForColumn(picture, view == 1 ? FPictureDelegate : nullptr);
         for (const QString &field : QuantitySumColumns())
@@ -245,6 +260,63 @@ void CollectionRecordViews::ConfigureColumns()
     FModel->SetCaption(QStringLiteral("STATUS_CUSTOM_NAME"), ResString(rsStatusCustom));
     FStatusMarks->ConfigureColumns();
     applyPictureSizes();
+    for (int view : std::as_const(arranged))
+        emit ColumnsArranged(view);
+}
+
+QStringList CollectionRecordViews::FieldNames() const
+{
+    QStringList names;
+    for (int column = 0; column < FData.FieldCount(); ++column)
+        names << FData.FieldDef(column).Name;
+    return names;
+}
+
+QList<int> CollectionRecordViews::OfferedColumns(int view) const
+{
+    QStringList offered = CollectionTableColumns();
+    if (view == 1)
+        offered.prepend(QStringLiteral("IMAGE"));
+    QList<int> columns;
+    for (const QString &field : std::as_const(offered))
+        if (const int column = FData.FieldIndex(field); column >= 0)
+            columns << column;
+    return columns;
+}
+
+void CollectionRecordViews::ApplyViewSwitches()
+{
+    for (int view = 0; view < 2; ++view) {
+        QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
+        table->setShowGrid(FSettings.gridLines[view]);
+        table->verticalHeader()->setVisible(FSettings.indicator[view]);
+    }
+    FCardDetailsDelegate->SetBorder(FSettings.gridLines[2]);
+    FCardPictureDelegate->SetBorder(FSettings.gridLines[3]);
+    relayoutCards();
+}
+
+void CollectionRecordViews::relayoutCards()
+{
+    FCardDetailsDelegate->SetAutoWidth(FSettings.card1AutoWidth ? tvListCardDetails->viewport()->width() : 0);
+    FCardPictureDelegate->SetAutoWidth(FSettings.card2AutoWidth ? tvListCardPicture->viewport()->width() : 0);
+    for (QListView *view : {tvListCardDetails, tvListCardPicture}) {
+        view->setUniformItemSizes(false);
+        view->setUniformItemSizes(true);
+        view->doItemsLayout();
+        view->viewport()->update();
+    }
+}
+
+bool CollectionRecordViews::eventFilter(QObject *watched, QEvent *event)
+{
+    // Cards of auto width follow the width of their view.
+    if (event->type() == QEvent::Resize && (FSettings.card1AutoWidth || FSettings.card2AutoWidth)) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            relayoutCards();
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void CollectionRecordViews::applyPictureSizes()
@@ -390,8 +462,7 @@ void CollectionRecordViews::SetSortColumnStyles(const QStringList &sortFields, c
 
 void CollectionRecordViews::ApplySettings()
 {
-    for (int i = 0; i < 2; ++i)
-        (i == 0 ? tvListDetails : tvListDetailsPicture)->setShowGrid(FSettings.gridLines[i]);
+    ApplyViewSwitches();
     applyPictureSizes();
     applyView(FSettings.view);
 }

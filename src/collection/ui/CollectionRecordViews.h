@@ -33,6 +33,8 @@ public:
     // The two tables, then the two card views.
     QList<QAbstractItemView *> AllViews() const;
     SortColumnShading *Shading(int view) const { return FShading[view]; }
+    // The user's layout took the place of the first page's widths.
+    void MarkColumnsSized(int view) { FColumnsSized[view] = true; }
 
     // After the main query opened: which columns show, in which order,
     // with their captions.
@@ -41,6 +43,13 @@ public:
     void SetSortColumnStyles(const QStringList &sortFields, const QStringList &descFields);
     // The settings' view, picture sizes and grid lines.
     void ApplySettings();
+    // The settings' grid lines, indicators and card auto widths.
+    void ApplyViewSwitches();
+    // The model columns a table view offers (view 0 or 1).
+    QList<int> OfferedColumns(int view) const;
+    // The header of a table view arranges its designed columns only for a
+    // new set of fields; otherwise the kept layout stands.
+    QStringList FieldNames() const;
     // Writes the shown view and the picture sizes back into the settings.
     void StoreSettings();
     void Retranslate();
@@ -52,7 +61,15 @@ public:
     // The status marks of the four views.
     CollectionStatusMarks *StatusMarks() const { return FStatusMarks; }
 
+signals:
+    // A table view's columns were arranged as designed (view 0 or 1).
+    void ColumnsArranged(int view);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void relayoutCards();
     void createViews();
     void createViewActions();
     void applyView(int view);
@@ -89,5 +106,6 @@ private:
     // pictures, so the choice sizes nothing and is not stored.
     int FTablePictureSize = 0;
     bool FColumnsSized[2] = {false, false};
+    QStringList FArrangedFields[2];
     CollectionStatusMarks *FStatusMarks;
 };

@@ -146,7 +146,13 @@ void RecordCardDelegate::paintStatusRow(QPainter *painter, const QStyleOptionVie
 int RecordCardDelegate::cardWidth() const
 {
     // Details cards put the captions beside the values.
-    return FDetails ? FPictureWidth + 160 : FPictureWidth;
+    const int designed = FDetails ? FPictureWidth + 160 : FPictureWidth;
+    // A card takes 12 pixels around its content and the view 4 between cards.
+    const int outside = 16;
+    if (FAutoWidth <= designed + outside)
+        return designed;
+    const int perRow = FAutoWidth / (designed + outside);
+    return FAutoWidth / perRow - outside;
 }
 
 QSize RecordCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -165,8 +171,10 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect card = option.rect.adjusted(3, 3, -3, -3);
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(card, selected ? option.palette.highlight() : option.palette.base());
-    painter->setPen(option.palette.mid().color());
-    painter->drawRect(card.adjusted(0, 0, -1, -1));
+    if (FBorder) {
+        painter->setPen(option.palette.mid().color());
+        painter->drawRect(card.adjusted(0, 0, -1, -1));
+    }
 
     const int line = lineHeight(option);
     const QRect pictureArea(card.left() + 3, card.top() + 3, card.width() - 6, FLines * line - 6);

@@ -36,6 +36,11 @@ public:
     void SetPictureRow(int width, int lines);
     int PictureLines() const { return FLines; }
     int PictureWidth() const { return FPictureWidth; }
+    // The card border (the grid lines of a card view).
+    void SetBorder(bool shown) { FBorder = shown; }
+    // With auto width the cards share a view of this width in full; 0 keeps
+    // their designed width.
+    void SetAutoWidth(int viewWidth) { FAutoWidth = viewWidth; }
     // The model columns shown under the picture, with their captions.
     void SetColumns(const QList<QPair<int, QString>> &columns) { FColumns = columns; }
     void SetPictureColumn(int column) { FPictureColumn = column; }
@@ -75,6 +80,8 @@ private:
 
     ThumbnailCache &FCache;
     bool FDetails;
+    bool FBorder = true;
+    int FAutoWidth = 0;
     int FPictureWidth = 100;
     int FLines = 8;
     int FPictureColumn = -1;

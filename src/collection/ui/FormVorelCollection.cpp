@@ -31,9 +31,9 @@
 #include "collection/ui/CollectionGridEditing.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
+#include "collection/ui/CollectionViewSwitches.h"
 #include "database/DataModuleVorelon.h"
 #include "database/DataSetTableModel.h"
-#include "framework/IniFile.h"
 #include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -148,11 +148,16 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FNavBarControl = pnlNavBar;
     pnlNavBar->hide();
     panFilter->ShowWindow(PagingWindow{0, pageSize()});
+    createViewSwitches();
     retranslate();
+    SetFormColorStyle();
     SetCurrencyFormat();
     SetCustomFieldName();
     SetScrollbarMode();
-    loadSettings();
+    ManageGeneralSettings(1);
+    ManageGridLayouts(1, 0);
+    dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
+    SetButtons(-1);
     FRecordActions = new CollectionRecordActions(tabCollectionList, this, DMVorelon);
     FLinkActions = new CollectionLinkActions(tabCollectionList, this);
     FLinkActions->EnglishCountryName = [this](const QVariant &countryId) {
@@ -211,7 +216,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
 TfrmVorelCollection::~TfrmVorelCollection()
 {
     MngGridEvents(false);
-    saveSettings();
+    ManageGridLayouts(0, 0);
+    ManageGeneralSettings(0);
     // Hiding, the views ask their model for its columns; the model reads the
     // main query, which is gone before the base class would hide them.
     hide();
@@ -401,6 +407,8 @@ void TfrmVorelCollection::retranslate()
     dbgList->SetSortColumnStyles(FSortFields, FSortDescFields);
     SetCustomFieldName();
     retranslateDetailActions();
+    if (FViewSwitches)
+        FViewSwitches->Retranslate();
     if (FBulkEditActions)
         FBulkEditActions->Retranslate();
 }
@@ -727,37 +735,4 @@ void TfrmVorelCollection::afterApplyUpdates()
     if (SetSynchroButton)
         SetSynchroButton(true);
     FDataSetState = dsInactive;
-}
-
-void TfrmVorelCollection::loadSettings()
-{
-    if (!Settings.IniGeneralUserSettings.isEmpty()) {
-        const IniFile ini(Settings.IniGeneralUserSettings);
-        FSettings = LoadCollectionSettings(ini);
-    }
-    FSortFields = FSettings.sortFields;
-    FSortAscFields = FSettings.sortAscFields;
-    FSortDescFields = FSettings.sortDescFields;
-    panRightDetail->setVisible(FSettings.details);
-    panBottomDetail->setVisible(FSettings.detailsBottom);
-    {
-        const QSignalBlocker hide(panBottomDetail->chkQuantitesHide);
-        const QSignalBlocker change(panBottomDetail->chkQuantitesChangeStatuses);
-        panBottomDetail->chkQuantitesHide->setChecked(FSettings.quantitiesHideEmptyRecords);
-        panBottomDetail->chkQuantitesChangeStatuses->setChecked(FSettings.quantitiesChangeStatuses);
-    }
-    dbgList->ApplySettings();
-}
-
-void TfrmVorelCollection::saveSettings()
-{
-    if (Settings.IniGeneralUserSettings.isEmpty())
-        return;
-    FSettings.sortFields = FSortFields;
-    FSettings.sortAscFields = FSortAscFields;
-    FSettings.sortDescFields = FSortDescFields;
-    dbgList->StoreSettings();
-    IniFile ini(Settings.IniGeneralUserSettings);
-    SaveCollectionSettings(ini, FSettings);
-    ini.UpdateFile();
 }

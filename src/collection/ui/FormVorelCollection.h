@@ -130,10 +130,8 @@ public:
     // naming the selected records, empty for one.
     std::function<bool(CachedDataSet &rows, const QString &prefix, const QString &multiText)> ExecTradeDialog;
     std::function<bool(CachedDataSet &rows)> ExecQuantityDialog;
-    // "Customize Quantities" and "Restore Defaults" (1 holdings, 2
-    // purchases, 3 sales grid).
+    // "Customize Quantities".
     std::function<void()> CustomizeQuantities;
-    std::function<void(int grid)> RestoreGridDefaults;
     QAction *acnPurchaseAddMulti = nullptr;
     QAction *acnSaleAddMulti = nullptr;
     // "Find And Replace" shown modally with the browser's hand-over; true
@@ -163,6 +161,19 @@ public:
     bool FbExport = false;
     bool FbExportRefreshMainDataSet = false;
     StatusPaneLists &StatusPane() { return *FStatusPane; }
+
+    // Settings, layouts, buttons and looks (FormVorelCollectionLayouts.cpp).
+    // The skin's styles of the vertical grids.
+    Q_INVOKABLE void SetFormColorStyle();
+    // After the interface language changed: the lists and records read again.
+    Q_INVOKABLE void LanguageChanged();
+    // 1 loads the section "Collection" of General.ini, 0 saves it.
+    void ManageGeneralSettings(int mode);
+    // 0 stores the layouts, 1 loads them, 2 restores one kind's designed layout.
+    void ManageGridLayouts(int mode, int kind);
+    // The view buttons' states for the active view (-1 at creation, 0 after a change).
+    void SetButtons(int ARefreshType);
+    void LayoutCumulativeTotals();
 
 private:
     TFDConnection &FConnection;
@@ -218,8 +229,6 @@ private:
     void writeRecordCountCaption(bool open);
     void afterApplyUpdates();
     int pageSize() const;
-    void loadSettings();
-    void saveSettings();
 
     // The detail panes (FormVorelCollectionDetails.cpp).
     void createDetailPanes(QWidget *rightParent, QWidget *bottomParent);
@@ -334,4 +343,7 @@ private:
     bool FGridEvents = false;
     bool FInInlineApply = false;
     QList<QMetaObject::Connection> FGridConnections;
+    void createViewSwitches();
+    class CollectionViewSwitches *FViewSwitches = nullptr;
+    class CollectionGridLayouts *FGridLayouts = nullptr;
 };

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolBar>
@@ -90,10 +89,7 @@ void TfrmVorelCollection::createDetailActions()
         LoadQuantitiesView();
     });
     for (const auto &[action, grid] : {std::pair{acnQuantitesDefault, 1}, {acnPurchaseDefault, 2}, {acnSalesDefault, 3}})
-        connect(action, &QAction::triggered, this, [this, grid = grid] {
-            if (RestoreGridDefaults)
-                RestoreGridDefaults(grid);
-        });
+        connect(action, &QAction::triggered, this, [this, grid = grid] { ManageGridLayouts(2, grid); });
     for (const bool purchases : {true, false}) {
         connect(purchases ? acnPurchaseAdd : acnSaleAdd, &QAction::triggered, this,
                 [this, purchases] { tradeAddOrEdit(purchases, true); });
@@ -130,20 +126,6 @@ void TfrmVorelCollection::createDetailActions()
           {acnSaleAdd, acnSaleEdit, acnSaleDelete, acnSellCopy, acnSellPaste},
           {acnSaleAdd, acnSaleEdit, acnSaleDelete, acnSalesDefault});
 
-    // The record grid's pop-up menu: "Edit" and "Purchases and Sales".
-    for (QAbstractItemView *view : dbgList->AllViews()) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
-            QMenu menu(this);
-            menu.setObjectName(QStringLiteral("PopupMenuRecords"));
-            menu.addSection(tr("Edit"));
-            menu.addActions({FRecordActions->acnAddSingle, FRecordActions->acnAddSingleClone,
-                             FRecordActions->acnEditSingle, FRecordActions->acnDelete});
-            menu.addSection(tr("Purchases and Sales"));
-            menu.addActions({acnPurchaseAddMulti, acnSaleAddMulti});
-            menu.exec(view->viewport()->mapToGlobal(at));
-        });
-    }
 }
 
 QList<qint64> TfrmVorelCollection::selectedRecordIds() const

@@ -1,7 +1,7 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 
 #include "database/DataModuleVorelon.h"
-#include "editing/GridLayoutStore.h"
+#include "framework/GridLayoutStore.h"
 #include "editing/ui/FieldBinder.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"

@@ -3,7 +3,7 @@
 #include "collection/ui/PictureWindow.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataSetTableModel.h"
-#include "editing/GridLayoutStore.h"
+#include "framework/GridLayoutStore.h"
 #include "editing/ui/FormVorelListLookup.h"
 #include "editing/ui/MultiEditTableDelegate.h"
 #include "framework/PictureFunctions.h"

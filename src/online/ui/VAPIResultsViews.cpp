@@ -2,7 +2,7 @@
 
 #include "collection/ui/SortMarkHeader.h"
 #include "database/CachedDataSet.h"
-#include "editing/GridLayoutStore.h"
+#include "framework/GridLayoutStore.h"
 #include "online/ui/VAPIResultsCardDelegate.h"
 #include "online/ui/VAPIResultsPictureDelegate.h"
 #include "online/ui/VAPIResultsTableModel.h"

@@ -1,4 +1,4 @@
-#include "editing/GridLayoutStore.h"
+#include "framework/GridLayoutStore.h"
 
 #include "framework/IniFile.h"
 
