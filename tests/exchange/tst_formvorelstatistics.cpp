@@ -8,6 +8,7 @@
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/StatisticsChart.h"
 #include "exchange/ui/StatisticsTableView.h"
+#include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
 #include "support/TestPaths.h"
 
@@ -15,6 +16,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QtTest>
@@ -33,6 +38,9 @@ private slots:
     void clearFilterReloadsOnlyWhenFiltered();
     void cancelledExportKeepsBands();
     void diagramSurvivesARestart();
+    void statusBoxSharesASplitter();
+    void pageFitsASmallWindow();
+    void sidePanelDeletedFirst();
     void screenshotsOnTheSampleData();
 
 private:
@@ -180,6 +188,73 @@ void TestFormVorelStatistics::diagramSurvivesARestart()
     openForm();
     QVERIFY(FForm->acnViewPie->isChecked());
     QCOMPARE(chart()->ActiveDiagram(), TStatisticsChart::Diagram::Pie);
+}
+
+void TestFormVorelStatistics::statusBoxSharesASplitter()
+{
+    openForm();
+    QWidget *panel = FForm->pnlNavBarControl();
+    panel->resize(220, 600);
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    auto *splitter = panel->findChild<QSplitter *>(QStringLiteral("spStatus"));
+    QWidget *box = panel->findChild<QWidget *>(QStringLiteral("grpStatus"));
+    QCOMPARE(splitter->orientation(), Qt::Vertical);
+    QCOMPARE(splitter->widget(0), box);
+    QCOMPARE(box->height(), 215);
+    QVERIFY(splitter->handle(1)->isVisible());
+    auto *arrow = box->findChild<QToolButton *>(QStringLiteral("imgbtnStatus"));
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCOMPARE(box->height(), 21);
+    QVERIFY(!splitter->handle(1)->isVisible());
+    QVERIFY(!box->findChild<QTreeView *>()->isVisible());
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCOMPARE(box->height(), 215);
+    QVERIFY(splitter->handle(1)->isVisible());
+    // Dragged down to its header the box counts as closed: the arrow opens it.
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({21, total - 21});
+    QCOMPARE(box->height(), 21);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QCOMPARE(box->height(), 215);
+}
+
+// Shown beside its side panel in a window of 1024 x 700 less the ribbon,
+// the page and the panel ask for no more room, the advanced part open too.
+void TestFormVorelStatistics::pageFitsASmallWindow()
+{
+    openForm();
+    QWidget host;
+    auto *layout = new QHBoxLayout(&host);
+    layout->addWidget(FForm->pnlNavBarControl());
+    layout->addWidget(FForm.get(), 1);
+    // The page stays the test's; the host takes only the side panel with it.
+    const auto keepPage = qScopeGuard([this] { FForm->setParent(nullptr); });
+    FForm->pnlNavBarControl()->show();
+    host.resize(1024, 560);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    for (bool advanced : {false, true}) {
+        if (advanced)
+            FForm->acnAdvancedFilter->trigger();
+        QCoreApplication::sendPostedEvents();
+        const QSize needed = host.minimumSizeHint();
+        QVERIFY2(needed.width() <= 1000 && needed.height() <= 460,
+                 qPrintable(QStringLiteral("%1 x %2").arg(needed.width()).arg(needed.height())));
+        QCOMPARE(host.size(), QSize(1024, 560));
+    }
+}
+
+// A host that deletes the side panel before the page: the page still
+// saves its settings and goes without a crash.
+void TestFormVorelStatistics::sidePanelDeletedFirst()
+{
+    openForm();
+    combo("parItemsPerPage")->setCurrentIndex(4);
+    delete FForm->pnlNavBarControl();
+    FForm.reset();
+    const IniFile ini(FSettings.IniGeneralUserSettings);
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Statistics"), QStringLiteral("ITEMS"), -1), 4);
 }
 
 // The pictures in the README (VORELIA_SCREENSHOT_DIR, under Xvfb).

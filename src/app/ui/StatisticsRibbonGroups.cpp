@@ -1,6 +1,7 @@
 #include "app/ui/StatisticsRibbonGroups.h"
 
 #include "framework/ui/RibbonBar.h"
+#include "framework/ui/RibbonKeyTips.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -56,13 +57,22 @@ void AddStatisticsGroups(TRibbonTab *tab, QWidget *statistics)
     if (!action("acnViewBar"))
         return;
     TRibbonGroup *view = tab->AddGroup(QStringLiteral("tbStatView"), QString());
-    const char *const diagrams[][2] = {{"acnViewBar", "btnStatisticsViewBar"}, {"acnViewColumn", "btnStatisticsViewColumn"},
-                                       {"acnViewLine", "btnStatisticsViewLine"}, {"acnViewPie", "btnStatisticsViewPie"}};
-    for (const auto &diagram : diagrams)
-        view->AddLargeButton(action(diagram[0]))->setObjectName(QLatin1String(diagram[1]));
+    const char *const diagrams[][3] = {{"acnViewBar", "btnStatisticsViewBar", "V1"},
+                                       {"acnViewColumn", "btnStatisticsViewColumn", "V2"},
+                                       {"acnViewLine", "btnStatisticsViewLine", "V3"},
+                                       {"acnViewPie", "btnStatisticsViewPie", "V4"}};
+    for (const auto &diagram : diagrams) {
+        QToolButton *button = view->AddLargeButton(action(diagram[0]));
+        button->setObjectName(QLatin1String(diagram[1]));
+        TRibbonKeyTips::SetKeyTip(button, QLatin1String(diagram[2]));
+    }
     TRibbonGroup *search = tab->AddGroup(QStringLiteral("tbStatSearch"), QString());
-    search->AddLargeButton(action("acnAdvancedFilter"))->setObjectName(QStringLiteral("btnStatisticsAdvancedFilter"));
-    search->AddLargeButton(action("acnClearFilter"))->setObjectName(QStringLiteral("btnStatisticsClearFilter"));
+    QToolButton *advanced = search->AddLargeButton(action("acnAdvancedFilter"));
+    advanced->setObjectName(QStringLiteral("btnStatisticsAdvancedFilter"));
+    TRibbonKeyTips::SetKeyTip(advanced, QStringLiteral("1"));
+    QToolButton *clear = search->AddLargeButton(action("acnClearFilter"));
+    clear->setObjectName(QStringLiteral("btnStatisticsClearFilter"));
+    TRibbonKeyTips::SetKeyTip(clear, QStringLiteral("2"));
     search->AddLargeButton(action("acnPrintPreview"))->setObjectName(QStringLiteral("btnStatisticsPrintPreview"));
     TRibbonGroup *exports = tab->AddGroup(QStringLiteral("tbStatExport"), QString());
     for (const char *name : {"acnExportViewXLSX", "acnExportViewXML", "acnExportViewHTML"})

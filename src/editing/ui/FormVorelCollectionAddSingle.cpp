@@ -1,10 +1,12 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 
 #include "database/DataModuleVorelon.h"
+#include "editing/SaneScannerSource.h"
 #include "framework/GridLayoutStore.h"
 #include "editing/ui/FieldBinder.h"
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
+#include "editing/ui/FormVorelAddPictureFromDevice.h"
 #include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/RecordListPages.h"
 #include "editing/ui/RecordListEditorButtons.h"
@@ -157,9 +159,12 @@ void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
         Editor.Pictures.RemovePrimary();
         FImages->Refresh();
     });
-    // The scanner dialog switches this on when it comes.
-    QAction *scanPicture = action("acnAddPictureDevice", tr("Add Image from Device"), [] {});
-    scanPicture->setEnabled(false);
+    QAction *scanPicture = action("acnAddPictureDevice", tr("Add Image from Device"), [this] {
+        SaneScannerSource scanner;
+        TfrmVorelAddPictureFromDevice scan(scanner, FVorelon.msPicFromDevice, this);
+        if (scan.exec() == QDialog::Accepted && Editor.Pictures.SetPrimary(scan.OutputJpeg()))
+            FImages->Refresh();
+    });
     group("rgImages", tr("Images"), {addPicture, removePicture, scanPicture});
     QList<QAction *> quick{action("acnSave", tr("Save"), [this] {
                                commitFocusedEdit();

@@ -24,6 +24,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTreeView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -71,6 +73,9 @@ QComboBox *Combo(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
+    // The side panel stays narrow; long items show in the opened list.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
     return combo;
 }
 
@@ -99,6 +104,8 @@ TfrmVorelStatistics::TfrmVorelStatistics(TFDConnection &connection, TSettings &s
 
 TfrmVorelStatistics::~TfrmVorelStatistics()
 {
+    // Reads only what the page keeps itself: a host may have deleted the
+    // side panel and its controls by now.
     ManageGeneralSettings(false);
     // The navigation bar holds the panel while the page is shown there.
     delete pnlNavBar.data();
@@ -152,10 +159,27 @@ void TfrmVorelStatistics::CreateControls()
     auto *labQuickFilter = new QLabel(pnlNavBar);
     labQuickFilter->setObjectName(QStringLiteral("labQuickFilter"));
     side->addWidget(labQuickFilter);
-    grpStatus = new StatisticsStatusBox(pnlNavBar);
-    side->addWidget(grpStatus);
+    auto *spStatus = new QSplitter(Qt::Vertical, pnlNavBar);
+    spStatus->setObjectName(QStringLiteral("spStatus"));
+    spStatus->setChildrenCollapsible(false);
+    side->addWidget(spStatus, 1);
+    grpStatus = new StatisticsStatusBox(spStatus);
+    // The boxes below scroll when the side panel is shorter than they are.
+    auto *below = new QScrollArea(spStatus);
+    below->setObjectName(QStringLiteral("sbViewBy"));
+    below->setWidgetResizable(true);
+    below->setFrameShape(QFrame::NoFrame);
+    below->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *boxes = new QWidget(below);
+    below->setWidget(boxes);
+    auto *boxesLayout = new QVBoxLayout(boxes);
+    boxesLayout->setContentsMargins(0, 0, 0, 0);
+    spStatus->addWidget(grpStatus);
+    spStatus->addWidget(below);
+    spStatus->setStretchFactor(1, 1);
+    grpStatus->AttachSplitter(spStatus);
 
-    auto *viewBy = new QGroupBox(pnlNavBar);
+    auto *viewBy = new QGroupBox(boxes);
     viewBy->setObjectName(QStringLiteral("grpViewBy"));
     auto *viewByLayout = new QVBoxLayout(viewBy);
     cbViewBy = Combo("cbViewBy", viewBy);
@@ -175,9 +199,9 @@ void TfrmVorelStatistics::CreateControls()
     viewByLayout->addWidget(labViewByValue);
     viewByLayout->addWidget(cbViewByValue);
     viewByLayout->addWidget(cbViewByPeopleValue);
-    side->addWidget(viewBy);
+    boxesLayout->addWidget(viewBy);
 
-    auto *parameters = new QGroupBox(pnlNavBar);
+    auto *parameters = new QGroupBox(boxes);
     parameters->setObjectName(QStringLiteral("grpViewParameters"));
     auto *form = new QFormLayout(parameters);
     parItemsPerPage = Combo("parItemsPerPage", parameters);
@@ -196,8 +220,8 @@ void TfrmVorelStatistics::CreateControls()
     form->addRow(labItemsPerPage, parItemsPerPage);
     form->addRow(labSortBy, parSortBy);
     form->addRow(parShowUndefined);
-    side->addWidget(parameters);
-    side->addStretch();
+    boxesLayout->addWidget(parameters);
+    boxesLayout->addStretch();
 
     panFilter = new StatisticsFilterPanel(FModules.Lists, FModules.Temp, this);
     PC1 = new QTabWidget(this);
@@ -221,10 +245,13 @@ void TfrmVorelStatistics::CreateControls()
         connect(combo, &QComboBox::currentIndexChanged, this, &TfrmVorelStatistics::SetChartSeries);
     connect(parShowUndefined, &QCheckBox::toggled, this, [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
     connect(parItemsPerPage, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FItemsIndex = qMax(0, index);
         tvStatisticsChart->SetCategoriesPerPage(index <= 0 ? 0 : parItemsPerPage->itemText(index).toInt());
     });
-    connect(parSortBy, &QComboBox::currentIndexChanged, this,
-            [this](int index) { tvStatisticsChart->SetSortByValue(index == 1); });
+    connect(parSortBy, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FSortIndex = qMax(0, index);
+        tvStatisticsChart->SetSortByValue(index == 1);
+    });
     connect(panFilter, &StatisticsFilterPanel::SearchRequested, this,
             [this] { RunBehindLoading([this] { SetDataSetStatistics(); }); });
     connect(panFilter, &StatisticsFilterPanel::Cleared, this, &TfrmVorelStatistics::ClearSearch);
@@ -362,8 +389,8 @@ void TfrmVorelStatistics::ManageGeneralSettings(bool load)
         SetDiagram(view >= 0 && view <= 3 ? view : 0);
         return;
     }
-    ini.WriteInteger(Section, QStringLiteral("SORT"), qMax(0, parSortBy->currentIndex()));
-    ini.WriteInteger(Section, QStringLiteral("ITEMS"), qMax(0, parItemsPerPage->currentIndex()));
+    ini.WriteInteger(Section, QStringLiteral("SORT"), FSortIndex);
+    ini.WriteInteger(Section, QStringLiteral("ITEMS"), FItemsIndex);
     ini.WriteInteger(Section, QStringLiteral("VIEW"), int(tvStatisticsChart->ActiveDiagram()));
     ini.UpdateFile();
 }

@@ -99,6 +99,8 @@ private:
     bool FFormShow = false;
     bool FQuickFilterActive = false;
     bool FMainFilterActive = false;
+    int FSortIndex = 0;
+    int FItemsIndex = 2;
 
     QPointer<QWidget> pnlNavBar;
     QComboBox *cbViewBy, *cbViewByValue, *cbViewByPeopleValue, *parItemsPerPage, *parSortBy;

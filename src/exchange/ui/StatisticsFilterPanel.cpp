@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -148,10 +149,20 @@ void StatisticsFilterPanel::createControls()
     top->addWidget(labFilterCaption);
     layout->addLayout(top);
 
-    panFilterDetails = new QWidget(this);
+    // The advanced part scrolls sideways rather than widen the window.
+    sbFilterDetails = new QScrollArea(this);
+    sbFilterDetails->setObjectName(QStringLiteral("sbFilterDetails"));
+    sbFilterDetails->setFrameShape(QFrame::NoFrame);
+    sbFilterDetails->setWidgetResizable(true);
+    sbFilterDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panFilterDetails = new QWidget(sbFilterDetails);
     panFilterDetails->setObjectName(QStringLiteral("panFilterDetails"));
     createAdvancedControls(panFilterDetails);
-    layout->addWidget(panFilterDetails);
+    sbFilterDetails->setWidget(panFilterDetails);
+    // The panel's gradient shows through.
+    sbFilterDetails->viewport()->setAutoFillBackground(false);
+    panFilterDetails->setAutoFillBackground(false);
+    layout->addWidget(sbFilterDetails);
     layout->addStretch(1);
 
     connect(btnFilterStringSearch, &QToolButton::clicked, this, &StatisticsFilterPanel::SearchRequested);
@@ -450,7 +461,7 @@ void StatisticsFilterPanel::SetExpanded(bool expanded)
 {
     FExpanded = expanded;
     setFixedHeight(expanded ? OpenHeight : ClosedHeight);
-    panFilterDetails->setVisible(expanded);
+    sbFilterDetails->setVisible(expanded);
     imgbtnFilter->setIcon(style()->standardIcon(expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
     btnSearch->setVisible(expanded);
     btnSearchClear->setVisible(expanded);

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class TDMVorelList;
 class TDMVorelTemp;
@@ -94,6 +95,7 @@ private:
     QPushButton *btnSearchClear;
     QLabel *labFilterCaption;
     QLineEdit *dbeTemp;
+    QScrollArea *sbFilterDetails;
     QWidget *panFilterDetails;
     std::array<QComboBox *, 3> cbParFilter;
     std::array<QLineEdit *, 3> dbeFilterParEdit;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -51,6 +52,8 @@ StatisticsStatusBox::StatisticsStatusBox(QWidget *parent)
     dbgViewByStatus->header()->hide();
     dbgViewByStatus->setRootIsDecorated(false);
     dbgViewByStatus->setItemsExpandable(false);
+    // The splitter may squeeze the tree down to the box's header.
+    dbgViewByStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(dbgViewByStatus, 1);
 
     tmrViewByListStatus.setObjectName(QStringLiteral("tmrViewByListStatus"));
@@ -71,11 +74,42 @@ void StatisticsStatusBox::Retranslate()
     findChild<QLabel *>(QStringLiteral("labStatus"))->setText(ResString(rsStatus));
 }
 
+void StatisticsStatusBox::AttachSplitter(QSplitter *splitter)
+{
+    FSplitter = splitter;
+    setOpen(true);
+}
+
 void StatisticsStatusBox::setOpen(bool open)
 {
-    setFixedHeight(open ? OpenHeight(this) : ClosedHeight);
     dbgViewByStatus->setVisible(open);
-    imgbtnStatus->setIcon(style()->standardIcon(open ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    if (open) {
+        setMinimumHeight(ClosedHeight);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        setFixedHeight(ClosedHeight);
+    }
+    const int height = open ? OpenHeight(this) : ClosedHeight;
+    if (FSplitter && FSplitter->indexOf(this) == 0 && FSplitter->count() > 1) {
+        const QList<int> sizes = FSplitter->sizes();
+        const int total = qMax(sizes.value(0) + sizes.value(1), height + 1);
+        FSplitter->setSizes({height, total - height});
+        FSplitter->handle(1)->setVisible(open);
+    } else {
+        resize(width(), height);
+    }
+    showArrow();
+}
+
+void StatisticsStatusBox::showArrow()
+{
+    imgbtnStatus->setIcon(style()->standardIcon(height() <= ClosedHeight ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+}
+
+void StatisticsStatusBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showArrow();
 }
 
 const StatusTreeData &StatisticsStatusBox::Tree() const

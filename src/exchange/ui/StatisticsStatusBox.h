@@ -2,9 +2,11 @@
 
 #include "collection/StatusTree.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+class QSplitter;
 class QToolButton;
 class QTreeView;
 class StatusTreeModel;
@@ -31,6 +33,12 @@ public:
     QList<qint64> TickedIds() const;
     QTreeView *View() const { return dbgViewByStatus; }
     void Retranslate();
+    // The splitter whose first pane the box is: opening and closing size
+    // the box through it, and its handle shows only while the box is open.
+    void AttachSplitter(QSplitter *splitter);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 signals:
     void ReloadNeeded();
@@ -38,10 +46,12 @@ signals:
 private:
     void settleTicks();
     void setOpen(bool open);
+    void showArrow();
 
     StatusTreeModel *FModel;
     QTreeView *dbgViewByStatus;
     QToolButton *imgbtnStatus;
     QTimer tmrViewByListStatus;
     qint64 FLastTicked = 0;
+    QPointer<QSplitter> FSplitter;
 };

@@ -1,5 +1,7 @@
 #include "RibbonBar.h"
 
+#include "framework/ui/RibbonKeyTips.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,6 +149,7 @@ TRibbonBar::TRibbonBar(QWidget *parent) : QWidget(parent)
     FPages = new QStackedWidget(this);
     FPages->setObjectName(QStringLiteral("RibbonPages"));
     layout->addWidget(FPages);
+    new TRibbonKeyTips(FPages);
     connect(FTabBar, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
     connect(FTabBar, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0)
