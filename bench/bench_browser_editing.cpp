@@ -6,7 +6,6 @@
 #include "collection/CollectionHeaderSort.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
-#include "collection/CollectionRecordSums.h"
 #include "collection/CollectionWhere.h"
 #include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
@@ -113,9 +112,8 @@ int main(int argc, char **argv)
         for (int run = -1; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            AddTradeToRecords(connection, QStringLiteral("PURCHASE"), typed, ids);
-            for (const qint64 id : ids)
-                (void)ReadRecordSums(connection, id, RecordSumGroup::Purchases);
+            // The rows and each record's sums.
+            (void)AddTradeToRecords(connection, QStringLiteral("PURCHASE"), typed, ids);
             const double elapsed = timer.nsecsElapsed() / 1e6;
             timer.restart();
             connection.StartTransaction();

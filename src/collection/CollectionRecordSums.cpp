@@ -49,6 +49,41 @@ const char *Table(RecordSumGroup group)
     return "";
 }
 
+// One group's sums statement, prepared once and run for any number of records.
+class RecordSumsReader {
+public:
+    RecordSumsReader(TFDConnection &connection, RecordSumGroup group) : FColumns(Columns(group)), FQuery(connection.Db())
+    {
+        QStringList terms;
+        for (const SumColumn &column : FColumns)
+            terms << (column.integer ? QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)")
+                                     : QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS DOUBLE PRECISION)"))
+                         .arg(QLatin1String(column.expression));
+        FQuery.setForwardOnly(true);
+        if (!FQuery.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE COL_ID = ?")
+                                .arg(terms.join(QStringLiteral(", ")), QLatin1String(Table(group)))))
+            throw EError(FQuery.lastError().text());
+    }
+
+    RecordSums Read(qint64 recordId)
+    {
+        FQuery.bindValue(0, recordId);
+        if (!FQuery.exec() || !FQuery.next())
+            throw EError(FQuery.lastError().text());
+        RecordSums sums;
+        for (int i = 0; i < FColumns.size(); ++i)
+            sums << qMakePair(QString::fromLatin1(FColumns.at(i).column),
+                              FColumns.at(i).integer ? QVariant(FQuery.value(i).toLongLong())
+                                                     : QVariant(FQuery.value(i).toDouble()));
+        FQuery.finish();
+        return sums;
+    }
+
+private:
+    QList<SumColumn> FColumns;
+    QSqlQuery FQuery;
+};
+
 }
 
 std::optional<RecordSumGroup> RecordSumGroupOf(const QString &dataSetName)
@@ -64,23 +99,19 @@ std::optional<RecordSumGroup> RecordSumGroupOf(const QString &dataSetName)
 
 RecordSums ReadRecordSums(TFDConnection &connection, qint64 recordId, RecordSumGroup group)
 {
-    const QList<SumColumn> columns = Columns(group);
-    QStringList terms;
-    for (const SumColumn &column : columns)
-        terms << (column.integer ? QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)")
-                                 : QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS DOUBLE PRECISION)"))
-                     .arg(QLatin1String(column.expression));
-    QSqlQuery query(connection.Db());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE COL_ID = ?")
-                      .arg(terms.join(QStringLiteral(", ")), QLatin1String(Table(group))));
-    query.addBindValue(recordId);
-    if (!query.exec() || !query.next())
-        throw EError(query.lastError().text());
-    RecordSums sums;
-    for (int i = 0; i < columns.size(); ++i)
-        sums << qMakePair(QString::fromLatin1(columns.at(i).column),
-                          columns.at(i).integer ? QVariant(query.value(i).toLongLong()) : QVariant(query.value(i).toDouble()));
+    return RecordSumsReader(connection, group).Read(recordId);
+}
+
+QHash<qint64, RecordSums> ReadRecordSumsOfEach(TFDConnection &connection, const QList<qint64> &recordIds,
+                                               RecordSumGroup group)
+{
+    QHash<qint64, RecordSums> sums;
+    if (recordIds.isEmpty())
+        return sums;
+    RecordSumsReader reader(connection, group);
+    for (const qint64 id : recordIds)
+        if (!sums.contains(id))
+            sums.insert(id, reader.Read(id));
     return sums;
 }
 

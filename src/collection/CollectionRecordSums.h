@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,6 +24,10 @@ std::optional<RecordSumGroup> RecordSumGroupOf(const QString &dataSetName);
 // The group's sums of one record, from the database; missing values count
 // as 0, quantities are integers and values floating-point numbers.
 RecordSums ReadRecordSums(TFDConnection &connection, qint64 recordId, RecordSumGroup group);
+// The same for each of several records, through one prepared statement (in
+// the connection's transaction when one runs).
+QHash<qint64, RecordSums> ReadRecordSumsOfEach(TFDConnection &connection, const QList<qint64> &recordIds,
+                                               RecordSumGroup group);
 
 // Writes the sums into the main query's current row as read values: the
 // row's change state stays as it is and a pending edit keeps its own

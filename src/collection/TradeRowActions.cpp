@@ -24,6 +24,15 @@ QString TableOf(const QString &prefix)
                                            : QStringLiteral("VRL_COLLECTION_PURCHASES");
 }
 
+// Steps the generator by `count` in one statement and gives its new value,
+// the last of the `count` values reserved.
+qint64 ReserveGeneratorValues(TFDConnection &connection, const QString &generator, qsizetype count)
+{
+    return connection
+        .ExecSQLScalar(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generator).arg(qint64(count)))
+        .toLongLong();
+}
+
 void OpenTradeTable(CachedDataSet &set, TFDConnection &connection, const QString &prefix, const QString &where,
                     const QVariantList &params)
 {
@@ -49,31 +58,40 @@ QVariantMap TradeRowValues(const CachedDataSet &row)
     return values;
 }
 
-void AddTradeToRecords(TFDConnection &connection, const QString &prefix, const QVariantMap &values,
-                       const QList<qint64> &recordIds)
+QHash<qint64, RecordSums> AddTradeToRecords(TFDConnection &connection, const QString &prefix,
+                                            const QVariantMap &values, const QList<qint64> &recordIds)
 {
     CachedDataSet rows(QStringLiteral("tabTemp"));
     OpenTradeTable(rows, connection, prefix, QStringLiteral("(COL_ID = -1) "), {});
-    for (const qint64 id : recordIds) {
-        rows.Append();
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            if (rows.HasField(it.key()))
-                rows.SetValue(it.key(), it.value());
-        rows.SetValue(QStringLiteral("UNIQUE_GUID"), NewGuidText());
-        rows.SetValue(QStringLiteral("COL_ID"), id);
-        TradeRowBeforePost(rows, prefix);
-        rows.Post();
-    }
+    // The whole batch's IDs come from one generator step below, not a round trip per row.
+    rows.SetGenerator({});
     connection.StartTransaction();
     try {
+        const qint64 last = ReserveGeneratorValues(connection, TableOf(prefix) + QStringLiteral("_ID_GEN"),
+                                                   recordIds.size());
+        qint64 next = last - recordIds.size();
+        for (const qint64 id : recordIds) {
+            rows.Append();
+            for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                if (rows.HasField(it.key()))
+                    rows.SetValue(it.key(), it.value());
+            rows.SetValue(QStringLiteral("ID"), ++next);
+            rows.SetValue(QStringLiteral("UNIQUE_GUID"), NewGuidText());
+            rows.SetValue(QStringLiteral("COL_ID"), id);
+            TradeRowBeforePost(rows, prefix);
+            rows.Post();
+        }
         if (rows.ApplyUpdates(0) != 0)
             throw EError(QStringLiteral("%1: the rows were refused.").arg(TableOf(prefix)));
+        const QHash<qint64, RecordSums> sums = ReadRecordSumsOfEach(
+            connection, recordIds, prefix == QLatin1String("SALE") ? RecordSumGroup::Sales : RecordSumGroup::Purchases);
         connection.Commit();
+        rows.CommitUpdates();
+        return sums;
     } catch (...) {
         connection.Rollback();
         throw;
     }
-    rows.CommitUpdates();
 }
 
 bool PasteTradeRow(CachedDataSet &trade, TFDConnection &connection, const QString &prefix, qint64 recordId,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "collection/CollectionRecordSums.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -17,8 +20,8 @@ QVariantMap TradeRowValues(const CachedDataSet &row);
 // Stores one purchase or sale (prefix "PURCHASE" or "SALE") with the given
 // values for each record, each with a GUID of its own, through a dataset of
 // its own in one transaction of `connection`: on a failure nothing is stored
-// and EError says why.
-void AddTradeToRecords(TFDConnection &connection, const QString &prefix, const QVariantMap &values,
+// and EError says why. Gives each record's sums of that table as stored.
+QHash<qint64, RecordSums> AddTradeToRecords(TFDConnection &connection, const QString &prefix, const QVariantMap &values,
                        const QList<qint64> &recordIds);
 
 // Inserts into `trade` (the current record's purchases or sales) a copy of

@@ -85,6 +85,7 @@ QString TDMVorelon::mainDatabaseFromIni()
 
 void TDMVorelon::closeConnections()
 {
+    FUpgradedOnConnect = false;
     FDConnection1.Close();
     FDConnection2.Close();
 }
@@ -99,10 +100,7 @@ bool TDMVorelon::openFile(const QString &path, QString &error)
         FDConnection2.SetDatabase(path);
         FDConnection1.Open();
         FDConnection2.Open();
-        if (UpgradeDatabase)
-            UpgradeDatabase();
-        if (StampDatabaseLastRun)
-            StampDatabaseLastRun();
+        UpgradeAndStampUnlessDone();
         return true;
     } catch (const EError &e) {
         error = e.message();
@@ -196,10 +194,19 @@ void TDMVorelon::FDConnection1AfterConnect()
             throw EError(ResString(rsNotAVoreliaDatabase));
         throw;
     }
-    if (UpgradeDatabase)
-        UpgradeDatabase();
-    if (StampDatabaseLastRun)
-        StampDatabaseLastRun();
+    // The upgrade reconnects, which runs this again inside it: only the
+    // outermost run that ends tells that the file is checked.
+    FUpgradedOnConnect = false;
+    try {
+        if (UpgradeDatabase)
+            UpgradeDatabase();
+        if (StampDatabaseLastRun)
+            StampDatabaseLastRun();
+    } catch (...) {
+        FUpgradedOnConnect = false;
+        throw;
+    }
+    FUpgradedOnConnect = true;
     SetDataSetStatistics();
     SetDataSetDefaultValues();
     SetSynchroParameters();
@@ -207,6 +214,18 @@ void TDMVorelon::FDConnection1AfterConnect()
     FDatabaseID = tabDatabaseInfo.Active() && !tabDatabaseInfo.IsEmpty()
                       ? tabDatabaseInfo.Value(QStringLiteral("DATABASE_GUID")).toString().trimmed()
                       : QString();
+}
+
+void TDMVorelon::UpgradeAndStampUnlessDone()
+{
+    // Every open of the main connection runs both in its connect sequence;
+    // running them again on the same connect would only repeat their checks.
+    if (FUpgradedOnConnect && FDConnection1.Connected())
+        return;
+    if (UpgradeDatabase)
+        UpgradeDatabase();
+    if (StampDatabaseLastRun)
+        StampDatabaseLastRun();
 }
 
 // ---- datasets ---------------------------------------------------------------

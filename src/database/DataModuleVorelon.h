@@ -96,6 +96,9 @@ public:
     // nothing. Set once at start by the upgrade code.
     std::function<void()> UpgradeDatabase;
     std::function<void()> StampDatabaseLastRun;
+    // Both of them, unless the connect sequence of the main connection that
+    // is open now has already run them to the end.
+    void UpgradeAndStampUnlessDone();
 
     // Components.
     TFDConnection FDConnection1{QStringLiteral("FDConnection1")};
@@ -134,6 +137,7 @@ private:
     void openSynchroParameters();
     void appendDefaultSynchroRow();
     TConnectOutcome FLastConnectOutcome = TConnectOutcome::NoDatabaseNamed;
+    bool FUpgradedOnConnect = false;
 };
 
 // The one data module of the run; set while it exists.

@@ -86,10 +86,7 @@ bool OpenDatabase(const QString &path, OpenDatabaseDialogs &dialogs)
 
     const bool opened = connect(target, dialogs);
     // After every attempt: both do nothing without a connected database.
-    if (DMVorelon->UpgradeDatabase)
-        DMVorelon->UpgradeDatabase();
-    if (DMVorelon->StampDatabaseLastRun)
-        DMVorelon->StampDatabaseLastRun();
+    DMVorelon->UpgradeAndStampUnlessDone();
     return opened;
 }
 

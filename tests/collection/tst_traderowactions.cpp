@@ -128,6 +128,40 @@ private slots:
         QCOMPARE(FirebirdTestDb::isqlRows(FPath, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = 3"),
                  QStringList{"0"});
     }
+
+    // Last: its thousand rows take IDs the tests above expect to be free.
+    void aThousandRecordsGetARowEachWithTheirSums()
+    {
+        QList<qint64> ids{1};
+        FConnection->StartTransaction();
+        for (qint64 id = 1000; id < 1999; ++id) {
+            FConnection->ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (?, 'Batch')"), {id});
+            ids << id;
+        }
+        FConnection->Commit();
+        const QVariantMap typed{{QStringLiteral("PURCHASE_VALUE"), 2.5}, {QStringLiteral("PURCHASE_QUANTITY"), 2},
+                                {QStringLiteral("NOTE"), QStringLiteral("batch")}};
+        const QHash<qint64, RecordSums> sums = AddTradeToRecords(*FConnection, QStringLiteral("PURCHASE"), typed, ids);
+        QCOMPARE(sums.size(), 1000);
+        // Record 1 had a purchase of 10 already.
+        const RecordSums ownAndNew{{QStringLiteral("SUM_PURCHASE_SUM"), 15.0}};
+        const RecordSums onlyNew{{QStringLiteral("SUM_PURCHASE_SUM"), 5.0}};
+        QCOMPARE(sums.value(1), ownAndNew);
+        QCOMPARE(sums.value(1000), onlyNew);
+        QCOMPARE(sums.value(1998), onlyNew);
+        closeFile();
+        const auto [rows, sumsByRecord, generator] = FirebirdTestDb::isqlRowSets(
+            FPath, {QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT ID), COUNT(DISTINCT COL_ID), COUNT(DISTINCT UNIQUE_GUID), "
+                                   "MIN(SYNC), MAX(SYNC), MIN(PURCHASE_QUANTITY), MIN(PURCHASE_SUM), MAX(PURCHASE_SUM) "
+                                   "FROM VRL_COLLECTION_PURCHASES WHERE NOTE = 'batch'"),
+                    QStringLiteral("SELECT COL_ID, CAST(SUM(PURCHASE_SUM) AS INTEGER) FROM VRL_COLLECTION_PURCHASES "
+                                   "WHERE COL_ID IN (1, 1998) GROUP BY COL_ID ORDER BY COL_ID"),
+                    // A later single insert takes the next free ID.
+                    QStringLiteral("SELECT GEN_ID(VRL_COLLECTION_PURCHASES_ID_GEN, 0) - MAX(ID) FROM VRL_COLLECTION_PURCHASES")});
+        QCOMPARE(rows, QStringList{"1000|1000|1000|1000|1|1|2|5|5"});
+        QCOMPARE(sumsByRecord, (QStringList{"1|15", "1998|5"}));
+        QCOMPARE(generator, QStringList{"0"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTradeRowActions)

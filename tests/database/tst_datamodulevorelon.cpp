@@ -103,9 +103,8 @@ private slots:
         QVERIFY(dm.SetConnection());
         QCOMPARE(dm.LastConnectOutcome(), TConnectOutcome::Connected);
         QVERIFY(prompt.shown.isEmpty());
-        // In the connect sequence, then again with both connections open.
-        QCOMPARE(calls, (QStringList{QStringLiteral("upgrade 0"), QStringLiteral("stamp"),
-                                     QStringLiteral("upgrade 1"), QStringLiteral("stamp")}));
+        // Once, in the connect sequence: after it the file needs no second check.
+        QCOMPARE(calls, (QStringList{QStringLiteral("upgrade 0"), QStringLiteral("stamp")}));
         QVERIFY(dm.FDConnection1.Connected() && dm.FDConnection2.Connected());
         QCOMPARE(dm.FDatabaseName, QFileInfo(path).fileName());
         QCOMPARE(dm.FDatabasePath, QFileInfo(path).absolutePath() + QLatin1Char('/'));

@@ -95,7 +95,9 @@ private slots:
         QVERIFY(FUpgrades > 0);
 
         const QString other = createDatabase(QStringLiteral("second.fdb"));
+        const int upgradesBefore = FUpgrades;
         QVERIFY(OpenDatabase(other, dialogs));
+        QCOMPARE(FUpgrades - upgradesBefore, 1); // once per open, in the connect sequence
         const QList<TKnownDatabase> known = KnownDatabaseList();
         QCOMPARE(known.first().Path, other);
         const auto obrien = std::find_if(known.cbegin(), known.cend(),

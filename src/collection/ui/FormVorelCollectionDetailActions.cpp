@@ -256,11 +256,12 @@ void TfrmVorelCollection::tradeAddMulti(bool purchases)
     const QString multiText = tr("You have") + QLatin1Char(' ') + QString::number(ids.size()) + QLatin1Char(' ')
                               + tr("selected records");
     // A failed write stores nothing and shows the dialog again with what was typed.
+    QHash<qint64, RecordSums> sums;
     for (;;) {
         if (!ExecTradeDialog(typed, prefix, multiText))
             return;
         try {
-            AddTradeToRecords(FConnection, prefix, TradeRowValues(typed), ids);
+            sums = AddTradeToRecords(FConnection, prefix, TradeRowValues(typed), ids);
             break;
         } catch (const EError &error) {
             UserPrompt::current().showError(TDMVorelon::ApplyErrorText(objectName(), table) + QLatin1Char('\n')
@@ -275,7 +276,6 @@ void TfrmVorelCollection::tradeAddMulti(bool purchases)
     // Each record's sums from its stored rows; the current row stays.
     const int current = tabCollectionList.RecNo();
     const int idField = tabCollectionList.FieldIndex(QStringLiteral("ID"));
-    const RecordSumGroup group = purchases ? RecordSumGroup::Purchases : RecordSumGroup::Sales;
     MngGridEvents(false);
     tabCollectionList.DisableControls();
     const auto back = qScopeGuard([this, current] {
@@ -284,9 +284,10 @@ void TfrmVorelCollection::tradeAddMulti(bool purchases)
         MngGridEvents(true);
     });
     for (int row = 0; row < tabCollectionList.RecordCount(); ++row)
-        if (const qint64 id = tabCollectionList.ValueAt(row, idField).toLongLong(); ids.contains(id)) {
+        if (const auto stored = sums.constFind(tabCollectionList.ValueAt(row, idField).toLongLong());
+            stored != sums.constEnd()) {
             tabCollectionList.SetRecNo(row + 1);
-            StoreRecordSums(tabCollectionList, ReadRecordSums(FConnection, id, group));
+            StoreRecordSums(tabCollectionList, *stored);
         }
     dbgList->UpdateFooters();
     ManageCumulativeDataSet();
