@@ -242,8 +242,10 @@ private slots:
         QCOMPARE(window->Picture().pixelColor(0, 0), QColor(Qt::red));
         delete window;
 
-        // A record without a catalogue number has no high-quality picture.
+        // A record without a catalogue number has no high-quality picture
+        // and no catalogue page.
         QVERIFY(!child<QToolButton>(*form, "btnImageHQ")->isVisibleTo(form.get()));
+        QVERIFY(!child<QAction>(*form, "acnGoToColnect")->isEnabled());
         clickRecord(*form, FPage[2]);
         QTRY_COMPARE(images->count(), 0);
         emit menu->aboutToShow();

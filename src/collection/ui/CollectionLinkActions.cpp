@@ -14,7 +14,8 @@ namespace {
 QString text(const CachedDataSet &rows, const char *field)
 {
     const QString name = QString::fromLatin1(field);
-    return rows.HasField(name) ? rows.Value(name).toString().trimmed() : QString();
+    // Through the driver a NULL number reads as "0".
+    return rows.HasField(name) && !rows.IsNull(name) ? rows.Value(name).toString().trimmed() : QString();
 }
 
 }
