@@ -2,6 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
+#include "database/DistinctValueLists.h"
 #include "framework/TarnSettings.h"
 
 #include <QCoreApplication>
@@ -12,31 +13,6 @@ namespace {
 
 using Row = CollectionDetailRow;
 
-struct PickList {
-    const char *field;
-    CachedDataSet TDMVorelList::*dataSet;
-    void (TDMVorelList::*refresh)(bool);
-};
-
-const PickList kPickLists[] = {
-    {"SERIES", &TDMVorelList::tabSeries, &TDMVorelList::SetDataSetSeries},
-    {"COLOR", &TDMVorelList::tabColor, &TDMVorelList::SetDataSetColor},
-    {"EMISSION", &TDMVorelList::tabEmission, &TDMVorelList::SetDataSetEmission},
-    {"FORMAT", &TDMVorelList::tabFormat, &TDMVorelList::SetDataSetFormat},
-    {"SUBFORMAT", &TDMVorelList::tabSubformat, &TDMVorelList::SetDataSetSubformat},
-    {"WATERMARK_TYPE", &TDMVorelList::tabWatermarkType, &TDMVorelList::SetDataSetWatermarkType},
-    {"OVERPRINT_TYPE", &TDMVorelList::tabOverprintType, &TDMVorelList::SetDataSetOverprintType},
-    {"ISSUED_BY", &TDMVorelList::tabIssuedBy, &TDMVorelList::SetDataSetIssuedBy},
-    {"PERFORATION", &TDMVorelList::tabPerforation, &TDMVorelList::SetDataSetPerforation},
-    {"SIZE", &TDMVorelList::tabSize, &TDMVorelList::SetDataSetSize},
-    {"SHAPE", &TDMVorelList::tabShape, &TDMVorelList::SetDataSetShape},
-    {"MATERIAL", &TDMVorelList::tabMaterial, &TDMVorelList::SetDataSetMaterial},
-    {"PRINTING_TYPE", &TDMVorelList::tabPrintingType, &TDMVorelList::SetDataSetPrintingType},
-    {"PRINTING_BY", &TDMVorelList::tabPrintingBy, &TDMVorelList::SetDataSetPrintingBy},
-    {"GROUP_NAME", &TDMVorelList::tabGroup, &TDMVorelList::SetDataSetGroupName},
-    {"CUSTOM3", &TDMVorelList::tabCustom3, &TDMVorelList::SetDataSetCustom3},
-    {"COU_ID", &TDMVorelList::tabCountry, &TDMVorelList::SetDataSetCountry},
-};
 
 }
 
@@ -135,13 +111,16 @@ QString CollectionDetailCategory(const char *category)
 
 CachedDataSet *CollectionDetailPickList(TDMVorelList &lists, const QString &field)
 {
-    for (const PickList &list : kPickLists) {
-        if (field != QLatin1String(list.field))
-            continue;
-        CachedDataSet &values = lists.*(list.dataSet);
-        if (!values.Active())
-            (lists.*(list.refresh))(true);
-        return &values;
+    if (field == QLatin1String("COU_ID")) {
+        if (!lists.tabCountry.Active())
+            lists.SetDataSetCountry(true);
+        return &lists.tabCountry;
     }
-    return nullptr;
+    const TDistinctValueList *list = FindDistinctValueList(field);
+    if (!list)
+        return nullptr;
+    CachedDataSet &values = lists.*(list->dataSet);
+    if (!values.Active())
+        (lists.*(list->refresh))(true);
+    return &values;
 }

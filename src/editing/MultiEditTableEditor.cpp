@@ -3,6 +3,7 @@
 #include "collection/BrowserDataSetRules.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DistinctValueLists.h"
 #include "framework/BusyIndicator.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
@@ -18,41 +19,6 @@ namespace {
 const QString kFormName = QStringLiteral("frmVorelCollectionMultiEditTable");
 
 using Column = MultiEditTableColumn;
-
-// A distinct-value list of TDMVorelList and its refresh.
-struct ValueList {
-    const char *field;
-    CachedDataSet TDMVorelList::*dataSet;
-    void (TDMVorelList::*refresh)(bool);
-};
-
-// In the order the lists are loaded.
-const ValueList kValueLists[] = {
-    {"SERIES", &TDMVorelList::tabSeries, &TDMVorelList::SetDataSetSeries},
-    {"COLOR", &TDMVorelList::tabColor, &TDMVorelList::SetDataSetColor},
-    {"EMISSION", &TDMVorelList::tabEmission, &TDMVorelList::SetDataSetEmission},
-    {"FORMAT", &TDMVorelList::tabFormat, &TDMVorelList::SetDataSetFormat},
-    {"SUBFORMAT", &TDMVorelList::tabSubformat, &TDMVorelList::SetDataSetSubformat},
-    {"WATERMARK_TYPE", &TDMVorelList::tabWatermarkType, &TDMVorelList::SetDataSetWatermarkType},
-    {"OVERPRINT_TYPE", &TDMVorelList::tabOverprintType, &TDMVorelList::SetDataSetOverprintType},
-    {"ISSUED_BY", &TDMVorelList::tabIssuedBy, &TDMVorelList::SetDataSetIssuedBy},
-    {"PERFORATION", &TDMVorelList::tabPerforation, &TDMVorelList::SetDataSetPerforation},
-    {"SIZE", &TDMVorelList::tabSize, &TDMVorelList::SetDataSetSize},
-    {"SHAPE", &TDMVorelList::tabShape, &TDMVorelList::SetDataSetShape},
-    {"MATERIAL", &TDMVorelList::tabMaterial, &TDMVorelList::SetDataSetMaterial},
-    {"PRINTING_TYPE", &TDMVorelList::tabPrintingType, &TDMVorelList::SetDataSetPrintingType},
-    {"PRINTING_BY", &TDMVorelList::tabPrintingBy, &TDMVorelList::SetDataSetPrintingBy},
-    {"GROUP_NAME", &TDMVorelList::tabGroup, &TDMVorelList::SetDataSetGroupName},
-    {"CUSTOM3", &TDMVorelList::tabCustom3, &TDMVorelList::SetDataSetCustom3},
-};
-
-const ValueList *valueList(const QString &field)
-{
-    for (const ValueList &list : kValueLists)
-        if (field == QLatin1String(list.field))
-            return &list;
-    return nullptr;
-}
 
 // The columns whose change counts as a change of catalogue data here.
 const QStringList &catalogueDataFields()
@@ -141,19 +107,19 @@ CachedDataSet *MultiEditTableEditor::ListOf(const QString &field) const
 {
     if (field == QLatin1String("COU_ID"))
         return &FLists.tabCountry;
-    const ValueList *list = valueList(field);
+    const TDistinctValueList *list = FindDistinctValueList(field);
     return list ? &(FLists.*(list->dataSet)) : nullptr;
 }
 
 void MultiEditTableEditor::LoadLookupLists(const QStringList &visibleFields, BusyIndicator &progress)
 {
-    QList<const ValueList *> closed;
-    for (const ValueList &list : kValueLists)
+    QList<const TDistinctValueList *> closed;
+    for (const TDistinctValueList &list : DistinctValueLists())
         if (visibleFields.contains(QLatin1String(list.field)) && !(FLists.*(list.dataSet)).Active())
             closed << &list;
     progress.setMaximum(int(closed.size()));
     int done = 0;
-    for (const ValueList *list : closed) {
+    for (const TDistinctValueList *list : closed) {
         (FLists.*(list->refresh))(true);
         progress.setPosition(++done);
     }
@@ -195,7 +161,7 @@ void MultiEditTableEditor::KeepDerivedFields(CachedDataSet &record, const QDateT
             record.SetValue(field + QStringLiteral("_SORT"), capitalised(GetSortName(text)));
     }
 
-    for (const ValueList &list : kValueLists) {
+    for (const TDistinctValueList &list : DistinctValueLists()) {
         const QString field = QLatin1String(list.field);
         if (!changed(record, field))
             continue;
@@ -275,7 +241,7 @@ void MultiEditTableEditor::refreshList(const QString &field)
         if (field == QLatin1String("COU_ID")) {
             FLists.SetDataSetCountry(true);
             FLists.SetDataSetCountryInColl(true);
-        } else if (const ValueList *list = valueList(field)) {
+        } else if (const TDistinctValueList *list = FindDistinctValueList(field)) {
             (FLists.*(list->refresh))(true);
         }
     } catch (const EError &error) {
