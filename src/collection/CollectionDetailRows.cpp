@@ -13,7 +13,6 @@ namespace {
 
 using Row = CollectionDetailRow;
 
-
 }
 
 const QVector<CollectionDetailRow> &CollectionDetailRows()
