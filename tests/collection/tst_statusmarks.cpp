@@ -59,10 +59,10 @@ private slots:
         const TImageList &badges = module.ImageListStatus32;
         const QImage english = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 1)).toImage();
         const QImage german = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 10)).toImage();
-        const QImage spanish = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 3)).toImage();
+        const QImage croatian = badges.Pixmap(GetStatusImageIndex(QStringLiteral("1"), true, 6)).toImage();
         QVERIFY(english != german);
-        // A language without texts shows the English words.
-        QCOMPARE(spanish, english);
+        // A language without texts (Croatian is not offered) shows the English words.
+        QCOMPARE(croatian, english);
         const QList<QPair<int, QColor>> lit{{1, QColor(0x7AB842)}, {2, QColor(0xF7923E)}, {3, QColor(0x54B7DD)}};
         for (const auto &[kind, colour] : lit) {
             const QImage badge = badges.Pixmap(GetStatusImageIndex(QString::number(kind), true, 10)).toImage();

@@ -1,6 +1,6 @@
 #include "app/ui/OnlineSearchSetup.h"
 
-#include "app/ui/BrowserActionText.h"
+#include "framework/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/OnlineSearchResults.h"
 #include "app/ui/OnlineSearchRun.h"

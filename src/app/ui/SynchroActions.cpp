@@ -1,7 +1,7 @@
 #include "app/ui/SynchroActions.h"
 
 #include "app/ProgramIdentity.h"
-#include "app/ui/BrowserActionText.h"
+#include "framework/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
 #include "cloudsync/CloudEndpoints.h"
 #include "cloudsync/CloudTokens.h"

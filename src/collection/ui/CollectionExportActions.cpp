@@ -2,6 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
+#include "framework/ui/BrowserActionText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +30,13 @@ private:
     const TExportActionSteps &FSteps;
 };
 
-void AddAction(QWidget *form, const char *name, const QString &caption, const TExportActionSteps &steps,
+void AddAction(QWidget *form, const char *name, const char *caption, const TExportActionSteps &steps,
                std::function<void(const TExportHandOver &)> TExportActionSteps::*open, bool fields, bool details)
 {
-    auto *action = new QAction(caption, form);
+    auto *action = new QAction(form);
     action->setObjectName(QLatin1String(name));
     form->addAction(action);
+    new BrowserActionText(action, form, caption, "QObject");
     QObject::connect(action, &QAction::triggered, form, [&steps, open, fields, details] {
         if (!(steps.*open) || !steps.HandOver)
             return;
@@ -59,9 +61,9 @@ void AddAction(QWidget *form, const char *name, const QString &caption, const TE
 
 void CreateExportActions(QWidget *form, const TExportActionSteps &steps)
 {
-    AddAction(form, "acnExportDataToTXT", QObject::tr("TXT..."), steps, &TExportActionSteps::OpenText, true, true);
-    AddAction(form, "acnExportDataToHTML", QObject::tr("HTML..."), steps, &TExportActionSteps::OpenHtml, true, false);
-    AddAction(form, "acnExportImages", QObject::tr("Export Images..."), steps, &TExportActionSteps::OpenImages, false,
+    AddAction(form, "acnExportDataToTXT", QT_TRANSLATE_NOOP("QObject", "TXT..."), steps, &TExportActionSteps::OpenText, true, true);
+    AddAction(form, "acnExportDataToHTML", QT_TRANSLATE_NOOP("QObject", "HTML..."), steps, &TExportActionSteps::OpenHtml, true, false);
+    AddAction(form, "acnExportImages", QT_TRANSLATE_NOOP("QObject", "Export Images..."), steps, &TExportActionSteps::OpenImages, false,
               false);
 }
 

@@ -65,7 +65,7 @@ QMenu *CollectionGridPopupMenu::Build() const
             menu->addActions(actions);
             continue;
         }
-        QMenu *sizes = menu->addMenu(Text("Image Size"));
+        QMenu *sizes = menu->addMenu(Text(QT_TRANSLATE_NOOP("TfrmVorelCollection", "Image Size")));
         sizes->setObjectName(QStringLiteral("btnSubCollectionPictureSize"));
         for (const char *name : {"acnGridPictureSmall", "acnGridPictureMedium", "acnGridPictureLarge"})
             if (QAction *action = find(name))

@@ -1,5 +1,7 @@
 #include "collection/ui/CollectionImportActions.h"
 
+#include "framework/ui/BrowserActionText.h"
+
 #include <QAction>
 #include <QWidget>
 
@@ -38,11 +40,12 @@ bool downloadTakesPrecedence(const TImportActionSteps &steps)
     return true;
 }
 
-QAction *makeAction(QWidget *form, const char *name, const QString &caption)
+QAction *makeAction(QWidget *form, const char *name, const char *caption)
 {
-    auto *action = new QAction(caption, form);
+    auto *action = new QAction(form);
     action->setObjectName(QLatin1String(name));
     form->addAction(action);
+    new BrowserActionText(action, form, caption, "QObject");
     return action;
 }
 
@@ -50,7 +53,7 @@ QAction *makeAction(QWidget *form, const char *name, const QString &caption)
 
 void CreateImportActions(QWidget *form, const TImportActionSteps &steps)
 {
-    QAction *text = makeAction(form, "acnImportDataFromTXT", QObject::tr("From Text File (CSV)"));
+    QAction *text = makeAction(form, "acnImportDataFromTXT", QT_TRANSLATE_NOOP("QObject", "From Text File (CSV)"));
     QObject::connect(text, &QAction::triggered, form, [&steps] {
         if (!steps.OpenTextImport || downloadTakesPrecedence(steps))
             return;
@@ -62,7 +65,7 @@ void CreateImportActions(QWidget *form, const TImportActionSteps &steps)
         if (stored > 0 && steps.ReloadRecords)
             steps.ReloadRecords();
     });
-    QAction *database = makeAction(form, "acnImportDataFromDatabase", QObject::tr("From Vorelia Database"));
+    QAction *database = makeAction(form, "acnImportDataFromDatabase", QT_TRANSLATE_NOOP("QObject", "From Vorelia Database"));
     QObject::connect(database, &QAction::triggered, form, [&steps] {
         if (!steps.OpenDatabaseImport || downloadTakesPrecedence(steps))
             return;

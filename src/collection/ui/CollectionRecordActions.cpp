@@ -3,6 +3,7 @@
 #include "collection/RecordDeletion.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "framework/ui/BrowserActionText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,18 +14,22 @@ CollectionRecordActions::CollectionRecordActions(CachedDataSet &tabCollectionLis
                                                  TDMVorelon *dataModule)
     : QObject(browser), FRecords(tabCollectionList), FBrowser(browser), FDataModule(dataModule)
 {
-    acnAddSingle = new QAction(tr("Add Stamp Manually"), browser);
+    acnAddSingle = new QAction(browser);
+    new BrowserActionText(acnAddSingle, browser, QT_TRANSLATE_NOOP("CollectionRecordActions", "Add Stamp Manually"), "CollectionRecordActions");
     acnAddSingle->setObjectName(QStringLiteral("acnAddSingle"));
     acnAddSingle->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_M));
     connect(acnAddSingle, &QAction::triggered, this, &CollectionRecordActions::AddSingle);
-    acnEditSingle = new QAction(tr("Edit Stamp"), browser);
+    acnEditSingle = new QAction(browser);
+    new BrowserActionText(acnEditSingle, browser, QT_TRANSLATE_NOOP("CollectionRecordActions", "Edit Stamp"), "CollectionRecordActions");
     acnEditSingle->setObjectName(QStringLiteral("acnEditSingle"));
     acnEditSingle->setShortcut(QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_E));
     connect(acnEditSingle, &QAction::triggered, this, &CollectionRecordActions::EditSingle);
-    acnAddSingleClone = new QAction(tr("Clone Existing Stamp"), browser);
+    acnAddSingleClone = new QAction(browser);
+    new BrowserActionText(acnAddSingleClone, browser, QT_TRANSLATE_NOOP("CollectionRecordActions", "Clone Existing Stamp"), "CollectionRecordActions");
     acnAddSingleClone->setObjectName(QStringLiteral("acnAddSingleClone"));
     connect(acnAddSingleClone, &QAction::triggered, this, &CollectionRecordActions::AddSingleClone);
-    acnDelete = new QAction(tr("Delete Stamps"), browser);
+    acnDelete = new QAction(browser);
+    new BrowserActionText(acnDelete, browser, QT_TRANSLATE_NOOP("CollectionRecordActions", "Delete Stamps"), "CollectionRecordActions");
     acnDelete->setObjectName(QStringLiteral("acnDelete"));
     acnDelete->setShortcuts({QKeySequence(Qt::ALT | Qt::CTRL | Qt::Key_D), QKeySequence(Qt::Key_Delete)});
     connect(acnDelete, &QAction::triggered, this, &CollectionRecordActions::DeleteSelected);

@@ -12,10 +12,9 @@
 
 namespace {
 
-QString Text(const char *source)
-{
-    return QCoreApplication::translate("TfrmVorelCollection", source);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(TfrmVorelCollection)
+};
 
 // The bottom pane's heights when closed to its tabs and when open.
 const int BottomClosedHeight = 26;
@@ -170,11 +169,11 @@ void CollectionViewSwitches::SetButtons(int ARefreshType, QObject *ribbon)
 
 void CollectionViewSwitches::Retranslate()
 {
-    acnShowGridLines->setText(Text("Show Grid Lines"));
-    acnShowIndicator->setText(Text("Show Indicator"));
-    acnAutoWidth->setText(Text("Auto Width"));
-    acnGridViewColumnCustomization->setText(Text("Column Customization"));
-    acnShowDetail->setText(Text("Show Detail"));
-    acnShowDetailsBottom->setText(Text("Show Bottom Details"));
-    acnGridRestoreDefaults->setText(Text("Restore Defaults"));
+    acnShowGridLines->setText(Text::tr("Show Grid Lines"));
+    acnShowIndicator->setText(Text::tr("Show Indicator"));
+    acnAutoWidth->setText(Text::tr("Auto Width"));
+    acnGridViewColumnCustomization->setText(Text::tr("Column Customization"));
+    acnShowDetail->setText(Text::tr("Show Detail"));
+    acnShowDetailsBottom->setText(Text::tr("Show Bottom Details"));
+    acnGridRestoreDefaults->setText(Text::tr("Restore Defaults"));
 }

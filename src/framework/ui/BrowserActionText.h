@@ -7,10 +7,11 @@
 #include <QWidget>
 
 // Keeps a browser action's text in the interface language (context
-// "TfrmVorelCollection"); text must outlive the action.
+// "TfrmVorelCollection" unless given); text and context must outlive the action.
 class BrowserActionText : public QObject {
 public:
-    BrowserActionText(QAction *action, QWidget *browser, const char *text) : QObject(action), FAction(action), FText(text)
+    BrowserActionText(QAction *action, QWidget *browser, const char *text, const char *context = "TfrmVorelCollection")
+        : QObject(action), FAction(action), FText(text), FContext(context)
     {
         browser->installEventFilter(this);
         retranslate();
@@ -24,8 +25,9 @@ public:
     }
 
 private:
-    void retranslate() { FAction->setText(QCoreApplication::translate("TfrmVorelCollection", FText)); }
+    void retranslate() { FAction->setText(QCoreApplication::translate(FContext, FText)); }
 
     QAction *FAction;
     const char *FText;
+    const char *FContext;
 };
