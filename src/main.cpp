@@ -17,6 +17,7 @@
 #include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
+#include "framework/ui/LiveTexts.h"
 #include "framework/ui/SkinStyle.h"
 #include "framework/ui/WidgetBusyIndicator.h"
 #include "framework/ui/TarnMessageBox.h"
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     TMessageBoxPrompt messageBoxPrompt;
     UserPrompt::install(&messageBoxPrompt);
     TDMTarnel dmTarnel;
+    InstallLiveTexts();
     SwitchOffNativeStyle();
     SeedIdentityValues(Settings);
 

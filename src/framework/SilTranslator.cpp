@@ -1,4 +1,5 @@
 #include "SilTranslator.h"
+#include "TextOrigins.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -165,19 +166,26 @@ QString SilTranslator::messageText(int language, const QString &key) const
 QString SilTranslator::translate(const char *context, const char *sourceText, const char *disambiguation,
                                  int n) const
 {
+    // What a control shows must be traceable to its English for a live switch.
+    const auto remembered = [&](const QString &text) {
+        RememberTextOrigin(text.isEmpty() && sourceText ? QString::fromUtf8(sourceText) : text, context, sourceText,
+                           disambiguation);
+        return text;
+    };
     const auto table = FLanguages.constFind(FActiveLanguage);
     if (!context)
         return {};
     const QString contextName = QString::fromUtf8(context);
     if (contextName == MessageContext)
-        return disambiguation && table != FLanguages.constEnd() ? table->value(QString::fromUtf8(disambiguation))
-                                                                : QString();
+        return remembered(disambiguation && table != FLanguages.constEnd()
+                              ? table->value(QString::fromUtf8(disambiguation))
+                              : QString());
     if (!sourceText)
         return {};
     const QString own = table == FLanguages.constEnd()
                             ? QString()
                             : table->value(contextName + QLatin1Char('|') + QString::fromUtf8(sourceText));
-    return own.isEmpty() ? FQtBase.Translate(context, sourceText, disambiguation, n) : own;
+    return remembered(own.isEmpty() ? FQtBase.Translate(context, sourceText, disambiguation, n) : own);
 }
 
 bool SilTranslator::isEmpty() const

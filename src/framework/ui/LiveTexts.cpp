@@ -1,0 +1,114 @@
+#include "LiveTexts.h"
+
+#include "framework/TextOrigins.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The text in the active language when it came from a translation; itself otherwise.
+QString Retexted(const QString &shown)
+{
+    const QList<TextOrigin> origins = TextOriginsOf(shown);
+    if (origins.isEmpty())
+        return shown;
+    // Of several origins the one the active language has a row for.
+    for (const TextOrigin &origin : origins) {
+        const QString text = origin.Translated();
+        if (text != QString::fromUtf8(origin.Source))
+            return text;
+    }
+    return origins.first().Translated();
+}
+
+template <typename Get, typename Set> void Retext(Get get, Set set)
+{
+    const QString shown = get();
+    if (shown.isEmpty())
+        return;
+    const QString text = Retexted(shown);
+    if (text != shown)
+        set(text);
+}
+
+void RetextActions(QWidget *widget)
+{
+    for (QAction *action : widget->actions())
+        Retext([action] { return action->text(); }, [action](const QString &text) { action->setText(text); });
+}
+
+void RetextHeaders(QWidget *widget)
+{
+    if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (QTableWidgetItem *item = table->horizontalHeaderItem(column))
+                Retext([item] { return item->text(); }, [item](const QString &text) { item->setText(text); });
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        QTreeWidgetItem *header = tree->headerItem();
+        for (int column = 0; header && column < header->columnCount(); ++column)
+            Retext([header, column] { return header->text(column); },
+                   [header, column](const QString &text) { header->setText(column, text); });
+    } else if (auto *view = qobject_cast<QHeaderView *>(widget)) {
+        auto *model = qobject_cast<QStandardItemModel *>(view->model());
+        const bool across = view->orientation() == Qt::Horizontal;
+        for (int section = 0; model && section < (across ? model->columnCount() : model->rowCount()); ++section)
+            if (QStandardItem *item = across ? model->horizontalHeaderItem(section) : model->verticalHeaderItem(section))
+                Retext([item] { return item->text(); }, [item](const QString &text) { item->setText(text); });
+    }
+}
+
+void RetextWidget(QWidget *widget)
+{
+    if (widget->isWindow())
+        Retext([widget] { return widget->windowTitle(); },
+               [widget](const QString &text) { widget->setWindowTitle(text); });
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        Retext([label] { return label->text(); }, [label](const QString &text) { label->setText(text); });
+    } else if (auto *tool = qobject_cast<QToolButton *>(widget); tool && tool->defaultAction()) {
+        // The button shows its action's text.
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        Retext([button] { return button->text(); }, [button](const QString &text) { button->setText(text); });
+    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+        Retext([group] { return group->title(); }, [group](const QString &text) { group->setTitle(text); });
+    } else if (auto *bar = qobject_cast<QTabBar *>(widget)) {
+        for (int tab = 0; tab < bar->count(); ++tab)
+            Retext([bar, tab] { return bar->tabText(tab); },
+                   [bar, tab](const QString &text) { bar->setTabText(tab, text); });
+    }
+    RetextActions(widget);
+    RetextHeaders(widget);
+}
+
+class LiveTexts : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange && watched->isWidgetType())
+            RetextWidget(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+}
+
+void InstallLiveTexts()
+{
+    static QPointer<LiveTexts> installed;
+    if (installed || !qApp)
+        return;
+    installed = new LiveTexts(qApp);
+    qApp->installEventFilter(installed);
+}
