@@ -128,6 +128,8 @@ void TfrmVorelSettings::CreatePages()
     auto *layout = new QVBoxLayout(this);
     PC1 = new QTabWidget(this);
     PC1->setObjectName(QStringLiteral("PC1"));
+    // Every page's tab stays in sight: longer tab texts widen the dialog.
+    PC1->setUsesScrollButtons(false);
     PC1->addTab(CreateGeneralPage(), tr("General"));
     PC1->addTab(CreateSortingPage(), tr("Sorting"));
     PC1->addTab(CreateDirectoriesPage(), tr("Directories"));
