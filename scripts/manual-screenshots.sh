@@ -23,6 +23,7 @@ regex="^($(IFS='|'; echo "${tests[*]}"))\$"
 
 # Picture a test writes -> name in the manual.
 declare -A names=(
+  [home.png]=home.png
   [main-window.png]=main-window.png
   [settings.png]=settings.png
   [manage-database.png]=manage-database.png
@@ -45,6 +46,6 @@ for shot in "${!names[@]}"; do
     echo "no test made $shot" >&2
     exit 1
   fi
-  convert "$shots/$shot" -resize '900x>' -strip -define png:compression-level=9 "$images/${names[$shot]}"
+  convert "$shots/$shot" -resize '900x>' -strip -colors 256 -define png:compression-level=9 "PNG8:$images/${names[$shot]}"
 done
 echo "pictures written to $images"

@@ -128,6 +128,8 @@ void TfrmVorelSettings::CreatePages()
     auto *layout = new QVBoxLayout(this);
     PC1 = new QTabWidget(this);
     PC1->setObjectName(QStringLiteral("PC1"));
+    // Every page's tab stays in sight: longer tab texts widen the dialog.
+    PC1->setUsesScrollButtons(false);
     PC1->addTab(CreateGeneralPage(), tr("General"));
     PC1->addTab(CreateSortingPage(), tr("Sorting"));
     PC1->addTab(CreateDirectoriesPage(), tr("Directories"));
@@ -343,6 +345,102 @@ void TfrmVorelSettings::FillViewBy()
 {
     for (int dimension = 0; dimension < ViewByDimensionCount; ++dimension)
         cbViewBy->addItem(QCoreApplication::translate("TfrmVorelCollection", ViewByDimensionCaption(dimension)));
+}
+
+// ---- language switch while open -----------------------------------------------
+
+namespace {
+
+// The captions of a form page's rows, top to bottom.
+void setRowLabels(QWidget *page, const QStringList &captions)
+{
+    auto *form = qobject_cast<QFormLayout *>(page->layout());
+    for (int row = 0; form && row < form->rowCount() && row < captions.size(); ++row)
+        if (QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole))
+            if (auto *label = qobject_cast<QLabel *>(item->widget()))
+                label->setText(captions[row]);
+}
+
+void setGroupTitle(QWidget *member, const QString &title)
+{
+    if (auto *group = qobject_cast<QGroupBox *>(member->parentWidget()))
+        group->setTitle(title);
+}
+
+}
+
+void TfrmVorelSettings::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QDialog::changeEvent(event);
+}
+
+void TfrmVorelSettings::Retranslate()
+{
+    setWindowTitle(tr("Settings"));
+    const QString tabs[] = {tr("General"),       tr("Sorting"),         tr("Directories"),
+                            tr("Custom Fields"), tr("Online Auctions"), tr("Other")};
+    for (int i = 0; i < PC1->count(); ++i)
+        PC1->setTabText(i, tabs[i]);
+    btnDefault->setText(tr("Restore Defaults"));
+    btnApply->setText(tr("Apply"));
+    btnOK->setText(tr("OK"));
+    btnCancel->setText(tr("Cancel"));
+
+    setRowLabels(PC1->widget(0), {tr("Application Language:"), tr("Color Scheme:"), tr("Currency:"),
+                                  tr("Display format:"), tr("Scrollbar Mode:"), tr("Automatically Check for Upgrade:")});
+    const QString scrollbars[] = {tr("Classic"), tr("Touch"), tr("Hybrid")};
+    for (int i = 0; i < cbScrollbarMode->count(); ++i)
+        cbScrollbarMode->setItemText(i, scrollbars[i]);
+    const QString updates[] = {tr("Always"), tr("Once a week"), tr("Once a month"), tr("Never")};
+    for (int i = 0; i < cbCheckUpdate->count(); ++i)
+        cbCheckUpdate->setItemText(i, updates[i]);
+    findChild<QPushButton *>(QStringLiteral("btnCheckForUpdate"))->setText(tr("Check for Upgrade..."));
+
+    chkSortName->setText(tr("Name"));
+    chkSortSeries->setText(tr("Series"));
+    PC1->widget(1)->findChild<QLabel *>()->setText(tr("Omit the following words when sorting:"));
+    findChild<QPushButton *>(QStringLiteral("btnSortOmitWordsAdd"))->setText(tr("Add"));
+    findChild<QPushButton *>(QStringLiteral("btnSortOmitWordsRemove"))->setText(tr("Remove"));
+    chkSortCatalog->setText(tr("Sort Catalog Codes as Numbers"));
+
+    setRowLabels(PC1->widget(2), {tr("Database Folder:"), tr("Backup Folder:"), tr("Temp Folder:"),
+                                  tr("Settings Folder:")});
+    setRowLabels(PC1->widget(3), {tr("Catalog ="), tr("Catalog 2 ="), tr("Custom 1 ="), tr("Custom 2 ="),
+                                  tr("Custom 3 =")});
+    for (const auto &site : EBaySites)
+        if (QAbstractButton *option = findChild<QRadioButton *>(QLatin1String(site[0])))
+            option->setText(tr(site[1]));
+
+    chkStartHomeModule->setText(tr("Always show Home module"));
+    chkShowStartingTips->setText(tr("Always show starting tips"));
+    setGroupTitle(chkStartHomeModule, tr("Start"));
+    chkConformationEditingOneByOne->setText(tr("Editing one by one"));
+    chkConformationDelete->setText(tr("Delete"));
+    chkConformationCloseApplication->setText(tr("Close application"));
+    setGroupTitle(chkConformationDelete, tr("Ask for confirmation"));
+    chkEnableStatusEdit->setText(tr("Enable status editing"));
+    chkEnableColumnEdit->setText(tr("Enable column editing"));
+    setGroupTitle(chkEnableStatusEdit, tr("Editing in table view"));
+    chkSaveVAPISearchParameters->setText(tr("Save search parameters"));
+    chkKeepVAPISearchResults->setText(tr("Keep search results"));
+    setGroupTitle(chkSaveVAPISearchParameters, tr("Add Stamps Automatically"));
+    chkSynchroDontShowManuals->setText(tr("Don't show manuals"));
+    chkSynchroDisableNotifications->setText(tr("Disable notifications"));
+    setGroupTitle(chkSynchroDontShowManuals, tr("Synchronize Data with Cloud"));
+    cbViewBy->parentWidget()->findChild<QLabel *>()->setText(tr("Select default View By parameter"));
+    setGroupTitle(cbViewBy, tr("Quick Filter"));
+    for (int dimension = 0; dimension < cbViewBy->count(); ++dimension)
+        cbViewBy->setItemText(dimension,
+                              QCoreApplication::translate("TfrmVorelCollection", ViewByDimensionCaption(dimension)));
+    // A renamed "Custom 3" keeps the user's caption.
+    const QString custom3 = dbeRenameCustom3->text().trimmed();
+    cbViewBy->setItemText(ViewByCustom3, custom3.isEmpty() ? ResString(rsCustom3) : custom3);
+    chkAlwaysShowHighQualityImages->setText(tr("Always show high quality images"));
+    setGroupTitle(chkAlwaysShowHighQualityImages, tr("Images"));
+    chkShowHintsCustomStatuses->setText(tr("Show hints of custom statuses"));
+    setGroupTitle(chkShowHintsCustomStatuses, tr("Other"));
 }
 
 // ---- settings and controls -------------------------------------------------------

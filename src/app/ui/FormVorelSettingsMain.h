@@ -52,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void CreatePages();
@@ -62,6 +63,7 @@ private:
     QWidget *CreateAuctionsPage();
     QWidget *CreateOtherPage();
     QLineEdit *FolderField(const QString &name, bool withButton, QWidget *page);
+    void Retranslate();
 
     void FillDisplayFormats();
     void FillViewBy();
