@@ -1,5 +1,5 @@
 // The browser's hand-overs on a real database made with the sample records:
-// the link and lookup buttons, the further pictures, "Go to Stamp" inside
+// the link and lookup buttons (also those of the purchase and sale grids), the further pictures, "Go to Stamp" inside
 // and outside the loaded page, the quick online search and the fold buttons.
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionHandOvers.h"
@@ -7,6 +7,7 @@
 #include "collection/ui/CollectionQuickSearchPanel.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/PictureWindow.h"
+#include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,6 +45,7 @@ class TestBrowserHandOvers : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TDMVorelon> FDm;
+    std::unique_ptr<TDMVorelList> FLists;
     UrlCatcher FCatcher;
     QList<qint64> FPage;     // the first page's records, in their order
     qint64 FOutside = 0;     // a record of the same series beyond the first page
@@ -130,6 +134,7 @@ private slots:
         QVERIFY2(CreateDatabaseFile(path, true, FDm->FDConnection2, &FDm->FDConnection1),
                  qPrintable(prompt.shown.join(QLatin1Char('\n'))));
         QVERIFY2(FDm->SetConnection(path), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
+        FLists = std::make_unique<TDMVorelList>(*FDm);
         {
             auto form = loadedForm();
             const int id = form->tabCollectionList.FieldIndex(QStringLiteral("ID"));
@@ -155,6 +160,20 @@ private slots:
         // A catalogue picture whose record has no catalogue number: nothing is fetched.
         db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET UNIQUE_NUMBER = NULL, MICHEL_NUMBER = '123a' WHERE ID = ?"),
                    {FPage[0]});
+        // One purchase and one sale of the first record, each with a person and a condition.
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_PEOPLE (NAME) VALUES ('Anna Dealer')"));
+        const QVariant person = db.ExecSQLScalar(QStringLiteral("SELECT MAX(ID) FROM VRL_PEOPLE"));
+        const QVariant condition = db.ExecSQLScalar(QStringLiteral("SELECT MIN(ID) FROM VRL_CONDITIONS"));
+        QVERIFY(!condition.isNull());
+        for (const char *kind : {"PURCHASE", "SALE"}) {
+            const QString table = kind == QByteArray("PURCHASE") ? QStringLiteral("VRL_COLLECTION_PURCHASES")
+                                                                 : QStringLiteral("VRL_COLLECTION_SALES");
+            db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE COL_ID = ?").arg(table), {FPage[0]});
+            db.ExecSQL(QStringLiteral("INSERT INTO %1 (COL_ID, %2_QUANTITY, %2_VALUE, %2_SUM, PEO_ID, CON_ID) "
+                                      "VALUES (?, 1, 2, 2, ?, ?)")
+                           .arg(table, QLatin1String(kind)),
+                       {FPage[0], person, condition});
+        }
         db.ExecSQL(QStringLiteral("DELETE FROM VRL_IMAGE"));
         db.ExecSQL(QStringLiteral("INSERT INTO VRL_IMAGE (COL_ID, POS, NAME, IMAGE, COLNECT_ADD) VALUES (?, 1, 'extra', ?, 1)"),
                    {FPage[0], bytes});
@@ -220,6 +239,80 @@ private slots:
         form->FHandOvers->ConditionButtonClick(1);
         QCOMPARE(asked, (QStringList{QStringLiteral("acnDataCountry"), QStringLiteral("acnDataStatus"),
                                      QStringLiteral("acnDataCondition")}));
+    }
+
+    void tradeGridListButtonsOpenTheirEditorsAndShowTheNewNames_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("purchase, person") << 2 << "dbgPurchased" << "PEO_ID" << "Purchased From" << "VRL_PEOPLE"
+                                          << "acnDataPeople";
+        QTest::newRow("purchase, condition") << 2 << "dbgPurchased" << "CON_ID" << "Condition" << "VRL_CONDITIONS"
+                                             << "acnDataCondition";
+        QTest::newRow("sale, person") << 3 << "dbgSales" << "PEO_ID" << "Sold To" << "VRL_PEOPLE" << "acnDataPeople";
+        QTest::newRow("sale, condition") << 3 << "dbgSales" << "CON_ID" << "Condition" << "VRL_CONDITIONS"
+                                         << "acnDataCondition";
+    }
+    void tradeGridListButtonsOpenTheirEditorsAndShowTheNewNames()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        QFETCH(QString, list);
+        QFETCH(QString, action);
+        TFDConnection &db = FDm->FDConnection1;
+        auto form = loadedForm();
+        clickRecord(*form, FPage[0]);
+        clickTab(child<QTabWidget>(*form, "PC2"), page);
+        auto *view = child<QTableView>(*form, grid.toLatin1().constData());
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        CachedDataSet &trade = page == 2 ? form->DetailSets().tabPurchases : form->DetailSets().tabSales;
+        const QVariant key = trade.Value(field);
+        const QString name =
+            db.ExecSQLScalar(QStringLiteral("SELECT NAME FROM %1 WHERE ID = ?").arg(list), {key}).toString();
+        const QModelIndex cell = view->model()->index(0, trade.FieldIndex(field));
+        QVERIFY(!view->isColumnHidden(cell.column()));
+        QCOMPARE(view->model()->headerData(cell.column(), Qt::Horizontal).toString(), caption);
+        const auto shown = [&] {
+            auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(cell));
+            return delegate ? delegate->displayText(cell.data(), QLocale()) : QStringLiteral("(no delegate)");
+        };
+        QCOMPARE(shown(), name);
+
+        // The list's editor renames the row; the grid then shows the new name.
+        const QString renamed = name + QStringLiteral(" (") + QLatin1String(QTest::currentDataTag()) + QLatin1Char(')');
+        QStringList asked;
+        form->FHandOvers->RunMainAction = [&](const QString &name) {
+            asked << name;
+            db.ExecSQL(QStringLiteral("UPDATE %1 SET NAME = ? WHERE ID = ?").arg(list), {renamed, key});
+        };
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        auto *box = view->findChild<QComboBox *>(QStringLiteral("cbTradeList"));
+        QVERIFY(box);
+        QCOMPARE(box->currentText(), name);
+        auto *button = view->findChild<QToolButton *>(QStringLiteral("btnTradeList"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(asked, QStringList{action});
+        QCOMPARE(box->currentText(), renamed);
+        QCOMPARE(box->findText(name), -1);
+        QCOMPARE(shown(), renamed);
+        QTest::keyClick(box, Qt::Key_Escape);
+        // Unchanged: the row keeps its key.
+        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COL_ID = ? AND %2 = ?")
+                                      .arg(page == 2 ? QStringLiteral("VRL_COLLECTION_PURCHASES")
+                                                     : QStringLiteral("VRL_COLLECTION_SALES"),
+                                           field),
+                                  {FPage[0], key})
+                     .toInt(),
+                 1);
     }
 
     void furtherPictureShowsInThePictureWindow()

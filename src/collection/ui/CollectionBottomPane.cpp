@@ -82,14 +82,20 @@ const QList<QPair<const char *, const char *>> &GridCaptions()
     return captions;
 }
 
+// The key columns only the purchase and sale grids show, by the names of
+// their list rows; the holdings carry the same keys beside their names.
+const char *const TradeKeyColumns[] = {"PEO_ID", "CON_ID"};
+
 // Shows only the captioned columns of the grid's current rows.
-void ShowCaptionedColumns(QTableView *grid, const DataSetTableModel *model)
+void ShowCaptionedColumns(QTableView *grid, const DataSetTableModel *model, bool trade)
 {
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString name = model->DataSet()->FieldDef(column).Name;
         bool captioned = false;
         for (const auto &[field, caption] : GridCaptions())
             captioned = captioned || name == QLatin1String(field);
+        for (const char *field : TradeKeyColumns)
+            captioned = captioned || (trade && name == QLatin1String(field));
         grid->setColumnHidden(column, !captioned);
     }
 }
@@ -126,8 +132,8 @@ CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuanti
     layout->addWidget(PC2);
     for (const auto &[grid, model] : {std::pair{dbgQuantites, FQuantitiesModel}, {dbgPurchased, FPurchasesModel},
                                       {dbgSales, FSalesModel}})
-        connect(model, &QAbstractItemModel::modelReset, grid, [grid = grid, model = model] {
-            ShowCaptionedColumns(grid, model);
+        connect(model, &QAbstractItemModel::modelReset, grid, [grid = grid, model = model, this] {
+            ShowCaptionedColumns(grid, model, model != FQuantitiesModel);
         });
     Retranslate();
 }
@@ -254,6 +260,10 @@ void CollectionBottomPane::Retranslate()
     for (DataSetTableModel *model : {FQuantitiesModel, FPurchasesModel, FSalesModel})
         for (const auto &[field, caption] : GridCaptions())
             model->SetCaption(QLatin1String(field), Text::tr(caption));
+    FPurchasesModel->SetCaption(QStringLiteral("PEO_ID"), Text::tr("Purchased From"));
+    FSalesModel->SetCaption(QStringLiteral("PEO_ID"), Text::tr("Sold To"));
+    for (DataSetTableModel *model : {FPurchasesModel, FSalesModel})
+        model->SetCaption(QStringLiteral("CON_ID"), Text::tr("Condition"));
     chkQuantitesChangeStatuses->setText(Text::tr("Change statuses depending on quantities"));
     const QStringList captions{Text::tr("Purchases"), Text::tr("Sales"), Text::tr("Balance"), Text::tr("Purchase Avg."), Text::tr("Sale Avg.")};
     for (int set = 0; set < 2; ++set)

@@ -8,7 +8,9 @@ class CachedDataSet;
 class QAbstractItemView;
 class QAction;
 class QListWidget;
+class QTableView;
 class RecordDetailSets;
+class TDMVorelList;
 
 // What the browser hands over to other dialogs from its current record: the
 // list editors behind the lookup columns' buttons, the record's web links,
@@ -31,6 +33,10 @@ public:
     // Gives the country and web-link columns of a record table their
     // editor buttons; again after each reopen, as the columns may move.
     void AttachTable(QAbstractItemView *table);
+    // Gives the person and condition columns of the purchase or sale grid
+    // their lists and list editors' buttons; the lists are read again after
+    // an editor ran. lists may be null (no names shown).
+    void AttachTradeGrid(QTableView *grid, TDMVorelList *lists);
     // The further pictures' list: a double click shows its picture (the
     // list's menu, with the save action, carries the two show actions).
     void AttachImagesList(QListWidget *images);

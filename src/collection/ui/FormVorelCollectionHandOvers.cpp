@@ -18,6 +18,7 @@
 #include "collection/ui/CollectionSaveImageActions.h"
 #include "collection/ui/QuickFilterPanel.h"
 #include "collection/StatusTreeModel.h"
+#include "database/DataModuleVorelList.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
@@ -32,6 +33,8 @@ void TfrmVorelCollection::createHandOvers()
     for (QTableView *table : {dbgList->DetailsTable(), dbgList->PictureTable()})
         FHandOvers->AttachTable(table);
     FHandOvers->AttachImagesList(panRightDetail->ImagesList());
+    for (QTableView *grid : {panBottomDetail->dbgPurchased, panBottomDetail->dbgSales})
+        FHandOvers->AttachTradeGrid(grid, DMVorelList);
     // One menu on the further pictures: save, show, show in HQ.
     FSaveImages->AddAdditionalImageActions({FHandOvers->acnImageAddShow, FHandOvers->acnImageAddShowInHQ});
     connect(panRightDetail->btnImageHQ, &QToolButton::clicked, FHandOvers, &CollectionHandOvers::btnImageHQClick);
