@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAction;
+class QEvent;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -12,11 +13,14 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 
-// One group of a ribbon tab: a row of tool buttons bound to actions, with
-// its caption underneath.
+// One group of a ribbon tab: tool buttons bound to actions, with its caption
+// underneath. When its tab is narrow the group gives way: its buttons turn
+// small and stack, and at last one drop-down button holds them all.
 class TRibbonGroup : public QFrame {
     Q_OBJECT
 public:
+    enum class Size { Large, Small, Collapsed };
+
     explicit TRibbonGroup(const QString &caption, QWidget *parent = nullptr);
 
     void SetCaption(const QString &caption);
@@ -29,25 +33,69 @@ public:
     QToolButton *AddSplitButton(QAction *action, const QList<QAction *> &menuActions);
     // A button that only opens a menu.
     QToolButton *AddMenuButton(const QString &caption, const QList<QAction *> &menuActions);
-    // Any other control (a list, a label).
+    // Any other control (a list, a label); such a group never collapses.
     void AddWidget(QWidget *widget);
 
-private:
-    QToolButton *NewButton(bool large);
+    // `rows` is how many small buttons stack in one column; the buttons'
+    // area keeps `itemsHeight` in every size, so the ribbon keeps its height.
+    void SetSize(Size size, int rows, int itemsHeight);
+    Size CurrentSize() const { return FSize; }
+    bool CanCollapse() const;
+    int WidthAt(Size size, int rows) const;
+    int LargeItemsHeight() const;
+    int SmallButtonHeight() const;
+    // The drop-down button that stands for the group while it is collapsed.
+    QToolButton *CollapsedButton() const { return FCollapsed; }
 
-    QHBoxLayout *FItems;
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Item {
+        QWidget *Widget;
+        QToolButton *Button;
+        bool Large;
+    };
+    QToolButton *NewButton(bool large);
+    QSize ButtonSize(const QToolButton *button, bool large) const;
+    QSize ItemSize(const Item &item, bool large) const;
+    QList<QList<const Item *>> Columns(Size size, int rows) const;
+    void Arrange();
+    void FillCollapsedMenu();
+
+    QList<Item> FEntries;
+    QWidget *FItemsBox;
+    QToolButton *FCollapsed;
+    QToolButton *FProbe;
+    QMenu *FProbeMenu;
     QLabel *FCaption;
+    Size FSize = Size::Large;
+    int FRows = 3;
 };
 
-// One page of the ribbon: groups side by side.
+// One page of the ribbon: groups side by side, made smaller from the right
+// when the page is narrower than they need.
 class TRibbonTab : public QWidget {
     Q_OBJECT
 public:
     explicit TRibbonTab(QWidget *parent = nullptr);
     TRibbonGroup *AddGroup(const QString &objectName, const QString &caption);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // How many small buttons stack in a column beside a large one.
+    int StackRows() const;
+    int ItemsHeight() const;
+
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    int WidthOf(const QList<TRibbonGroup::Size> &sizes, int rows) const;
+    void FitGroups();
+
     QHBoxLayout *FGroups;
+    QList<TRibbonGroup *> FGroupList;
 };
 
 // The command bar at the top of the main window: the application button

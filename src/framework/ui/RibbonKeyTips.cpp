@@ -1,9 +1,13 @@
 #include "framework/ui/RibbonKeyTips.h"
 
+#include "framework/ui/RibbonBar.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 
@@ -27,6 +31,27 @@ QString TRibbonKeyTips::KeyTip(const QAbstractButton *button)
     return button->property(TipProperty).toString();
 }
 
+namespace {
+
+// Where a button's tip shows: the button, or while its group is collapsed the
+// group's drop-down button; nothing when neither is on screen.
+QWidget *TipAnchor(QAbstractButton *button)
+{
+    if (button->isVisible())
+        return button;
+    for (QWidget *parent = button->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto *group = qobject_cast<TRibbonGroup *>(parent)) {
+            QWidget *dropDown = group->CollapsedButton();
+            return group->CurrentSize() == TRibbonGroup::Size::Collapsed && dropDown->isVisible()
+                       && !button->isHidden()
+                       ? dropDown
+                       : nullptr;
+        }
+    return nullptr;
+}
+
+}
+
 QList<QAbstractButton *> TRibbonKeyTips::tippedButtons() const
 {
     QList<QAbstractButton *> buttons;
@@ -34,7 +59,7 @@ QList<QAbstractButton *> TRibbonKeyTips::tippedButtons() const
         return buttons;
     // Buttons of hidden tabs are not visible, so only the active tab counts.
     for (QAbstractButton *button : FPages->findChildren<QAbstractButton *>())
-        if (!KeyTip(button).isEmpty() && button->isVisible() && button->isEnabled())
+        if (!KeyTip(button).isEmpty() && button->isEnabled() && TipAnchor(button))
             buttons << button;
     return buttons;
 }
@@ -90,7 +115,9 @@ void TRibbonKeyTips::show()
 {
     hide();
     QWidget *window = FPages->window();
+    QHash<QWidget *, int> shared;
     for (QAbstractButton *button : tippedButtons()) {
+        QWidget *anchorWidget = TipAnchor(button);
         auto *label = new QLabel(KeyTip(button), window);
         label->setObjectName(QStringLiteral("KeyTip") + KeyTip(button));
         label->setFrameShape(QFrame::Box);
@@ -99,8 +126,10 @@ void TRibbonKeyTips::show()
         label->setForegroundRole(QPalette::ToolTipText);
         label->setMargin(1);
         label->adjustSize();
-        const QPoint anchor = button->mapTo(window, QPoint(button->width() / 2, button->height()));
-        label->move(anchor - QPoint(label->width() / 2, label->height() * 2 / 3));
+        // The tips of a collapsed group's buttons line up under its drop-down.
+        const int before = shared[anchorWidget]++;
+        const QPoint anchor = anchorWidget->mapTo(window, QPoint(anchorWidget->width() / 2, anchorWidget->height()));
+        label->move(anchor - QPoint(label->width() / 2 - before * (label->width() + 2), label->height() * 2 / 3));
         label->show();
         label->raise();
         FTips << Tip{label, button};
