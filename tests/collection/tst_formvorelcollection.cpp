@@ -296,6 +296,10 @@ private slots:
             QCOMPARE(header->Marks().value(name).place, 2);
             QCOMPARE(header->Marks().value(name).order, Qt::AscendingOrder);
         }
+        if (const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            view->scrollTo(view->model()->index(0, name));
+            QVERIFY(view->grab().save(QDir(shots).filePath(QStringLiteral("collection-sort-two-keys.png"))));
+        }
         clickHeader(view, name, Qt::ShiftModifier);
         QCOMPARE(qobject_cast<SortMarkHeader *>(view->horizontalHeader())->Marks().value(name).order, Qt::DescendingOrder);
         // A click without Shift leaves one key.

@@ -51,8 +51,8 @@ const QStringList &MoneySumColumns()
 }
 
 CollectionRecordViews::CollectionRecordViews(CachedDataSet &data, DataSetTableModel *model, ThumbnailCache &thumbnails,
-                                             CollectionSettings &settings, QWidget *parent)
-    : QStackedWidget(parent), FData(data), FModel(model), FThumbnails(thumbnails), FSettings(settings)
+                                             CollectionSettings &settings, TDMVorelList *lists, QWidget *parent)
+    : QStackedWidget(parent), FData(data), FModel(model), FThumbnails(thumbnails), FSettings(settings), FLists(lists)
 {
     setObjectName(QStringLiteral("dbgList"));
     FPictureDelegate = new PictureCellDelegate(FThumbnails, this);
@@ -100,7 +100,7 @@ void CollectionRecordViews::createViews()
     for (int view = 0; view < 2; ++view) {
         QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
         FShading[view] = new SortColumnShading(table);
-        table->setItemDelegate(new PendingEditDelegate(FData, table));
+        table->setItemDelegate(new PendingEditDelegate(FData, FLists, table));
     }
     for (QListView *cards : {tvListCardDetails, tvListCardPicture}) {
         cards->setModel(FModel);

@@ -14,6 +14,7 @@ class QAction;
 class QListView;
 class QTableView;
 class RecordCardDelegate;
+class TDMVorelList;
 class ThumbnailCache;
 struct CollectionSettings;
 
@@ -23,8 +24,9 @@ struct CollectionSettings;
 class CollectionRecordViews : public QStackedWidget {
     Q_OBJECT
 public:
+    // lists: the pick lists of the tables' lookup columns (none: typed).
     CollectionRecordViews(CachedDataSet &data, DataSetTableModel *model, ThumbnailCache &thumbnails,
-                          CollectionSettings &settings, QWidget *parent);
+                          CollectionSettings &settings, TDMVorelList *lists, QWidget *parent);
 
     QTableView *DetailsTable() const { return tvListDetails; }
     QTableView *PictureTable() const { return tvListDetailsPicture; }
@@ -82,6 +84,7 @@ private:
     DataSetTableModel *FModel;
     ThumbnailCache &FThumbnails;
     CollectionSettings &FSettings;
+    TDMVorelList *FLists;
     PictureCellDelegate *FPictureDelegate;
     RecordCardDelegate *FCardDetailsDelegate;
     RecordCardDelegate *FCardPictureDelegate;

@@ -6,6 +6,7 @@
 #include "collection/ui/CollectionRightPaneEditing.h"
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
+#include "framework/DataModuleTarnel.h"
 #include "framework/PictureFunctions.h"
 #include "framework/TarnResourceString.h"
 
@@ -334,10 +335,14 @@ void CollectionRightPane::ShowImages()
     if (!images.Active())
         return;
     const int field = images.FieldIndex(QStringLiteral("IMAGE"));
+    const int catalogue = images.FieldIndex(QStringLiteral("COLNECT_ADD"));
     for (int row = 0; field >= 0 && row < images.RecordCount(); ++row) {
         QImage picture;
         LoadPictureFromBlob(images.ValueAt(row, field), picture);
         auto *item = new QListWidgetItem(dbgImages);
+        // The catalogue's pictures stand out from the user's own.
+        if (DMTarnel && catalogue >= 0 && images.ValueAt(row, catalogue).toString() == QLatin1String("1"))
+            item->setBackground(DMTarnel->scGridImageAdditionalBlue.Color);
         if (!picture.isNull())
             item->setIcon(QPixmap::fromImage(picture.scaled(dbgImages->iconSize(), Qt::KeepAspectRatio)));
     }

@@ -323,7 +323,7 @@ void TfrmVorelCollection::createControls()
     auto *splBottomDetail = new QSplitter(Qt::Vertical, splRightDetail);
     splBottomDetail->setObjectName(QStringLiteral("splBottomDetail"));
     splBottomDetail->setChildrenCollapsible(false);
-    dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, splBottomDetail);
+    dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, DMVorelList, splBottomDetail);
     createDetailPanes(splRightDetail, splBottomDetail);
     splBottomDetail->setStretchFactor(0, 4);
     splBottomDetail->setStretchFactor(1, 1);

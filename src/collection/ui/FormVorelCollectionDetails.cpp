@@ -10,6 +10,7 @@
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionCumulativeLoader.h"
+#include "collection/ui/CollectionPictureGestures.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "collection/ui/CollectionRightPaneEditing.h"
@@ -41,6 +42,9 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
     detailsEditing->ShowPostError = [this](const QString &message) {
         UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), tabCollectionList.Name(), message));
     };
+    auto *pictures = new CollectionPictureGestures(tabCollectionList, FDetailSets->tabSeries, this);
+    pictures->AttachMainPicture(panRightDetail->findChild<QWidget *>(QStringLiteral("dbeImage")));
+    pictures->AttachLinkedSeries(panBottomDetail->dbgSeries);
     FCumulativeLoader = new CollectionCumulativeLoader(*tabCumulative, *tabCumulativeTotal, this);
     connect(FCumulativeLoader, &CollectionCumulativeLoader::Shown, panBottomDetail,
             &CollectionBottomPane::ShowCumulativeTotals);

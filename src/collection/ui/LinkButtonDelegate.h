@@ -6,8 +6,9 @@
 
 // The in-place editor of a lookup or link column of the record tables: the
 // cell's text with a button at its end that hands the record over to
-// another dialog (a list editor, the web browser). The country stays read
-// only, as in the other editors of the tables.
+// another dialog (a list editor, the web browser). The country is chosen
+// from its pick list when the view's delegate has the lists, else it stays
+// read only.
 class LinkButtonDelegate : public PendingEditDelegate {
     Q_OBJECT
 public:
