@@ -110,6 +110,7 @@ private slots:
             {"last page by name", LastPageStatement({"NAME"}), "COL ORDER IDX_VRL_COLLECTION15"},
             {"last page by sort name", LastPageStatement({"NAME_SORT"}), "COL ORDER IDX_VRL_COLLECTION16"},
             {"page rows", CollectionPageStatement({1, 2, 3}), "COL INDEX \\(RDB\\$PRIMARY"},
+            {"no page rows", CollectionPageStatement({}), "COL INDEX \\(RDB\\$PRIMARY"},
             {"page status links", PageStatusLinkStatement({1, 2, 3}), "VRL_COL_STA_LINK INDEX \\("},
             {"page from key", PageFromKey({"NAME"}), "COL ORDER IDX_VRL_COLLECTION12"},
             {"page rows from key", CollectionWindowPageStatement(PageFromKey({"NAME"})),
