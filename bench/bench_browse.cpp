@@ -123,9 +123,15 @@ int main(int argc, char **argv)
              none},
             {"first page sorted by name", [](auto &, auto &m) { m.FSortFields = {"NAME"}; }, true,
              [](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION COL ORDER BY COL.NAME, COL.ID"); }, none},
-            {"search box, all fields", [](auto &s, auto &m) {
+            {"search box, \"penny\"", [](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
                  s.panel.search = {"penny", 0, SearchMode::BeginsWith};
+             }, true,
+             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
+             none},
+            {"search box, \"ship\"", [](auto &s, auto &m) {
+                 m.FSortFields = {"NAME"};
+                 s.panel.search = {"ship", 0, SearchMode::BeginsWith};
              }, true,
              [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
              none},

@@ -87,8 +87,10 @@ QString CollectionPageStatement(const QList<qint64> &recordIds)
     QStringList ids;
     for (qint64 id : recordIds)
         ids << SqlInteger(id);
+    // No page: the key is never NULL, and unlike (1 = 0), which the engine
+    // tests on every record, the primary index answers at once.
     return PageSelectList() + QStringLiteral("FROM   VRL_COLLECTION COL ")
-           + (ids.isEmpty() ? QStringLiteral(" WHERE (1 = 0)") : QStringLiteral(" WHERE ") + SqlInList(QStringLiteral("COL.ID"), ids));
+           + (ids.isEmpty() ? QStringLiteral(" WHERE COL.ID IS NULL") : QStringLiteral(" WHERE ") + SqlInList(QStringLiteral("COL.ID"), ids));
 }
 
 QString CollectionWindowPageStatement(const QString &windowIds)

@@ -473,18 +473,22 @@ QString SearchCondition(const SearchBoxFilter &search)
     // wildcards stand for them.
     const bool wildcards = search.mode == SearchMode::Pattern
                            && (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')));
+    // The text columns are declared UNICODE_CI: LIKE on the bare column means
+    // the same and, unlike a COLLATE clause, lets every term use its index.
+    const QString columnMatch = QString(match).replace(like, QStringLiteral(" LIKE "));
     QStringList terms;
     for (int i = 1; i < int(std::size(fields)); ++i) {
         const Field &field = fields[i];
         if (field.digitsNeeded && !HasDigit(text) && !(wildcards && !field.alwaysContains))
             continue;
+        const bool column = !field.digitsNeeded;
         const QString expression = i == 19 ? QStringLiteral("(RIGHT('0000000' || COL.ID, 7))")
                                            : QString::fromLatin1(field.expression);
         if (search.colnectFromStart && i == colnect)
             terms << QLatin1Char('(') + colnectFromStart + QLatin1Char(')');
         else
-            terms << QLatin1Char('(') + expression + QLatin1Char(' ') + (field.alwaysContains ? contains : match)
-                         + QLatin1Char(')');
+            terms << QLatin1Char('(') + expression + QLatin1Char(' ')
+                         + (field.alwaysContains ? contains : column ? columnMatch : match) + QLatin1Char(')');
     }
     return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }

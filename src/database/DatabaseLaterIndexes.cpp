@@ -6,7 +6,10 @@
 const QStringList &LaterIndexNames()
 {
     static const QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
-                                   QStringLiteral("IDX_VRL_COLLECTION16")};
+                                   QStringLiteral("IDX_VRL_COLLECTION16"), QStringLiteral("IDX_VRL_COLLECTION17"),
+                                   QStringLiteral("IDX_VRL_COLLECTION18"), QStringLiteral("IDX_VRL_COLLECTION19"),
+                                   QStringLiteral("IDX_VRL_COLLECTION20"), QStringLiteral("IDX_VRL_COLLECTION21"),
+                                   QStringLiteral("IDX_VRL_COLLECTION22")};
     return names;
 }
 

@@ -248,7 +248,15 @@ QList<Table> buildTables()
                           // pages, read backward from the end.
                           descendingIndex("IDX_VRL_COLLECTION14", {"ID"}),
                           descendingIndex("IDX_VRL_COLLECTION15", {"NAME", "ID"}),
-                          descendingIndex("IDX_VRL_COLLECTION16", {"NAME_SORT", "ID"})};
+                          descendingIndex("IDX_VRL_COLLECTION16", {"NAME_SORT", "ID"}),
+                          // With these, every text column of the search box has an index, so
+                          // its terms are looked up instead of read from every record.
+                          index("IDX_VRL_COLLECTION17", {"FORMAT"}),
+                          index("IDX_VRL_COLLECTION18", {"EMISSION"}),
+                          index("IDX_VRL_COLLECTION19", {"INDEX_CUSTOM"}),
+                          index("IDX_VRL_COLLECTION20", {"CUSTOM1"}),
+                          index("IDX_VRL_COLLECTION21", {"CUSTOM2"}),
+                          index("IDX_VRL_COLLECTION22", {"CUSTOM3"})};
     tables << collection;
 
     Table holdings = table("VRL_COLLECTION_QUANTITES", holdingColumns(), true);
