@@ -41,6 +41,11 @@ Run startOnce(const QString &program, const QString &database)
     if (ini.open(QIODevice::WriteOnly))
         ini.write(QStringLiteral("[DatabaseMain]\nDatabaseName=%1\n[Database1]\nDatabaseName=%1\n").arg(database).toUtf8());
     ini.close();
+    // The starting tips are modal: left open, they would hold the first page.
+    QFile general(user + QStringLiteral("General.ini"));
+    if (general.open(QIODevice::WriteOnly))
+        general.write("[Main]\nSHOW_STARTING_TIPS=0\n");
+    general.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());

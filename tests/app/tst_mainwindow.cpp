@@ -431,7 +431,7 @@ private slots:
             TfrmVorelMain window(programHooks());
             window.show();
             window.setWindowState(Qt::WindowNoState);
-            // Wider than the Statistics page's minimum, which would otherwise widen the window.
+            // Wider than the Collections page's minimum, which would otherwise widen the window.
             window.resize(1300, 860);
             window.move(30, 40);
             clickGroup(window, "nbgStatistics");
@@ -449,6 +449,45 @@ private slots:
         TfrmVorelMain again(programHooks());
         again.show();
         QVERIFY(child<QToolButton>(again, "nbgStatistics")->isChecked());
+    }
+
+    // On every page, in English and in the longer German, the ribbon needs
+    // no more than a 1024 px wide screen: its groups give way with their
+    // texts whole.
+    void ribbonFitsASmallScreenOnEveryPage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(SilTranslator::EnglishLanguage);
+        QTest::newRow("German") << 10;
+    }
+
+    void ribbonFitsASmallScreenOnEveryPage()
+    {
+        QFETCH(int, language);
+        TfrmVorelMain window(programHooks());
+        window.show();
+        window.setWindowState(Qt::WindowNoState);
+        FTarnel->siLangDispatcher.setActiveLanguage(language);
+        QCoreApplication::processEvents();
+        auto *ribbon = child<TRibbonBar>(window, "Ribbon");
+        for (const char *page : {"nbgHome", "nbgCollections", "nbgStatistics"}) {
+            clickGroup(window, page);
+            window.resize(1024, 768);
+            QCoreApplication::processEvents();
+            const QString where = QLatin1String(page) + QStringLiteral(": ");
+            QVERIFY2(ribbon->minimumSizeHint().width() <= 1024,
+                     qPrintable(where + QString::number(ribbon->minimumSizeHint().width())));
+            TRibbonTab *tab = ribbon->ActiveTab();
+            QTRY_VERIFY(std::all_of(tab->children().cbegin(), tab->children().cend(), [tab](QObject *part) {
+                auto *group = qobject_cast<TRibbonGroup *>(part);
+                return !group || group->width() == group->WidthAt(group->CurrentSize(), tab->StackRows());
+            }));
+            for (const QToolButton *button : tab->findChildren<QToolButton *>())
+                if (button->isVisible())
+                    QVERIFY2(button->width() >= button->sizeHint().width()
+                                 && button->mapTo(tab, QPoint(button->width(), 0)).x() <= tab->width(),
+                             qPrintable(where + button->text()));
+        }
     }
 
     // A listed file that exists but is no database: the error is shown and

@@ -38,6 +38,7 @@ private slots:
     void clearFilterReloadsOnlyWhenFiltered();
     void cancelledExportKeepsBands();
     void diagramSurvivesARestart();
+    void storedSortAndItemsSurviveTheFirstLoad();
     void statusBoxSharesASplitter();
     void pageFitsASmallWindow();
     void sidePanelDeletedFirst();
@@ -188,6 +189,51 @@ void TestFormVorelStatistics::diagramSurvivesARestart()
     openForm();
     QVERIFY(FForm->acnViewPie->isChecked());
     QCOMPARE(chart()->ActiveDiagram(), TStatisticsChart::Diagram::Pie);
+}
+
+// "by Count" and 10 items from General.ini hold through the first load; the
+// chart shows the twice-counted Andorra first, which "by Name" would not.
+void TestFormVorelStatistics::storedSortAndItemsSurviveTheFirstLoad()
+{
+    QFile::remove(FSettings.IniGeneralUserSettings);
+    {
+        IniFile ini(FSettings.IniGeneralUserSettings);
+        ini.WriteInteger(QStringLiteral("Statistics"), QStringLiteral("SORT"), 1);
+        ini.WriteInteger(QStringLiteral("Statistics"), QStringLiteral("ITEMS"), 1);
+        QVERIFY(ini.UpdateFile());
+    }
+    addRecord(50, "Andorra");
+    addRecord(51, "Andorra");
+    QStringList expected{QStringLiteral("Andorra")};
+    for (int i = 1; i <= 11; ++i) {
+        const QByteArray country = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+        addRecord(51 + i, country.constData());
+        if (i >= 3)
+            expected.insert(1, QString::fromLatin1(country));
+    }
+    openForm();
+    QCOMPARE(combo("parSortBy")->currentText(), QStringLiteral("by Count"));
+    QCOMPARE(combo("parItemsPerPage")->currentText(), QStringLiteral("10"));
+    QComboBox *value = combo("cbViewByValue");
+    value->setCurrentIndex(value->findText(QStringLiteral("Record Count")));
+    QCOMPARE(chart()->ShownCategories(), expected);
+
+    QComboBox *sortBy = combo("parSortBy");
+    sortBy->setFocus();
+    QTest::keyClick(sortBy, Qt::Key_Up);
+    QComboBox *items = combo("parItemsPerPage");
+    items->setFocus();
+    QTest::keyClick(items, Qt::Key_Down);
+    QCOMPARE(chart()->ShownCategories().size(), 15);
+    FForm.reset();
+    const QString read = ToolOutput(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"),
+                                     QStringLiteral("import configparser,sys\n"
+                                                    "c=configparser.ConfigParser(); c.optionxform=str; c.read(sys.argv[1])\n"
+                                                    "s=c['Statistics']; print(s['SORT'], s['ITEMS'])"),
+                                     FSettings.IniGeneralUserSettings})
+                             .trimmed();
+    QCOMPARE(read, QStringLiteral("0 2"));
 }
 
 void TestFormVorelStatistics::statusBoxSharesASplitter()

@@ -66,6 +66,15 @@ void TestRibbonBar::init()
     TRibbonGroup *view = FTab->AddGroup(QStringLiteral("view"), QStringLiteral("View"));
     for (const char *text : {"Bar Chart", "Column Chart", "Line Chart", "Pie Chart"})
         view->AddLargeButton(action(QString::fromLatin1(text)));
+    // A row of choices goes into the drop-down as its actions.
+    auto *choices = new QWidget;
+    auto *choiceRow = new QVBoxLayout(choices);
+    for (const char *text : {"Small", "Large"}) {
+        auto *choice = new QToolButton(choices);
+        choice->setDefaultAction(action(QString::fromLatin1(text)));
+        choiceRow->addWidget(choice);
+    }
+    view->AddWidget(choices);
     // A group with a list in it can turn small but never collapses.
     TRibbonGroup *options = FTab->AddGroup(QStringLiteral("options"), QStringLiteral("Options"));
     auto *list = new QComboBox;
@@ -192,7 +201,7 @@ void TestRibbonBar::collapsedGroupOffersItsItems()
         QTest::keyClick(menu, Qt::Key_Return);
     });
     QTest::mouseClick(dropDown, Qt::LeftButton);
-    QCOMPARE(offered, (QStringList{"Bar Chart", "Column Chart", "Line Chart", "Pie Chart"}));
+    QCOMPARE(offered, (QStringList{"Bar Chart", "Column Chart", "Line Chart", "Pie Chart", "", "Small", "Large"}));
     QCOMPARE(FTriggered, QStringList{QStringLiteral("Column Chart")});
 }
 

@@ -301,8 +301,6 @@ void TfrmVorelStatistics::FormShow()
     RunBehindLoading([this] {
         SetViewByStatusGrid(true);
         FillStatusCheckList();
-        parSortBy->setCurrentIndex(0);
-        parItemsPerPage->setCurrentIndex(2);
         SetDataSetStatistics();
     });
     FFormShow = true;

@@ -144,9 +144,22 @@ bool TRibbonGroup::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+// A control made of tool buttons alone (a row of choices) goes into the
+// drop-down as its actions; a list or an edit box has no place in a menu.
+static bool ButtonsOnly(const QWidget *widget)
+{
+    const QList<QWidget *> parts = widget->findChildren<QWidget *>();
+    return std::any_of(parts.cbegin(), parts.cend(), [](QWidget *part) { return qobject_cast<QToolButton *>(part); })
+           && std::all_of(parts.cbegin(), parts.cend(), [](QWidget *part) {
+                  return qobject_cast<QToolButton *>(part) || qobject_cast<QLabel *>(part);
+              });
+}
+
 bool TRibbonGroup::CanCollapse() const
 {
-    return !FEntries.isEmpty() && std::all_of(FEntries.cbegin(), FEntries.cend(), [](const Item &item) { return item.Button; });
+    return !FEntries.isEmpty() && std::all_of(FEntries.cbegin(), FEntries.cend(), [](const Item &item) {
+        return item.Button || ButtonsOnly(item.Widget);
+    });
 }
 
 void TRibbonGroup::SetSize(Size size, int rows, int itemsHeight)
@@ -275,6 +288,13 @@ void TRibbonGroup::FillCollapsedMenu()
     menu->clear();
     for (const Item &item : std::as_const(FEntries)) {
         QToolButton *button = item.Button;
+        if (!button && !item.Widget->isHidden()) {
+            menu->addSeparator();
+            for (QToolButton *part : item.Widget->findChildren<QToolButton *>())
+                if (part->defaultAction() && !part->isHidden())
+                    menu->addAction(part->defaultAction());
+            continue;
+        }
         if (!button || button->isHidden())
             continue;
         if (QMenu *more = button->menu()) {

@@ -33,7 +33,7 @@ public:
     QToolButton *AddSplitButton(QAction *action, const QList<QAction *> &menuActions);
     // A button that only opens a menu.
     QToolButton *AddMenuButton(const QString &caption, const QList<QAction *> &menuActions);
-    // Any other control (a list, a label); such a group never collapses.
+    // Any other control; a group with a list or an edit box never collapses.
     void AddWidget(QWidget *widget);
 
     // `rows` is how many small buttons stack in one column; the buttons'
