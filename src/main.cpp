@@ -17,7 +17,7 @@
 #include "database/ui/FormVorelDlgStartSelectDatabase.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
-#include "framework/ui/LiveTexts.h"
+#include "framework/ui/ApplicationLiveTexts.h"
 #include "framework/ui/SkinStyle.h"
 #include "framework/ui/WidgetBusyIndicator.h"
 #include "framework/ui/TarnMessageBox.h"

@@ -61,7 +61,7 @@
 #include "framework/DataModuleTarnel.h"
 #include "framework/SecretStore.h"
 #include "framework/TarnSettings.h"
-#include "framework/ui/LiveTexts.h"
+#include "framework/ui/ApplicationLiveTexts.h"
 #include "online/ui/FormVorelColnectSendData.h"
 #include "online/ui/FormVorelDlgDownload.h"
 #include "online/ui/FormVorelDlgProgressWithStopButton.h"

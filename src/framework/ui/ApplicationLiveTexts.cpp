@@ -1,4 +1,4 @@
-#include "LiveTexts.h"
+#include "ApplicationLiveTexts.h"
 
 #include "framework/TextOrigins.h"
 
