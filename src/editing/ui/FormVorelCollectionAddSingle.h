@@ -61,6 +61,7 @@ private:
 
     TDMVorelon &FVorelon;
     TDMVorelList &FLists;
+    class LiveTexts *FTexts;
     FieldBinder *FBinder;
     RecordTopPanel *FTop;
     RecordAdditionalPage *FAdditional;
