@@ -73,7 +73,7 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::newRow("German") << 10;
-        QTest::newRow("French") << 5;
+        QTest::newRow("Russian") << 14;
     }
 
     // Each kind of control changes, none keeps an English text its language

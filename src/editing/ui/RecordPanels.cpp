@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <type_traits>
+
 namespace {
 
 using Refresh = void (TDMVorelList::*)(bool);
@@ -44,6 +46,16 @@ QComboBox *valueList(QWidget *parent, FieldBinder &binder, TDMVorelList &lists, 
     return box;
 }
 
+// A form row whose label follows the language; a single field is its buddy.
+template <typename Field>
+void captionedRow(QFormLayout *form, LiveTexts *texts, const char *source, Field *field)
+{
+    auto *label = texts->New<QLabel>(form->parentWidget(), source);
+    if constexpr (std::is_base_of_v<QWidget, Field>)
+        label->setBuddy(field);
+    form->addRow(label, field);
+}
+
 // Uses the first letter upper-cased when the edit is left.
 void upperFirstOnExit(QLineEdit *edit)
 {
@@ -63,11 +75,11 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     setObjectName(QStringLiteral("pnlTop"));
     auto *form = new QFormLayout(this);
     auto *texts = new LiveTexts(this);
-    const auto caption = [this, texts](const char *source) { return texts->New<QLabel>(this, source); };
+    const auto row = [form, texts](const char *source, auto *field) { captionedRow(form, texts, source, field); };
     auto *name = named<QLineEdit>(this, QStringLiteral("dbeName"));
     binder.Text(name, QStringLiteral("NAME"), 200);
     upperFirstOnExit(name);
-    form->addRow(caption(QT_TR_NOOP("Name:")), name);
+    row(QT_TR_NOOP("Name:"), name);
 
     FCountry = named<QComboBox>(this, QStringLiteral("dbeCountry"));
     binder.KeyList(FCountry, QStringLiteral("COU_ID"), &lists.dsCountry, [&lists] { lists.SetDataSetCountry(true); });
@@ -76,30 +88,30 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     auto *countryEditor = named<QToolButton>(this, QStringLiteral("btnCountryList"));
     countryEditor->setText(QStringLiteral("…"));
     countryRow->addWidget(countryEditor);
-    form->addRow(caption(QT_TR_NOOP("Country:")), countryRow);
+    row(QT_TR_NOOP("Country:"), countryRow);
 
     auto *year = named<QLineEdit>(this, QStringLiteral("dbeIssuedYear"));
     binder.Number(year, QStringLiteral("ISSUED_YEAR"), 4);
-    form->addRow(caption(QT_TR_NOOP("Year of Issue:")), year);
+    row(QT_TR_NOOP("Year of Issue:"), year);
     auto *denomination = named<QLineEdit>(this, QStringLiteral("dbeDenomination"));
     binder.Text(denomination, QStringLiteral("DENOMINATION"), 150);
-    form->addRow(caption(QT_TR_NOOP("Denomination:")), denomination);
+    row(QT_TR_NOOP("Denomination:"), denomination);
     QComboBox *series = valueList(this, binder, lists, QStringLiteral("dbeSeries"), QStringLiteral("SERIES"), 200,
                                   lists.dsSeries, lists.tabSeries, &TDMVorelList::SetDataSetSeries);
     upperFirstOnExit(series->lineEdit());
-    form->addRow(caption(QT_TR_NOOP("Series:")), series);
-    form->addRow(caption(QT_TR_NOOP("Color:")), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
+    row(QT_TR_NOOP("Series:"), series);
+    row(QT_TR_NOOP("Color:"), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
                                          lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
-    form->addRow(caption(QT_TR_NOOP("Emission:")), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
+    row(QT_TR_NOOP("Emission:"), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
                                             150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
-    form->addRow(caption(QT_TR_NOOP("Format:")), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
+    row(QT_TR_NOOP("Format:"), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
                                           lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
-    form->addRow(caption(QT_TR_NOOP("Subformat:")),
+    row(QT_TR_NOOP("Subformat:"),
                  valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"), 150,
                            lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
     auto *printRun = named<QLineEdit>(this, QStringLiteral("dbePrintRun"));
     binder.Number(printRun, QStringLiteral("PRINT_RUN"), 18);
-    form->addRow(caption(QT_TR_NOOP("Print Run:")), printRun);
+    row(QT_TR_NOOP("Print Run:"), printRun);
 }
 
 QString RecordTopPanel::CountryText() const
@@ -238,12 +250,12 @@ RecordNotesPage::RecordNotesPage(FieldBinder &binder, QWidget *parent) : QWidget
     setObjectName(QStringLiteral("tsNotesLinks"));
     auto *form = new QFormLayout(this);
     auto *texts = new LiveTexts(this);
-    const auto caption = [this, texts](const char *source) { return texts->New<QLabel>(this, source); };
+    const auto row = [form, texts](const char *source, auto *field) { captionedRow(form, texts, source, field); };
     for (const auto &[name, field, source] : {std::tuple{"dbeDescription", "DESCRIPTION", QT_TR_NOOP("Description:")},
                                                std::tuple{"dbeNote", "NOTE", QT_TR_NOOP("Note:")}}) {
         auto *memo = named<QPlainTextEdit>(this, QLatin1String(name));
         binder.Memo(memo, QLatin1String(field), 4000);
-        form->addRow(caption(source), memo);
+        row(source, memo);
     }
     for (const auto &[name, field, source] : {std::tuple{"dbeWebLink1", "WEB_LINK1", QT_TR_NOOP("Web link 1:")},
                                                std::tuple{"dbeWebLink2", "WEB_LINK2", QT_TR_NOOP("Web link 2:")}}) {
@@ -260,9 +272,9 @@ RecordNotesPage::RecordNotesPage(FieldBinder &binder, QWidget *parent) : QWidget
             else
                 UserPrompt::current().showWarning(tr("Only web (http, https) and e-mail (mailto) links are opened."));
         });
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(open);
-        form->addRow(caption(source), row);
+        auto *links = new QHBoxLayout;
+        links->addWidget(edit, 1);
+        links->addWidget(open);
+        row(source, links);
     }
 }
