@@ -234,8 +234,10 @@ private slots:
         QCOMPARE(grid->NotePreview(1), QString());
         QVERIFY(grid->isColumnHidden(list.FieldIndex("NOTE")));
 
+        // Without a current row and grid lines the rows' lower lines differ only by the note.
         grid->setCurrentIndex(QModelIndex());
         grid->clearSelection();
+        grid->setShowGrid(false);
         const QImage shot = grid->viewport()->grab().toImage();
         const auto inkIn = [&shot](int top, int bottom) { return GridInk(shot, top, bottom); };
         const int half = grid->rowHeight(0) / 2;

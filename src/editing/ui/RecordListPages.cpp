@@ -222,16 +222,26 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
     tvQuantites->setHorizontalHeader(header);
     auto *model = static_cast<DataSetTableModel *>(tvQuantites->model());
     const std::pair<const char *, const char *> captions[]{
-         std::pair{"LETTER", QT_TR_NOOP("Letter")}, std::pair{"CONDITION", QT_TR_NOOP("Condition")},
-          std::pair{"GUM_CONDITION", QT_TR_NOOP("Gum Condition")}, std::pair{"STAMP_TYPE", QT_TR_NOOP("Type")},
-          std::pair{"QUANTITY_HAVE", QT_TR_NOOP("Quantity")}, std::pair{"QUANTITY_WISH", QT_TR_NOOP("Quantity")},
-          std::pair{"QUANTITY_TRADE", QT_TR_NOOP("Quantity")}, std::pair{"QUANTITY_SELL", QT_TR_NOOP("Quantity")},
-          std::pair{"VALUE_SELL", QT_TR_NOOP("Value")}, std::pair{"VALUE_PRICE", QT_TR_NOOP("Price")},
-          std::pair{"VALUE_ESTIMATE_VALUE", QT_TR_NOOP("Est.Value")}, std::pair{"VALUE_CATALOG", QT_TR_NOOP("Value")},
-          std::pair{"VALUE_CATALOG_2", QT_TR_NOOP("Value 2")}, std::pair{"FDC", QT_TR_NOOP("FDC")}, std::pair{"POSTMARK", QT_TR_NOOP("Postmark")},
-          std::pair{"POSTMARK_CITY", QT_TR_NOOP("City")}, std::pair{"POSTMARK_DATE", QT_TR_NOOP("Date")},
-          std::pair{"LOCATION_ALBUM", QT_TR_NOOP("Album")}, std::pair{"LOCATION_ALBUM_PAGE", QT_TR_NOOP("Album (Page)")},
-          std::pair{"LOCATION1", QT_TR_NOOP("Location")}};
+        {"LETTER", QT_TR_NOOP("Letter")},
+        {"CONDITION", QT_TR_NOOP("Condition")},
+        {"GUM_CONDITION", QT_TR_NOOP("Gum Condition")},
+        {"STAMP_TYPE", QT_TR_NOOP("Type")},
+        {"QUANTITY_HAVE", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_WISH", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_TRADE", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_SELL", QT_TR_NOOP("Quantity")},
+        {"VALUE_SELL", QT_TR_NOOP("Value")},
+        {"VALUE_PRICE", QT_TR_NOOP("Price")},
+        {"VALUE_ESTIMATE_VALUE", QT_TR_NOOP("Est.Value")},
+        {"VALUE_CATALOG", QT_TR_NOOP("Value")},
+        {"VALUE_CATALOG_2", QT_TR_NOOP("Value 2")},
+        {"FDC", QT_TR_NOOP("FDC")},
+        {"POSTMARK", QT_TR_NOOP("Postmark")},
+        {"POSTMARK_CITY", QT_TR_NOOP("City")},
+        {"POSTMARK_DATE", QT_TR_NOOP("Date")},
+        {"LOCATION_ALBUM", QT_TR_NOOP("Album")},
+        {"LOCATION_ALBUM_PAGE", QT_TR_NOOP("Album (Page)")},
+        {"LOCATION1", QT_TR_NOOP("Location")}};
     texts->Add([model, captions] {
         for (const auto &[field, caption] : captions)
             model->SetCaption(QLatin1String(field), tr(caption));

@@ -101,14 +101,13 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     upperFirstOnExit(series->lineEdit());
     row(QT_TR_NOOP("Series:"), series);
     row(QT_TR_NOOP("Color:"), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
-                                         lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
+                                        lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
     row(QT_TR_NOOP("Emission:"), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
-                                            150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
+                                           150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
     row(QT_TR_NOOP("Format:"), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
-                                          lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
-    row(QT_TR_NOOP("Subformat:"),
-                 valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"), 150,
-                           lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
+                                         lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
+    row(QT_TR_NOOP("Subformat:"), valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"),
+                                            150, lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
     auto *printRun = named<QLineEdit>(this, QStringLiteral("dbePrintRun"));
     binder.Number(printRun, QStringLiteral("PRINT_RUN"), 18);
     row(QT_TR_NOOP("Print Run:"), printRun);
