@@ -113,6 +113,13 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     resize(900, 720);
 }
 
+// The grids' models read the editor's lists, which are gone before the
+// dialog hides its widgets.
+TfrmVorelCollectionAddSingle::~TfrmVorelCollectionAddSingle()
+{
+    hide();
+}
+
 void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
 {
     DialogRibbon ribbon(this, QString());

@@ -27,6 +27,7 @@ class TfrmVorelCollectionAddSingle : public QDialog, public RecordEditorHost {
     Q_OBJECT
 public:
     TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
+    ~TfrmVorelCollectionAddSingle() override;
 
     RecordEditor Editor;
     QTabWidget *PC1;
