@@ -12,10 +12,10 @@
 #include "framework/TarnSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -54,9 +54,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     SetupFirebirdLock();
     const QString source = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/editor17/bench-100k.fdb");
-    const QString copy = QDir::temp().filePath(QStringLiteral("editor17-bench-record-editor.fdb"));
-    QFile::remove(copy);
-    if (!QFile::copy(source, copy)) {
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("bench-record-editor.fdb"));
+    if (!folder.isValid() || !QFile::copy(source, copy)) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
         return 1;
     }

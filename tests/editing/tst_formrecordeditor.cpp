@@ -1,11 +1,13 @@
 // The "Stamp Properties" form and the purchase dialog, driven by input
 // events on a real database.
 #include "EditorFixture.h"
+#include "GridInk.h"
 
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/RecordImagesPage.h"
+#include "editing/ui/NotePreviewRows.h"
 #include "editing/ui/RecordListPages.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -211,6 +214,59 @@ private slots:
         QCOMPARE(footer->Text(purchases.FieldIndex("PURCHASE_QUANTITY")), QStringLiteral("4"));
         QCOMPARE(child<QLineEdit>(*form, "edtPurchaseSum")->text(), QStringLiteral("1,037.75 EUR"));
         Settings.DisplayFormatShow.clear();
+    }
+
+    // A holding's note shows on one line under its row's cells; a holding
+    // without a note leaves that line blank.
+    void holdingNotePreviewUnderTheRow()
+    {
+        auto form = shownEditor(9002);
+        QVERIFY(form);
+        child<QTabWidget>(*form, "PC1")->setCurrentWidget(child<QWidget>(*form, "tsQuantities"));
+        CachedDataSet &list = form->Editor.cdsQuantitesShow();
+        QVERIFY(list.RecordCount() >= 2);
+        list.SetRecNo(1);
+        list.Edit();
+        list.SetValue("NOTE", QStringLiteral("Bought at the\r\nspring fair\n"));
+        list.Post();
+        auto *grid = child<NotePreviewGrid>(*form, "tvQuantites");
+        QCOMPARE(grid->NotePreview(0), QStringLiteral("Bought at the spring fair"));
+        QCOMPARE(grid->NotePreview(1), QString());
+        QVERIFY(grid->isColumnHidden(list.FieldIndex("NOTE")));
+
+        // Without a current row and grid lines the rows' lower lines differ only by the note.
+        grid->setCurrentIndex(QModelIndex());
+        grid->clearSelection();
+        grid->setShowGrid(false);
+        const QImage shot = grid->viewport()->grab().toImage();
+        const auto inkIn = [&shot](int top, int bottom) { return GridInk(shot, top, bottom); };
+        const int half = grid->rowHeight(0) / 2;
+        const int first = grid->rowViewportPosition(0);
+        const int second = grid->rowViewportPosition(1);
+        QVERIFY(grid->rowHeight(0) >= 2 * grid->fontMetrics().height());
+        QVERIFY(inkIn(first + half, first + grid->rowHeight(0) - 1) > 0);
+        QCOMPARE(inkIn(second + half, second + grid->rowHeight(1) - 1), 0);
+    }
+
+    // Save and Cancel, a line, then the four moves.
+    void quickAccessRowOrder()
+    {
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        QWidget *ribbon = child<QWidget>(*form, "dxRibbon1");
+        QList<std::pair<int, QString>> row;
+        for (QWidget *each : ribbon->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (each->objectName() == QLatin1String("QuickAccessSeparator") ||
+                (qobject_cast<QToolButton *>(each) && each->isVisibleTo(ribbon) &&
+                 static_cast<QToolButton *>(each)->toolButtonStyle() == Qt::ToolButtonTextOnly &&
+                 each->objectName() != QLatin1String("ApplicationButton")))
+                row << std::pair{each->x(), each->objectName()};
+        std::sort(row.begin(), row.end());
+        QStringList names;
+        for (const auto &[x, name] : row)
+            names << name;
+        QCOMPARE(names, (QStringList{"btnSave", "btnCancel", "QuickAccessSeparator", "btnFirst", "btnPrevious",
+                                     "btnNext", "btnLast"}));
     }
 
     void imagesPageAddsAndPromotesAPicture()

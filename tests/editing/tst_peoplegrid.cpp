@@ -1,3 +1,5 @@
+#include "GridInk.h"
+
 #include "database/CachedDataSet.h"
 #include "editing/ui/PeopleGrid.h"
 #include "support/FailOnWarning.h"
@@ -39,14 +41,7 @@ private slots:
         grid.setCurrentIndex(QModelIndex());
         grid.clearSelection();
         const QImage shot = grid.viewport()->grab().toImage();
-        const auto inkIn = [&shot](int top, int bottom) {
-            int ink = 0;
-            const QRgb background = shot.pixel(shot.width() - 2, top);
-            for (int y = top; y < bottom; ++y)
-                for (int x = 0; x < shot.width() / 2; ++x)
-                    ink += shot.pixel(x, y) != background;
-            return ink;
-        };
+        const auto inkIn = [&shot](int top, int bottom) { return GridInk(shot, top, bottom); };
         const int half = grid.rowHeight(0) / 2;
         const int first = grid.rowViewportPosition(0);
         const int second = grid.rowViewportPosition(1);

@@ -6,16 +6,22 @@
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/ReportPreviewWidget.h"
 #include "exchange/ui/ReportTemplateEditor.h"
+#include "framework/DataModuleTarnel.h"
 #include "framework/TarnSettings.h"
+#include "support/RecordingPrompt.h"
+#include "support/ShownTexts.h"
 #include "support/TestPaths.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -35,6 +41,8 @@ private slots:
     void printWithoutPrinterSaysSo();
     void editorGuardsSystemTemplates();
     void saveAsIntoUserFolderListsAndPreviews();
+    void followsTheLanguage_data();
+    void followsTheLanguage();
 
 private:
     void openForm(const QString &orderBy);
@@ -209,6 +217,59 @@ void TestFormVorelMainReport::saveAsIntoUserFolderListsAndPreviews()
     QTRY_COMPARE(FForm->ReportFilePath(), target + QStringLiteral(".vrt"));
     QCOMPARE(FForm->Pages().Page(0).Items.value(0).Text, QStringLiteral("Mine only"));
     QFile::remove(target + QStringLiteral(".vrt"));
+}
+
+void TestFormVorelMainReport::followsTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 10;
+    QTest::newRow("Russian") << 14;
+}
+
+// Each kind of text changes while the form is open, none keeps an English
+// text its language has a row for, and back in English all is English.
+void TestFormVorelMainReport::followsTheLanguage()
+{
+    QFETCH(int, language);
+    RecordingPrompt prompt;
+    TDMTarnel module(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
+    SilTranslator &translator = module.siLangDispatcher;
+    auto english = qScopeGuard([&translator] {
+        translator.setActiveLanguage(SilTranslator::EnglishLanguage);
+        QCoreApplication::processEvents();
+    });
+    openForm(QString());
+    TfrmVorelMainReport &form = *FForm;
+    const auto named = [&form](const char *name) { return form.findChild<QWidget *>(QLatin1String(name)); };
+    const QList<std::pair<const char *, std::function<QString()>>> probes{
+        {"Print Preview", [&form] { return form.windowTitle(); }},
+        {"Choose the report", [&] { return static_cast<QGroupBox *>(named("grpChooseReport"))->title(); }},
+        {"Output", [&] { return static_cast<QGroupBox *>(named("btnPrint")->parentWidget())->title(); }},
+        {"Print Dialog", [&] { return static_cast<QToolButton *>(named("btnPrintDialog"))->text(); }},
+        {"Export", [&] { return static_cast<QToolButton *>(named("btnExport"))->text(); }},
+        {"PDF file...", [&form] { return form.ExportActions.first()->text(); }},
+        {"Preview", [&] { return static_cast<QPushButton *>(named("btnPreview"))->text(); }},
+        {"Choose the report and click Preview", [&] { return static_cast<QLabel *>(named("lblChooseReport"))->text(); }},
+    };
+    const QList<ShownText> shown = WindowTexts(&form);
+
+    translator.setActiveLanguage(language);
+    QCoreApplication::processEvents();
+    for (const auto &[source, read] : probes) {
+        const QString row = translator.translate("TfrmVorelMainReport", source);
+        QVERIFY2(!row.isEmpty() && row != QLatin1String(source), source);
+        QCOMPARE(read(), row);
+    }
+    const QStringList leftovers = StillEnglish(shown, translator);
+    QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(QLatin1Char('\n'))));
+
+    translator.setActiveLanguage(SilTranslator::EnglishLanguage);
+    QCoreApplication::processEvents();
+    for (const auto &[source, read] : probes)
+        QCOMPARE(read(), QLatin1String(source));
+    const QStringList back = NotEnglishAgain(shown);
+    QVERIFY2(back.isEmpty(), qPrintable(back.join(QLatin1Char('\n'))));
+    QCOMPARE(prompt.shown, QStringList());
 }
 
 QTEST_MAIN(TestFormVorelMainReport)

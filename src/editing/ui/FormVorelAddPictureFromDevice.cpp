@@ -6,7 +6,7 @@
 #include "framework/PictureFunctions.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
-#include "framework/ui/RibbonBar.h"
+#include "framework/ui/DialogRibbon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,41 +162,26 @@ void TfrmVorelAddPictureFromDevice::createControls()
 
 void TfrmVorelAddPictureFromDevice::createActions(QBoxLayout *layout)
 {
-    auto *ribbon = new TRibbonBar(this);
-    ribbon->setObjectName(QStringLiteral("dxRibbon1"));
-    ribbon->ApplicationButton->hide();
-    ribbon->HelpButton->hide();
-    TRibbonTab *tab = ribbon->AddTab(QStringLiteral("rtEdit"), tr("Edit"));
-    const auto action = [this](const char *name, const QString &caption, auto run) {
-        auto *created = new QAction(caption, this);
-        created->setObjectName(QLatin1String(name));
-        connect(created, &QAction::triggered, this, run);
-        return created;
-    };
-    acnSaveClose = action("acnSaveClose", tr("Save and Close"), [this] {
+    DialogRibbon ribbon(this, tr("Edit"));
+    acnSaveClose = ribbon.Action("acnSaveClose", tr("Save and Close"), [this] {
         if (FPictures.HasOutput())
             accept();
         else
             reject();
     });
-    acnCancel = action("acnCancel", tr("Cancel"), [this] { reject(); });
-    acnAddPictureFile = action("acnAddPictureFile", tr("Add Image from File"), [this] { addPictureFile(); });
-    acnRemovePicture = action("acnRemovePicture", tr("Remove Image"), [this] {
+    acnCancel = ribbon.Action("acnCancel", tr("Cancel"), [this] { reject(); });
+    acnAddPictureFile = ribbon.Action("acnAddPictureFile", tr("Add Image from File"), [this] { addPictureFile(); });
+    acnRemovePicture = ribbon.Action("acnRemovePicture", tr("Remove Image"), [this] {
         FPictures.ClearOriginal();
         FPictures.ClearOutput();
         showPictures();
         for (QLabel *panel : FSizePanels)
             panel->clear();
     });
-    acnAddPictureDevice = action("acnAddPictureDevice", tr("Add Image from Device"), [this] { scan(); });
-    const auto group = [tab](const char *name, const QString &caption, const QList<QAction *> &actions) {
-        TRibbonGroup *created = tab->AddGroup(QLatin1String(name), caption);
-        for (QAction *each : actions)
-            created->AddLargeButton(each)->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
-    };
-    group("rgAction", tr("Action"), {acnSaveClose, acnCancel});
-    group("rgImage", tr("Image"), {acnAddPictureFile, acnRemovePicture, acnAddPictureDevice});
-    layout->addWidget(ribbon);
+    acnAddPictureDevice = ribbon.Action("acnAddPictureDevice", tr("Add Image from Device"), [this] { scan(); });
+    ribbon.Group("rgAction", tr("Action"), {acnSaveClose, acnCancel});
+    ribbon.Group("rgImage", tr("Image"), {acnAddPictureFile, acnRemovePicture, acnAddPictureDevice});
+    layout->addWidget(ribbon.Bar);
 }
 
 void TfrmVorelAddPictureFromDevice::listDevices()

@@ -14,7 +14,8 @@
 #include "collection/ui/PictureWindow.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
-#include "framework/ui/RibbonBar.h"
+#include "framework/ui/DialogRibbon.h"
+#include "framework/ui/LiveTexts.h"
 #include "framework/UserPrompt.h"
 
 #include <QAction>
@@ -34,7 +35,8 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
       FBinder(new FieldBinder([this] { return Editor.dsCollectionList; }, this))
 {
     setObjectName(QStringLiteral("frmVorelCollectionAddSingle"));
-    setWindowTitle(tr("Stamp Properties"));
+    FTexts = new LiveTexts(this);
+    FTexts->Add([this] { setWindowTitle(tr("Stamp Properties")); });
     auto *layout = new QVBoxLayout(this);
     createActions(layout);
 
@@ -49,16 +51,22 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     PC1 = new QTabWidget(this);
     PC1->setObjectName(QStringLiteral("PC1"));
     FAdditional = new RecordAdditionalPage(*FBinder, lists, PC1);
-    PC1->addTab(FAdditional, tr("Additional"));
-    PC1->addTab(new RecordNotesPage(*FBinder, PC1), tr("Notes / Links"));
     FKeywordsStatus = new RecordKeywordsStatusPage(Editor, PC1);
-    PC1->addTab(FKeywordsStatus, tr("Keywords / Status"));
     FQuantities = new RecordQuantitiesPage(Editor, PC1);
-    PC1->addTab(FQuantities, tr("Quantities"));
     FTrades = new RecordTradesPage(Editor, PC1);
-    PC1->addTab(FTrades, tr("Purchases / Sales"));
     FImages = new RecordImagesPage(Editor, PC1);
-    PC1->addTab(FImages, tr("Images"));
+    const std::pair<QWidget *, const char *> pages[]{{FAdditional, QT_TR_NOOP("Additional")},
+                                                     {new RecordNotesPage(*FBinder, PC1), QT_TR_NOOP("Notes / Links")},
+                                                     {FKeywordsStatus, QT_TR_NOOP("Keywords / Status")},
+                                                     {FQuantities, QT_TR_NOOP("Quantities")},
+                                                     {FTrades, QT_TR_NOOP("Purchases / Sales")},
+                                                     {FImages, QT_TR_NOOP("Images")}};
+    for (const auto &[page, caption] : pages)
+        PC1->addTab(page, QString());
+    FTexts->Add([this, pages] {
+        for (const auto &[page, caption] : pages)
+            PC1->setTabText(PC1->indexOf(page), tr(caption));
+    });
     layout->addWidget(PC1, 1);
     ConnectRecordListEditors(this, vorelon, lists);
 
@@ -75,6 +83,7 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     status->addStretch();
     status->addWidget(dbeTempEdit);
     layout->addLayout(status);
+    FTexts->Add([this] { ShowRecordDates(); });
 
     tmrCalculateSum.setSingleShot(true);
     connect(&tmrCalculateSum, &QTimer::timeout, FTrades, &RecordTradesPage::ShowTotals);
@@ -104,88 +113,95 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     resize(900, 720);
 }
 
+// The grids' models read the editor's lists, which are gone before the
+// dialog hides its widgets.
+TfrmVorelCollectionAddSingle::~TfrmVorelCollectionAddSingle()
+{
+    hide();
+}
+
 void TfrmVorelCollectionAddSingle::createActions(QBoxLayout *layout)
 {
-    auto *ribbon = new TRibbonBar(this);
-    ribbon->setObjectName(QStringLiteral("dxRibbon1"));
-    // The editor has no backstage page and no help of its own.
-    ribbon->ApplicationButton->hide();
-    ribbon->HelpButton->hide();
-    TRibbonTab *tab = ribbon->AddTab(QStringLiteral("rtEdit"), tr("Edit"));
-    const auto action = [this](const char *name, const QString &caption, auto run) {
-        auto *created = new QAction(caption, this);
-        created->setObjectName(QLatin1String(name));
-        connect(created, &QAction::triggered, this, run);
+    DialogRibbon ribbon(this, QString());
+    FTexts->Add([bar = ribbon.Bar, tab = ribbon.Tab] { bar->SetTabCaption(tab, tr("Edit")); });
+    const auto action = [this, &ribbon](const char *name, const char *caption, auto run) {
+        QAction *created = ribbon.Action(name, QString(), run);
+        FTexts->Text(created, caption);
         return created;
     };
-    const auto group = [tab](const char *name, const QString &caption, const QList<QAction *> &actions) {
-        TRibbonGroup *created = tab->AddGroup(QLatin1String(name), caption);
-        for (QAction *each : actions)
-            created->AddLargeButton(each)->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
+    const auto group = [this, &ribbon](const char *name, const char *caption, const QList<QAction *> &actions) {
+        TRibbonGroup *created = ribbon.Group(name, QString(), actions);
+        FTexts->Add([created, caption] { created->SetCaption(tr(caption)); });
     };
-    QAction *saveClose = action("acnSaveClose", tr("Save and Close"), [this] {
+    QAction *saveClose = action("acnSaveClose", QT_TR_NOOP("Save and Close"), [this] {
         commitFocusedEdit();
         if (Editor.SaveAndClose()) {
             ManageDetailGridLayouts(0);
             accept();
         }
     });
-    QAction *saveNew = action("acnSaveNew", tr("Save and New"), [this] {
+    QAction *saveNew = action("acnSaveNew", QT_TR_NOOP("Save and New"), [this] {
         dbeTempEdit->setFocus();
         Editor.SaveAndNew();
         FTop->findChild<QLineEdit *>(QStringLiteral("dbeName"))->setFocus();
     });
-    QAction *saveNewClone = action("acnSaveNewClone", tr("Save and New (Clone)"), [this] {
+    QAction *saveNewClone = action("acnSaveNewClone", QT_TR_NOOP("Save and New (Clone)"), [this] {
         commitFocusedEdit();
         Editor.SaveAndNewClone();
     });
-    QAction *remove = action("acnDelete", tr("Delete"), [this] {
+    QAction *remove = action("acnDelete", QT_TR_NOOP("Delete"), [this] {
         dbeTempEdit->setFocus();
         if (Editor.DeleteRecord())
             close();
     });
-    QAction *cancelClose = action("acnCancelClose", tr("Cancel and Close"), [this] {
+    QAction *cancelClose = action("acnCancelClose", QT_TR_NOOP("Cancel and Close"), [this] {
         Editor.FCancel = true;
         Editor.FOK = false;
         close();
     });
-    group("rgAction", tr("Action"), {saveClose, saveNew, saveNewClone, remove, cancelClose});
-    QAction *addPicture = action("acnAddPictureFile", tr("Add Image from File"), [this] {
+    group("rgAction", QT_TR_NOOP("Action"), {saveClose, saveNew, saveNewClone, remove, cancelClose});
+    QAction *addPicture = action("acnAddPictureFile", QT_TR_NOOP("Add Image from File"), [this] {
         const QString file = FImages->PictureFileChooser(this);
         if (!file.isEmpty() && Editor.Pictures.AddPrimaryFromFile(file))
             FImages->Refresh();
     });
-    QAction *removePicture = action("acnRemovePicture", tr("Remove Image"), [this] {
+    QAction *removePicture = action("acnRemovePicture", QT_TR_NOOP("Remove Image"), [this] {
         Editor.Pictures.RemovePrimary();
         FImages->Refresh();
     });
-    QAction *scanPicture = action("acnAddPictureDevice", tr("Add Image from Device"), [this] {
+    QAction *scanPicture = action("acnAddPictureDevice", QT_TR_NOOP("Add Image from Device"), [this] {
         SaneScannerSource scanner;
         TfrmVorelAddPictureFromDevice scan(scanner, FVorelon.msPicFromDevice, this);
         if (scan.exec() == QDialog::Accepted && Editor.Pictures.SetPrimary(scan.OutputJpeg()))
             FImages->Refresh();
     });
-    group("rgImages", tr("Images"), {addPicture, removePicture, scanPicture});
-    QList<QAction *> quick{action("acnSave", tr("Save"), [this] {
+    group("rgImages", QT_TR_NOOP("Images"), {addPicture, removePicture, scanPicture});
+    QList<QAction *> quick{action("acnSave", QT_TR_NOOP("Save"), [this] {
                                commitFocusedEdit();
                                Editor.Save();
                            }),
-                           action("acnCancel", tr("Cancel"), [this] { Editor.CancelEdits(); })};
+                           action("acnCancel", QT_TR_NOOP("Cancel"), [this] { Editor.CancelEdits(); })};
+    QList<QAction *> moves;
     for (const auto &[name, caption, move] :
-         {std::tuple{"acnFirst", tr("First"), RecordEditor::Move::First},
-          std::tuple{"acnPrevious", tr("Previous"), RecordEditor::Move::Prior},
-          std::tuple{"acnNext", tr("Next"), RecordEditor::Move::Next},
-          std::tuple{"acnLast", tr("Last"), RecordEditor::Move::Last}})
-        quick << action(name, caption, [this, move = move] {
+         {std::tuple{"acnFirst", QT_TR_NOOP("First"), RecordEditor::Move::First},
+          std::tuple{"acnPrevious", QT_TR_NOOP("Previous"), RecordEditor::Move::Prior},
+          std::tuple{"acnNext", QT_TR_NOOP("Next"), RecordEditor::Move::Next},
+          std::tuple{"acnLast", QT_TR_NOOP("Last"), RecordEditor::Move::Last}})
+        moves << action(name, caption, [this, move = move] {
             commitFocusedEdit();
             Editor.Navigate(move);
         });
-    for (QAction *each : std::as_const(quick)) {
-        QToolButton *button = ribbon->AddQuickAccess(each);
-        button->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    layout->addWidget(ribbon);
+    const auto addQuick = [&ribbon](const QList<QAction *> &actions) {
+        for (QAction *each : actions) {
+            QToolButton *button = ribbon.Bar->AddQuickAccess(each);
+            button->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+    };
+    addQuick(quick);
+    ribbon.Bar->AddQuickAccessSeparator();
+    addQuick(moves);
+    layout->addWidget(ribbon.Bar);
 }
 
 RecordEditorReadBack TfrmVorelCollectionAddSingle::ShowRecordEditor(const RecordEditorHandOver &handOver)

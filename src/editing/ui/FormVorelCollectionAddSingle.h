@@ -27,6 +27,7 @@ class TfrmVorelCollectionAddSingle : public QDialog, public RecordEditorHost {
     Q_OBJECT
 public:
     TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
+    ~TfrmVorelCollectionAddSingle() override;
 
     RecordEditor Editor;
     QTabWidget *PC1;
@@ -61,6 +62,7 @@ private:
 
     TDMVorelon &FVorelon;
     TDMVorelList &FLists;
+    class LiveTexts *FTexts;
     FieldBinder *FBinder;
     RecordTopPanel *FTop;
     RecordAdditionalPage *FAdditional;

@@ -13,7 +13,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
-#include "framework/ui/RibbonBar.h"
+#include "framework/ui/DialogRibbon.h"
 #include "framework/ui/WidgetBusyIndicator.h"
 
 #include <QAction>
@@ -120,18 +120,8 @@ TfrmVorelCollectionMultiEditTable::~TfrmVorelCollectionMultiEditTable()
 
 void TfrmVorelCollectionMultiEditTable::createActions(QBoxLayout *layout)
 {
-    auto *ribbon = new TRibbonBar(this);
-    ribbon->setObjectName(QStringLiteral("dxRibbon1"));
-    ribbon->ApplicationButton->hide();
-    ribbon->HelpButton->hide();
-    TRibbonTab *tab = ribbon->AddTab(QStringLiteral("rtEdit"), tr("Edit"));
-    const auto action = [this](const char *name, const QString &caption, auto run) {
-        auto *created = new QAction(caption, this);
-        created->setObjectName(QLatin1String(name));
-        connect(created, &QAction::triggered, this, run);
-        return created;
-    };
-    acnSaveClose = action("acnSaveClose", tr("Save and Close"), [this] {
+    DialogRibbon ribbon(this, tr("Edit"));
+    acnSaveClose = ribbon.Action("acnSaveClose", tr("Save and Close"), [this] {
         // A cell being edited is taken first.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -139,34 +129,30 @@ void TfrmVorelCollectionMultiEditTable::createActions(QBoxLayout *layout)
         if (Editor.SaveChanges(FRecords))
             accept();
     });
-    acnCancelClose = action("acnCancelClose", tr("Cancel and Close"), [this] { reject(); });
-    acnCancelChanges = action("acnCancelChanges", tr("Cancel Changes"), [this] {
+    acnCancelClose = ribbon.Action("acnCancelClose", tr("Cancel and Close"), [this] { reject(); });
+    acnCancelChanges = ribbon.Action("acnCancelChanges", tr("Cancel Changes"), [this] {
         if (UserPrompt::current().askYesNo(ResString(rsCancelChanges)))
             MultiEditTableEditor::CancelChanges(FRecords);
     });
-    acnShowImages = action("acnShowImages", tr("Show Images"), [this](bool down) { showImages(down); });
+    acnShowImages = ribbon.Action("acnShowImages", tr("Show Images"), [this](bool down) { showImages(down); });
     acnShowImages->setCheckable(true);
-    acnColumnCustomization = action("acnColumnCustomization", tr("Column Customization"), [this] {
+    acnColumnCustomization = ribbon.Action("acnColumnCustomization", tr("Column Customization"), [this] {
         columnCustomization(tvListDetailsPicture->horizontalHeader()->geometry().bottomLeft());
     });
-    acnShowDetail = action("acnShowDetail", tr("Show Detail"), [this](bool down) { panRightDetail->setVisible(down); });
+    acnShowDetail = ribbon.Action("acnShowDetail", tr("Show Detail"),
+                                  [this](bool down) { panRightDetail->setVisible(down); });
     acnShowDetail->setCheckable(true);
     acnShowDetail->setChecked(true);
-    acnGridRestoreDefaults = action("acnGridRestoreDefaults", tr("Restore Defaults"), [this] {
+    acnGridRestoreDefaults = ribbon.Action("acnGridRestoreDefaults", tr("Restore Defaults"), [this] {
         if (const auto state = GridLayoutStore::Restore(Settings.IniGridUserSettingsDefault,
                                                         tvListDetailsPicture->objectName(), layoutColumns()))
             tvListDetailsPicture->horizontalHeader()->restoreState(*state);
         showImages(!tvListDetailsPicture->isColumnHidden(columnOf("IMAGE")));
         loadLookupLists(false);
     });
-    const auto group = [tab](const char *name, const QString &caption, const QList<QAction *> &actions) {
-        TRibbonGroup *created = tab->AddGroup(QLatin1String(name), caption);
-        for (QAction *each : actions)
-            created->AddLargeButton(each)->setObjectName(QStringLiteral("btn") + each->objectName().mid(3));
-    };
-    group("tbActions", tr("Actions"), {acnSaveClose, acnCancelClose, acnCancelChanges});
-    group("tbCustomization", tr("Customization"), {acnShowImages, acnColumnCustomization, acnShowDetail});
-    layout->addWidget(ribbon);
+    ribbon.Group("tbActions", tr("Actions"), {acnSaveClose, acnCancelClose, acnCancelChanges});
+    ribbon.Group("tbCustomization", tr("Customization"), {acnShowImages, acnColumnCustomization, acnShowDetail});
+    layout->addWidget(ribbon.Bar);
 }
 
 void TfrmVorelCollectionMultiEditTable::createSidePane()

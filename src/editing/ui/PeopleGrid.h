@@ -13,6 +13,7 @@ public:
     QString NotePreview(int row) const;
 
 protected:
+    void initViewItemOption(QStyleOptionViewItem *option) const override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "editing/RecordEditor.h"
 #include "framework/PictureFunctions.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/LiveTexts.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -101,8 +102,10 @@ RecordImagesPage::RecordImagesPage(RecordEditor &editor, QWidget *parent) : QWid
     auto *layout = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
     RecordPictures &pictures = editor.Pictures;
-    const auto action = [this, buttons](const char *name, const QString &caption, std::function<void()> run) {
-        auto *created = new QAction(caption, this);
+    auto *texts = new LiveTexts(this);
+    const auto action = [this, buttons, texts](const char *name, const char *caption, std::function<void()> run) {
+        auto *created = new QAction(this);
+        texts->Text(created, caption);
         created->setObjectName(QLatin1String(name));
         connect(created, &QAction::triggered, this, [this, run] { this->run(run); });
         auto *button = new QToolButton(this);
@@ -110,16 +113,16 @@ RecordImagesPage::RecordImagesPage(RecordEditor &editor, QWidget *parent) : QWid
         button->setObjectName(QStringLiteral("btn") + QLatin1String(name + 3));
         buttons->addWidget(button);
     };
-    action("acnAddPictureFile2", tr("Add Image from File"), [this, &pictures] {
+    action("acnAddPictureFile2", QT_TR_NOOP("Add Image from File"), [this, &pictures] {
         const QString file = PictureFileChooser(this);
         if (!file.isEmpty())
             pictures.AddAdditionalFromFile(file);
     });
-    action("acnRemovePicture2", tr("Remove Image"), [&pictures] { pictures.RemoveCurrent(); });
-    action("acnPictureFirst", tr("Move Image to First"), [&pictures] { pictures.MoveFirst(); });
-    action("acnPictureUp", tr("Move Image Up"), [&pictures] { pictures.MoveUp(); });
-    action("acnPictureDown", tr("Move Image Down"), [&pictures] { pictures.MoveDown(); });
-    action("acnPictureLast", tr("Move Image to Last"), [&pictures] { pictures.MoveLast(); });
+    action("acnRemovePicture2", QT_TR_NOOP("Remove Image"), [&pictures] { pictures.RemoveCurrent(); });
+    action("acnPictureFirst", QT_TR_NOOP("Move Image to First"), [&pictures] { pictures.MoveFirst(); });
+    action("acnPictureUp", QT_TR_NOOP("Move Image Up"), [&pictures] { pictures.MoveUp(); });
+    action("acnPictureDown", QT_TR_NOOP("Move Image Down"), [&pictures] { pictures.MoveDown(); });
+    action("acnPictureLast", QT_TR_NOOP("Move Image to Last"), [&pictures] { pictures.MoveLast(); });
     buttons->addStretch();
     layout->addLayout(buttons);
 

@@ -12,12 +12,15 @@
 #include "framework/UserPrompt.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
+#include "framework/ui/LiveTexts.h"
+#include "editing/ui/NotePreviewRows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -27,17 +30,16 @@
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QLayout *row)
+QPushButton *button(QWidget *parent, LiveTexts *texts, const char *name, const char *caption, QLayout *row)
 {
-    auto *push = new QPushButton(caption, parent);
+    auto *push = texts->New<QPushButton>(parent, caption);
     push->setObjectName(QLatin1String(name));
     row->addWidget(push);
     return push;
 }
 
-QTableView *grid(QWidget *parent, const char *name, CachedDataSet &dataSet, const QStringList &hidden)
+QTableView *grid(QTableView *view, const char *name, CachedDataSet &dataSet, const QStringList &hidden)
 {
-    auto *view = new QTableView(parent);
     view->setObjectName(QLatin1String(name));
     auto *model = new DataSetTableModel(&dataSet, view);
     view->setModel(model);
@@ -56,13 +58,17 @@ QTableView *grid(QWidget *parent, const char *name, CachedDataSet &dataSet, cons
     return view;
 }
 
+const char *const kNoStatuses = QT_TRANSLATE_NOOP("RecordKeywordsStatusPage", "<No records in this group>");
+
 const QString kQuantityFormat = QStringLiteral(",0;-,0");
 const QString kSumFormat = QStringLiteral(",0.00##;-,0.00##");
 
 // The grid's context menu.
-QAction *menuAction(QTableView *view, const char *name, const QString &caption, const std::function<void()> &run)
+QAction *menuAction(QTableView *view, LiveTexts *texts, const char *name, const char *caption,
+                    const std::function<void()> &run)
 {
-    auto *action = new QAction(caption, view);
+    auto *action = new QAction(view);
+    texts->Text(action, caption);
     action->setObjectName(QLatin1String(name));
     QObject::connect(action, &QAction::triggered, view, run);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -102,6 +108,7 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
 {
     setObjectName(QStringLiteral("tsKeywordsStatus"));
     auto *layout = new QHBoxLayout(this);
+    auto *texts = new LiveTexts(this);
     auto *keywordsSide = new QVBoxLayout;
     auto *keywords = new QListView(this);
     keywords->setObjectName(QStringLiteral("tvKeywords"));
@@ -110,14 +117,14 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
     keywords->setModel(FKeywords);
     keywordsSide->addWidget(keywords);
     auto *buttons = new QHBoxLayout;
-    connect(button(this, "btnKeywordsAdd", tr("Tag Keywords"), buttons), &QPushButton::clicked, this,
+    connect(button(this, texts, "btnKeywordsAdd", QT_TR_NOOP("Tag Keywords"), buttons), &QPushButton::clicked, this,
             &RecordKeywordsStatusPage::TagKeywords);
-    connect(button(this, "btnKeywordsRemove", tr("Remove Keyword"), buttons), &QPushButton::clicked, this, [this, keywords] {
+    connect(button(this, texts, "btnKeywordsRemove", QT_TR_NOOP("Remove Keyword"), buttons), &QPushButton::clicked, this, [this, keywords] {
         if (keywords->currentIndex().isValid())
             FEditor.tabKeywordsAlready.SetRecNo(keywords->currentIndex().row() + 1);
         FEditor.RemoveKeyword();
     });
-    button(this, "btnKeywordsEdit", tr("Edit Keywords"), buttons);
+    button(this, texts, "btnKeywordsEdit", QT_TR_NOOP("Edit Keywords"), buttons);
     keywordsSide->addLayout(buttons);
     layout->addLayout(keywordsSide, 1);
 
@@ -131,6 +138,12 @@ RecordKeywordsStatusPage::RecordKeywordsStatusPage(RecordEditor &editor, QWidget
         FEditor.TickStatus(row.toInt(), item->checkState(0) == Qt::Checked);
     });
     layout->addWidget(FStatuses, 1);
+    texts->Add([this] {
+        for (int group = 0; group < FStatuses->topLevelItemCount(); ++group)
+            for (int row = 0; row < FStatuses->topLevelItem(group)->childCount(); ++row)
+                if (QTreeWidgetItem *item = FStatuses->topLevelItem(group)->child(row); !item->data(0, Qt::UserRole).isValid())
+                    item->setText(0, tr(kNoStatuses));
+    });
 }
 
 const TImageList &RecordKeywordsStatusPage::statusMarks()
@@ -189,7 +202,7 @@ void RecordKeywordsStatusPage::Refresh()
                 item->setIcon(0, statusMarks().Icon(colour));
         }
         if (groupItem->childCount() == 0)
-            new QTreeWidgetItem(groupItem, {tr("<No records in this group>")});
+            new QTreeWidgetItem(groupItem, {tr(kNoStatuses)});
     }
     FStatuses->expandAll();
     FFilling = false;
@@ -199,47 +212,65 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
 {
     setObjectName(QStringLiteral("tsQuantities"));
     auto *layout = new QVBoxLayout(this);
+    auto *texts = new LiveTexts(this);
     CachedDataSet &list = editor.cdsQuantitesShow();
-    tvQuantites = grid(this, "tvQuantites", list,
+    tvQuantites = grid(new NotePreviewGrid(list, this), "tvQuantites", list,
                        {QStringLiteral("ID"), QStringLiteral("POS"), QStringLiteral("CON_ID"), QStringLiteral("GUM_CON_ID"),
                         QStringLiteral("CHANGED"), QStringLiteral("NOTE")});
     auto *header = new BandedHeaderView(tvQuantites);
     header->setObjectName(QStringLiteral("tvQuantitesHeader"));
     tvQuantites->setHorizontalHeader(header);
     auto *model = static_cast<DataSetTableModel *>(tvQuantites->model());
-    for (const auto &[field, caption] :
-         {std::pair{"LETTER", tr("Letter")}, std::pair{"CONDITION", tr("Condition")},
-          std::pair{"GUM_CONDITION", tr("Gum Condition")}, std::pair{"STAMP_TYPE", tr("Type")},
-          std::pair{"QUANTITY_HAVE", tr("Quantity")}, std::pair{"QUANTITY_WISH", tr("Quantity")},
-          std::pair{"QUANTITY_TRADE", tr("Quantity")}, std::pair{"QUANTITY_SELL", tr("Quantity")},
-          std::pair{"VALUE_SELL", tr("Value")}, std::pair{"VALUE_PRICE", tr("Price")},
-          std::pair{"VALUE_ESTIMATE_VALUE", tr("Est.Value")}, std::pair{"VALUE_CATALOG", tr("Value")},
-          std::pair{"VALUE_CATALOG_2", tr("Value 2")}, std::pair{"FDC", tr("FDC")}, std::pair{"POSTMARK", tr("Postmark")},
-          std::pair{"POSTMARK_CITY", tr("City")}, std::pair{"POSTMARK_DATE", tr("Date")},
-          std::pair{"LOCATION_ALBUM", tr("Album")}, std::pair{"LOCATION_ALBUM_PAGE", tr("Album (Page)")},
-          std::pair{"LOCATION1", tr("Location")}})
-        model->SetCaption(QLatin1String(field), caption);
-    const QList<std::pair<QString, QStringList>> bands{
-        {tr("Condition"), {"LETTER", "CONDITION", "GUM_CONDITION", "STAMP_TYPE"}},
-        {tr("Have"), {"QUANTITY_HAVE"}},
-        {tr("Wish"), {"QUANTITY_WISH"}},
-        {tr("Trade"), {"QUANTITY_TRADE"}},
-        {tr("Sell"), {"QUANTITY_SELL", "VALUE_SELL"}},
-        {tr("Value"), {"VALUE_PRICE", "VALUE_ESTIMATE_VALUE"}},
-        {tr("Catalog"), {"VALUE_CATALOG", "VALUE_CATALOG_2"}},
-        {tr("Postmark"), {"FDC", "POSTMARK", "POSTMARK_CITY", "POSTMARK_DATE"}},
-        {tr("Album"), {"LOCATION_ALBUM", "LOCATION_ALBUM_PAGE", "LOCATION1"}}};
+    const std::pair<const char *, const char *> captions[]{
+        {"LETTER", QT_TR_NOOP("Letter")},
+        {"CONDITION", QT_TR_NOOP("Condition")},
+        {"GUM_CONDITION", QT_TR_NOOP("Gum Condition")},
+        {"STAMP_TYPE", QT_TR_NOOP("Type")},
+        {"QUANTITY_HAVE", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_WISH", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_TRADE", QT_TR_NOOP("Quantity")},
+        {"QUANTITY_SELL", QT_TR_NOOP("Quantity")},
+        {"VALUE_SELL", QT_TR_NOOP("Value")},
+        {"VALUE_PRICE", QT_TR_NOOP("Price")},
+        {"VALUE_ESTIMATE_VALUE", QT_TR_NOOP("Est.Value")},
+        {"VALUE_CATALOG", QT_TR_NOOP("Value")},
+        {"VALUE_CATALOG_2", QT_TR_NOOP("Value 2")},
+        {"FDC", QT_TR_NOOP("FDC")},
+        {"POSTMARK", QT_TR_NOOP("Postmark")},
+        {"POSTMARK_CITY", QT_TR_NOOP("City")},
+        {"POSTMARK_DATE", QT_TR_NOOP("Date")},
+        {"LOCATION_ALBUM", QT_TR_NOOP("Album")},
+        {"LOCATION_ALBUM_PAGE", QT_TR_NOOP("Album (Page)")},
+        {"LOCATION1", QT_TR_NOOP("Location")}};
+    texts->Add([model, captions] {
+        for (const auto &[field, caption] : captions)
+            model->SetCaption(QLatin1String(field), tr(caption));
+    });
+    const QList<std::pair<const char *, QStringList>> bands{
+        {QT_TR_NOOP("Condition"), {"LETTER", "CONDITION", "GUM_CONDITION", "STAMP_TYPE"}},
+        {QT_TR_NOOP("Have"), {"QUANTITY_HAVE"}},
+        {QT_TR_NOOP("Wish"), {"QUANTITY_WISH"}},
+        {QT_TR_NOOP("Trade"), {"QUANTITY_TRADE"}},
+        {QT_TR_NOOP("Sell"), {"QUANTITY_SELL", "VALUE_SELL"}},
+        {QT_TR_NOOP("Value"), {"VALUE_PRICE", "VALUE_ESTIMATE_VALUE"}},
+        {QT_TR_NOOP("Catalog"), {"VALUE_CATALOG", "VALUE_CATALOG_2"}},
+        {QT_TR_NOOP("Postmark"), {"FDC", "POSTMARK", "POSTMARK_CITY", "POSTMARK_DATE"}},
+        {QT_TR_NOOP("Album"), {"LOCATION_ALBUM", "LOCATION_ALBUM_PAGE", "LOCATION1"}}};
     // A reset of the model puts the columns back in field order.
     connect(model, &QAbstractItemModel::modelReset, header, [header, bands, &list] {
         QList<BandedHeaderView::Band> resolved;
         for (const auto &[caption, fields] : bands) {
-            BandedHeaderView::Band band{caption, {}};
+            BandedHeaderView::Band band{tr(caption), {}};
             for (const QString &field : fields)
                 if (const int column = list.FieldIndex(field); column >= 0)
                     band.columns << column;
             resolved << band;
         }
         header->SetBands(resolved);
+    });
+    texts->Add([header, bands] {
+        for (int band = 0; band < bands.size(); ++band)
+            header->SetBandCaption(band, tr(bands.at(band).first));
     });
     FMoney = new DisplayFormatDelegate(this);
     auto *quantity = new DisplayFormatDelegate(this);
@@ -248,20 +279,20 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
                   {"VALUE_SELL", "VALUE_PRICE", "VALUE_ESTIMATE_VALUE", "VALUE_CATALOG", "VALUE_CATALOG_2"}, quantity,
                   {"QUANTITY_HAVE", "QUANTITY_WISH", "QUANTITY_TRADE", "QUANTITY_SELL"});
     layout->addWidget(tvQuantites);
-    menuAction(tvQuantites, "acnQuantitesAdd", tr("Add"), [this] { emit AddRequested(); });
-    menuAction(tvQuantites, "acnQuantitesEdit", tr("Edit"), [this] { emit EditRequested(); });
-    menuAction(tvQuantites, "acnQuantitesDelete", tr("Delete"), [&editor] { editor.DeleteHolding(); });
-    menuAction(tvQuantites, "acnQuantitesCutomize", tr("Customize Quantities"), [] {});
-    menuAction(tvQuantites, "acnQuantitesDefault", tr("Restore Defaults"), [this] { emit RestoreDefaultsRequested(1); });
+    menuAction(tvQuantites, texts, "acnQuantitesAdd", QT_TR_NOOP("Add"), [this] { emit AddRequested(); });
+    menuAction(tvQuantites, texts, "acnQuantitesEdit", QT_TR_NOOP("Edit"), [this] { emit EditRequested(); });
+    menuAction(tvQuantites, texts, "acnQuantitesDelete", QT_TR_NOOP("Delete"), [&editor] { editor.DeleteHolding(); });
+    menuAction(tvQuantites, texts, "acnQuantitesCutomize", QT_TR_NOOP("Customize Quantities"), [] {});
+    menuAction(tvQuantites, texts, "acnQuantitesDefault", QT_TR_NOOP("Restore Defaults"), [this] { emit RestoreDefaultsRequested(1); });
 
     auto *buttons = new QHBoxLayout;
-    connect(button(this, "btnQuantitesAdd", tr("Add"), buttons), &QPushButton::clicked, this,
+    connect(button(this, texts, "btnQuantitesAdd", QT_TR_NOOP("Add"), buttons), &QPushButton::clicked, this,
             &RecordQuantitiesPage::AddRequested);
-    connect(button(this, "btnQuantitesEdit", tr("Edit"), buttons), &QPushButton::clicked, this,
+    connect(button(this, texts, "btnQuantitesEdit", QT_TR_NOOP("Edit"), buttons), &QPushButton::clicked, this,
             &RecordQuantitiesPage::EditRequested);
-    connect(button(this, "btnQuantitesDelete", tr("Delete"), buttons), &QPushButton::clicked, this,
+    connect(button(this, texts, "btnQuantitesDelete", QT_TR_NOOP("Delete"), buttons), &QPushButton::clicked, this,
             [&editor] { editor.DeleteHolding(); });
-    chkQuantitesChangeStatuses = new QCheckBox(tr("Change statuses depending on quantities"), this);
+    chkQuantitesChangeStatuses = texts->New<QCheckBox>(this, QT_TR_NOOP("Change statuses depending on quantities"));
     chkQuantitesChangeStatuses->setObjectName(QStringLiteral("chkQuantitesChangeStatuses"));
     connect(chkQuantitesChangeStatuses, &QCheckBox::toggled, this, [&editor](bool on) {
         editor.QuantitesChangeStatuses = on;
@@ -283,6 +314,7 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWid
 {
     setObjectName(QStringLiteral("tsPurchasesSales"));
     auto *layout = new QVBoxLayout(this);
+    auto *texts = new LiveTexts(this);
     const QStringList hidden{QStringLiteral("ID"), QStringLiteral("UNIQUE_GUID"), QStringLiteral("COL_ID"),
                              QStringLiteral("SYNC")};
     FMoney = new DisplayFormatDelegate(this);
@@ -291,7 +323,7 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWid
     for (bool purchase : {true, false}) {
         CachedDataSet &trade = purchase ? editor.tabPurchases : editor.tabSales;
         const QString prefix = purchase ? QStringLiteral("PURCHASE") : QStringLiteral("SALE");
-        QTableView *view = grid(this, purchase ? "tvPurchased" : "tvSales", trade, hidden);
+        QTableView *view = grid(new QTableView(this), purchase ? "tvPurchased" : "tvSales", trade, hidden);
         (purchase ? tvPurchased : tvSales) = view;
         formatColumns(view, trade, FMoney, {prefix + QStringLiteral("_VALUE"), prefix + QStringLiteral("_SUM")},
                       quantity, {prefix + QStringLiteral("_QUANTITY")});
@@ -301,32 +333,32 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWid
         (purchase ? FPurchaseFooter : FSaleFooter) = footer;
         layout->addWidget(footer);
         const QString name = purchase ? QStringLiteral("acnPurchase") : QStringLiteral("acnSale");
-        menuAction(view, qPrintable(name + QStringLiteral("Add")), tr("Add"), [this, purchase] { emit AddRequested(purchase); });
-        menuAction(view, qPrintable(name + QStringLiteral("Edit")), tr("Edit"),
+        menuAction(view, texts, qPrintable(name + QStringLiteral("Add")), QT_TR_NOOP("Add"), [this, purchase] { emit AddRequested(purchase); });
+        menuAction(view, texts, qPrintable(name + QStringLiteral("Edit")), QT_TR_NOOP("Edit"),
                    [this, purchase] { emit EditRequested(purchase); });
-        menuAction(view, qPrintable(name + QStringLiteral("Delete")), tr("Delete"),
+        menuAction(view, texts, qPrintable(name + QStringLiteral("Delete")), QT_TR_NOOP("Delete"),
                    [this, &trade] { FEditor.DeleteTrade(trade); });
-        menuAction(view, qPrintable(name + QStringLiteral("Default")), tr("Restore Defaults"),
+        menuAction(view, texts, qPrintable(name + QStringLiteral("Default")), QT_TR_NOOP("Restore Defaults"),
                    [this, purchase] { emit RestoreDefaultsRequested(purchase ? 2 : 3); });
         auto *buttons = new QHBoxLayout;
-        connect(button(this, purchase ? "btnPurchaseAdd" : "btnSaleAdd", tr("Add"), buttons), &QPushButton::clicked,
+        connect(button(this, texts, purchase ? "btnPurchaseAdd" : "btnSaleAdd", QT_TR_NOOP("Add"), buttons), &QPushButton::clicked,
                 this, [this, purchase] { emit AddRequested(purchase); });
-        connect(button(this, purchase ? "btnPurchaseEdit" : "btnSaleEdit", tr("Edit"), buttons), &QPushButton::clicked,
+        connect(button(this, texts, purchase ? "btnPurchaseEdit" : "btnSaleEdit", QT_TR_NOOP("Edit"), buttons), &QPushButton::clicked,
                 this, [this, purchase] { emit EditRequested(purchase); });
-        connect(button(this, purchase ? "btnPurchaseDelete" : "btnSaleDelete", tr("Delete"), buttons),
+        connect(button(this, texts, purchase ? "btnPurchaseDelete" : "btnSaleDelete", QT_TR_NOOP("Delete"), buttons),
                 &QPushButton::clicked, this, [this, &trade] { FEditor.DeleteTrade(trade); });
         buttons->addStretch();
         layout->addLayout(buttons);
     }
     auto *totals = new QFormLayout;
     for (const auto &[name, caption] :
-         {std::pair{"edtPurchaseSum", tr("Purchase Value (SUM):")}, std::pair{"edtSaleSum", tr("Sale Value (SUM):")},
-          std::pair{"edtBalance", tr("SUM:")}, std::pair{"edtPurchaseAverage", tr("Purchase Value:")},
-          std::pair{"edtSaleAverage", tr("Sale Value:")}}) {
+         {std::pair{"edtPurchaseSum", QT_TR_NOOP("Purchase Value (SUM):")}, std::pair{"edtSaleSum", QT_TR_NOOP("Sale Value (SUM):")},
+          std::pair{"edtBalance", QT_TR_NOOP("SUM:")}, std::pair{"edtPurchaseAverage", QT_TR_NOOP("Purchase Value:")},
+          std::pair{"edtSaleAverage", QT_TR_NOOP("Sale Value:")}}) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
-        totals->addRow(caption, edit);
+        totals->addRow(texts->New<QLabel>(this, caption), edit);
         FTotals << edit;
     }
     layout->addLayout(totals);

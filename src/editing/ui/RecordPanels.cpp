@@ -5,6 +5,7 @@
 #include "editing/ui/FieldBinder.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
+#include "framework/ui/LiveTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+
+#include <type_traits>
 
 namespace {
 
@@ -43,6 +46,16 @@ QComboBox *valueList(QWidget *parent, FieldBinder &binder, TDMVorelList &lists, 
     return box;
 }
 
+// A form row whose label follows the language; a single field is its buddy.
+template <typename Field>
+void captionedRow(QFormLayout *form, LiveTexts *texts, const char *source, Field *field)
+{
+    auto *label = texts->New<QLabel>(form->parentWidget(), source);
+    if constexpr (std::is_base_of_v<QWidget, Field>)
+        label->setBuddy(field);
+    form->addRow(label, field);
+}
+
 // Uses the first letter upper-cased when the edit is left.
 void upperFirstOnExit(QLineEdit *edit)
 {
@@ -61,10 +74,12 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
 {
     setObjectName(QStringLiteral("pnlTop"));
     auto *form = new QFormLayout(this);
+    auto *texts = new LiveTexts(this);
+    const auto row = [form, texts](const char *source, auto *field) { captionedRow(form, texts, source, field); };
     auto *name = named<QLineEdit>(this, QStringLiteral("dbeName"));
     binder.Text(name, QStringLiteral("NAME"), 200);
     upperFirstOnExit(name);
-    form->addRow(tr("Name:"), name);
+    row(QT_TR_NOOP("Name:"), name);
 
     FCountry = named<QComboBox>(this, QStringLiteral("dbeCountry"));
     binder.KeyList(FCountry, QStringLiteral("COU_ID"), &lists.dsCountry, [&lists] { lists.SetDataSetCountry(true); });
@@ -73,30 +88,29 @@ RecordTopPanel::RecordTopPanel(FieldBinder &binder, TDMVorelList &lists, QWidget
     auto *countryEditor = named<QToolButton>(this, QStringLiteral("btnCountryList"));
     countryEditor->setText(QStringLiteral("…"));
     countryRow->addWidget(countryEditor);
-    form->addRow(tr("Country:"), countryRow);
+    row(QT_TR_NOOP("Country:"), countryRow);
 
     auto *year = named<QLineEdit>(this, QStringLiteral("dbeIssuedYear"));
     binder.Number(year, QStringLiteral("ISSUED_YEAR"), 4);
-    form->addRow(tr("Year of Issue:"), year);
+    row(QT_TR_NOOP("Year of Issue:"), year);
     auto *denomination = named<QLineEdit>(this, QStringLiteral("dbeDenomination"));
     binder.Text(denomination, QStringLiteral("DENOMINATION"), 150);
-    form->addRow(tr("Denomination:"), denomination);
+    row(QT_TR_NOOP("Denomination:"), denomination);
     QComboBox *series = valueList(this, binder, lists, QStringLiteral("dbeSeries"), QStringLiteral("SERIES"), 200,
                                   lists.dsSeries, lists.tabSeries, &TDMVorelList::SetDataSetSeries);
     upperFirstOnExit(series->lineEdit());
-    form->addRow(tr("Series:"), series);
-    form->addRow(tr("Color:"), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
-                                         lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
-    form->addRow(tr("Emission:"), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
-                                            150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
-    form->addRow(tr("Format:"), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
-                                          lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
-    form->addRow(tr("Subformat:"),
-                 valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"), 150,
-                           lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
+    row(QT_TR_NOOP("Series:"), series);
+    row(QT_TR_NOOP("Color:"), valueList(this, binder, lists, QStringLiteral("dbeColor"), QStringLiteral("COLOR"), 150,
+                                        lists.dsColor, lists.tabColor, &TDMVorelList::SetDataSetColor));
+    row(QT_TR_NOOP("Emission:"), valueList(this, binder, lists, QStringLiteral("dbeEmission"), QStringLiteral("EMISSION"),
+                                           150, lists.dsEmission, lists.tabEmission, &TDMVorelList::SetDataSetEmission));
+    row(QT_TR_NOOP("Format:"), valueList(this, binder, lists, QStringLiteral("dbeFormat"), QStringLiteral("FORMAT"), 150,
+                                         lists.dsFormat, lists.tabFormat, &TDMVorelList::SetDataSetFormat));
+    row(QT_TR_NOOP("Subformat:"), valueList(this, binder, lists, QStringLiteral("dbeSubformat"), QStringLiteral("SUBFORMAT"),
+                                            150, lists.dsSubformat, lists.tabSubformat, &TDMVorelList::SetDataSetSubformat));
     auto *printRun = named<QLineEdit>(this, QStringLiteral("dbePrintRun"));
     binder.Number(printRun, QStringLiteral("PRINT_RUN"), 18);
-    form->addRow(tr("Print Run:"), printRun);
+    row(QT_TR_NOOP("Print Run:"), printRun);
 }
 
 QString RecordTopPanel::CountryText() const
@@ -108,10 +122,13 @@ RecordAdditionalPage::RecordAdditionalPage(FieldBinder &binder, TDMVorelList &li
 {
     setObjectName(QStringLiteral("tsAdditional"));
     auto *grid = new QGridLayout(this);
+    auto *texts = new LiveTexts(this);
     int row = 0;
     int column = 0;
-    const auto add = [&](const QString &caption, QWidget *editor) {
-        auto *label = new QLabel(caption, this);
+    const auto add = [&](const char *caption, QWidget *editor) {
+        auto *label = new QLabel(this);
+        if (caption)
+            texts->Text(label, caption);
         label->setBuddy(editor);
         grid->addWidget(label, row, column);
         grid->addWidget(editor, row, column + 1);
@@ -140,44 +157,44 @@ RecordAdditionalPage::RecordAdditionalPage(FieldBinder &binder, TDMVorelList &li
                           CachedDataSet &values, Refresh refresh) {
         return valueList(this, binder, lists, QLatin1String(name), QLatin1String(field), maxLength, model, values, refresh);
     };
-    add(tr("Year of Issue:"), number("dbeIssuedYear2", "ISSUED_YEAR", 4));
-    add(tr("Year of Expiry:"), number("dbeExpiryYear", "EXPIRY_YEAR", 4));
-    add(tr("Date of Issue:"), date("dbeIssuedDate", "ISSUED_DATE"));
-    add(tr("Date of Expiry:"), date("dbeExpiryDate", "EXPIRY_DATE"));
-    add(tr("Issued By:"), list("dbeIssuedBy", "ISSUED_BY", 150, lists.dsIssuedBy, lists.tabIssuedBy, &TDMVorelList::SetDataSetIssuedBy));
-    add(tr("Perforation:"), list("dbePerforation", "PERFORATION", 150, lists.dsPerforation, lists.tabPerforation,
+    add(QT_TR_NOOP("Year of Issue:"), number("dbeIssuedYear2", "ISSUED_YEAR", 4));
+    add(QT_TR_NOOP("Year of Expiry:"), number("dbeExpiryYear", "EXPIRY_YEAR", 4));
+    add(QT_TR_NOOP("Date of Issue:"), date("dbeIssuedDate", "ISSUED_DATE"));
+    add(QT_TR_NOOP("Date of Expiry:"), date("dbeExpiryDate", "EXPIRY_DATE"));
+    add(QT_TR_NOOP("Issued By:"), list("dbeIssuedBy", "ISSUED_BY", 150, lists.dsIssuedBy, lists.tabIssuedBy, &TDMVorelList::SetDataSetIssuedBy));
+    add(QT_TR_NOOP("Perforation:"), list("dbePerforation", "PERFORATION", 150, lists.dsPerforation, lists.tabPerforation,
                                  &TDMVorelList::SetDataSetPerforation));
-    add(tr("Size:"), list("dbeSize", "SIZE", 50, lists.dsSize, lists.tabSize, &TDMVorelList::SetDataSetSize));
-    add(tr("Shape:"), list("dbeShape", "SHAPE", 50, lists.dsShape, lists.tabShape, &TDMVorelList::SetDataSetShape));
-    add(tr("Material:"), list("dbeMaterial", "MATERIAL", 50, lists.dsMaterial, lists.tabMaterial, &TDMVorelList::SetDataSetMaterial));
+    add(QT_TR_NOOP("Size:"), list("dbeSize", "SIZE", 50, lists.dsSize, lists.tabSize, &TDMVorelList::SetDataSetSize));
+    add(QT_TR_NOOP("Shape:"), list("dbeShape", "SHAPE", 50, lists.dsShape, lists.tabShape, &TDMVorelList::SetDataSetShape));
+    add(QT_TR_NOOP("Material:"), list("dbeMaterial", "MATERIAL", 50, lists.dsMaterial, lists.tabMaterial, &TDMVorelList::SetDataSetMaterial));
     auto *watermark = named<QCheckBox>(this, QStringLiteral("dbeWatermarked"));
-    watermark->setText(tr("Watermark"));
+    texts->Text(watermark, QT_TR_NOOP("Watermark"));
     binder.Check(watermark, QStringLiteral("WATERMARKED"), -1, 0);
     auto *overprint = named<QCheckBox>(this, QStringLiteral("dbeOverprint"));
-    overprint->setText(tr("Overprint"));
+    texts->Text(overprint, QT_TR_NOOP("Overprint"));
     binder.Check(overprint, QStringLiteral("OVERPRINT"), -1, 0);
     grid->addWidget(watermark, row, column);
     grid->addWidget(overprint, row++, column + 1);
-    add(tr("Watermark Type:"), list("dbeWatermarkType", "WATERMARK_TYPE", 100, lists.dsWatermarkType,
+    add(QT_TR_NOOP("Watermark Type:"), list("dbeWatermarkType", "WATERMARK_TYPE", 100, lists.dsWatermarkType,
                                     lists.tabWatermarkType, &TDMVorelList::SetDataSetWatermarkType));
-    add(tr("Overprint Type:"), list("dbeOverprintType", "OVERPRINT_TYPE", 100, lists.dsOverprintType,
+    add(QT_TR_NOOP("Overprint Type:"), list("dbeOverprintType", "OVERPRINT_TYPE", 100, lists.dsOverprintType,
                                     lists.tabOverprintType, &TDMVorelList::SetDataSetOverprintType));
-    add(tr("Printing Type:"), list("dbePrintingType", "PRINTING_TYPE", 100, lists.dsPrintingType, lists.tabPrintingType,
+    add(QT_TR_NOOP("Printing Type:"), list("dbePrintingType", "PRINTING_TYPE", 100, lists.dsPrintingType, lists.tabPrintingType,
                                    &TDMVorelList::SetDataSetPrintingType));
-    add(tr("Printed By:"), list("dbePrintingBy", "PRINTING_BY", 150, lists.dsPrintingBy, lists.tabPrintingBy,
+    add(QT_TR_NOOP("Printed By:"), list("dbePrintingBy", "PRINTING_BY", 150, lists.dsPrintingBy, lists.tabPrintingBy,
                                 &TDMVorelList::SetDataSetPrintingBy));
-    const QList<QPair<QString, const char *>> catalogues{
-        {tr("Michel:"), "MICHEL_NUMBER"},   {tr("Stanley G.:"), "STANLEY_GIBBONS_NUMBER"},
-        {tr("Scott:"), "SCOTT_NUMBER"},     {tr("Yvert et Tellier:"), "YVERT_ET_TELLIER_NUMBER"},
-        {tr("AFA:"), "AFA_NUMBER"},         {tr("WADP (WNS):"), "WADP_WNS_NUMBER"}};
+    const QList<QPair<const char *, const char *>> catalogues{
+        {QT_TR_NOOP("Michel:"), "MICHEL_NUMBER"},      {QT_TR_NOOP("Stanley G.:"), "STANLEY_GIBBONS_NUMBER"},
+        {QT_TR_NOOP("Scott:"), "SCOTT_NUMBER"},        {QT_TR_NOOP("Yvert et Tellier:"), "YVERT_ET_TELLIER_NUMBER"},
+        {QT_TR_NOOP("AFA:"), "AFA_NUMBER"},            {QT_TR_NOOP("WADP (WNS):"), "WADP_WNS_NUMBER"}};
     for (const auto &[caption, field] : catalogues)
         add(caption, text((QByteArray("dbe") + field).constData(), field, 20));
-    FCustomLabels << add(QString(), text("dbeCatalogNumber", "CATALOG_NUMBER", 20));
-    FCustomLabels << add(QString(), text("dbeCatalogNumber2", "CATALOG_NUMBER_2", 20));
+    FCustomLabels << add(nullptr, text("dbeCatalogNumber", "CATALOG_NUMBER", 20));
+    FCustomLabels << add(nullptr, text("dbeCatalogNumber2", "CATALOG_NUMBER_2", 20));
     QLineEdit *autoIndex = text("dbeIndexAuto", "INDEX_AUTO_SHOW", 30);
     autoIndex->setReadOnly(true);
-    add(tr("Auto Index:"), autoIndex);
-    add(tr("Custom Index:"), text("dbeIndexCustom", "INDEX_CUSTOM", 30));
+    add(QT_TR_NOOP("Auto Index:"), autoIndex);
+    add(QT_TR_NOOP("Custom Index:"), text("dbeIndexCustom", "INDEX_CUSTOM", 30));
     FColnectNumber = named<QLineEdit>(this, QStringLiteral("dbeUniqueNumber"));
     binder.Number(FColnectNumber, QStringLiteral("UNIQUE_NUMBER"), 9);
     auto *colnectRow = new QWidget(this);
@@ -188,13 +205,13 @@ RecordAdditionalPage::RecordAdditionalPage(FieldBinder &binder, TDMVorelList &li
     unlock->setText(QStringLiteral("…"));
     connect(unlock, &QToolButton::clicked, this, &RecordAdditionalPage::ToggleColnectNumberLock);
     colnectLayout->addWidget(unlock);
-    add(tr("Colnect No.:"), colnectRow);
-    add(tr("Group:"), list("dbeGroupName", "GROUP_NAME", 100, lists.dsGroup, lists.tabGroup, &TDMVorelList::SetDataSetGroupName));
-    FCustomLabels << add(QString(), text("dbeCustom1", "CUSTOM1", 50));
-    FCustomLabels << add(QString(), text("dbeCustom2", "CUSTOM2", 50));
-    FCustomLabels << add(QString(), list("dbeCustom3", "CUSTOM3", 100, lists.dsCustom3, lists.tabCustom3,
+    add(QT_TR_NOOP("Colnect No.:"), colnectRow);
+    add(QT_TR_NOOP("Group:"), list("dbeGroupName", "GROUP_NAME", 100, lists.dsGroup, lists.tabGroup, &TDMVorelList::SetDataSetGroupName));
+    FCustomLabels << add(nullptr, text("dbeCustom1", "CUSTOM1", 50));
+    FCustomLabels << add(nullptr, text("dbeCustom2", "CUSTOM2", 50));
+    FCustomLabels << add(nullptr, list("dbeCustom3", "CUSTOM3", 100, lists.dsCustom3, lists.tabCustom3,
                                          &TDMVorelList::SetDataSetCustom3));
-    SetCustomFieldCaptions();
+    texts->Add([this] { SetCustomFieldCaptions(); });
     LockColnectNumber();
 }
 
@@ -231,14 +248,16 @@ RecordNotesPage::RecordNotesPage(FieldBinder &binder, QWidget *parent) : QWidget
 {
     setObjectName(QStringLiteral("tsNotesLinks"));
     auto *form = new QFormLayout(this);
-    for (const auto &[name, field, caption] : {std::tuple{"dbeDescription", "DESCRIPTION", tr("Description:")},
-                                               std::tuple{"dbeNote", "NOTE", tr("Note:")}}) {
+    auto *texts = new LiveTexts(this);
+    const auto row = [form, texts](const char *source, auto *field) { captionedRow(form, texts, source, field); };
+    for (const auto &[name, field, source] : {std::tuple{"dbeDescription", "DESCRIPTION", QT_TR_NOOP("Description:")},
+                                               std::tuple{"dbeNote", "NOTE", QT_TR_NOOP("Note:")}}) {
         auto *memo = named<QPlainTextEdit>(this, QLatin1String(name));
         binder.Memo(memo, QLatin1String(field), 4000);
-        form->addRow(caption, memo);
+        row(source, memo);
     }
-    for (const auto &[name, field, caption] : {std::tuple{"dbeWebLink1", "WEB_LINK1", tr("Web link 1:")},
-                                               std::tuple{"dbeWebLink2", "WEB_LINK2", tr("Web link 2:")}}) {
+    for (const auto &[name, field, source] : {std::tuple{"dbeWebLink1", "WEB_LINK1", QT_TR_NOOP("Web link 1:")},
+                                               std::tuple{"dbeWebLink2", "WEB_LINK2", QT_TR_NOOP("Web link 2:")}}) {
         auto *edit = named<QLineEdit>(this, QLatin1String(name));
         binder.Text(edit, QLatin1String(field), 32767);
         auto *open = named<QToolButton>(this, QLatin1String(name) + QStringLiteral("Open"));
@@ -252,9 +271,9 @@ RecordNotesPage::RecordNotesPage(FieldBinder &binder, QWidget *parent) : QWidget
             else
                 UserPrompt::current().showWarning(tr("Only web (http, https) and e-mail (mailto) links are opened."));
         });
-        auto *row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(open);
-        form->addRow(caption, row);
+        auto *links = new QHBoxLayout;
+        links->addWidget(edit, 1);
+        links->addWidget(open);
+        row(source, links);
     }
 }

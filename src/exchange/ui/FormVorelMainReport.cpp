@@ -9,6 +9,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
+#include "framework/ui/LiveTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,10 +30,10 @@
 
 TfrmVorelMainReport::TfrmVorelMainReport(TFDConnection &connection, const TSettings &settings, QWidget *parent)
     : QDialog(parent), FConnection(connection), FSettings(settings), FDataSets(connection),
-      tmrFormShow(new QTimer(this)), tmrPreview(new QTimer(this))
+      tmrFormShow(new QTimer(this)), tmrPreview(new QTimer(this)), FTexts(new LiveTexts(this))
 {
     setObjectName(QStringLiteral("frmVorelMainReport"));
-    setWindowTitle(tr("Print Preview"));
+    FTexts->Add([this] { setWindowTitle(tr("Print Preview")); });
     ShowMessage = [this](const QString &message) { QMessageBox::warning(this, windowTitle(), message); };
     BuildActions();
     BuildLayout();
@@ -50,28 +51,29 @@ TfrmVorelMainReport::~TfrmVorelMainReport() = default;
 
 void TfrmVorelMainReport::BuildActions()
 {
-    auto make = [this](const char *name, const QString &caption) {
-        auto *action = new QAction(caption, this);
+    auto make = [this](const char *name, const char *caption) {
+        auto *action = new QAction(this);
         action->setObjectName(QLatin1String(name));
+        FTexts->Text(action, caption);
         return action;
     };
-    acnPreview = make("acnPreview", tr("Preview"));
-    acnCancelPreview = make("acnCancelPreview", tr("Cancel"));
-    acnPrint = make("acnPrint", tr("Print"));
-    acnPrintDialog = make("acnPrintDialog", tr("Print Dialog"));
-    acnPageFirst = make("acnPageFirst", tr("First Page"));
-    acnPagePrev = make("acnPagePrev", tr("Previous Page"));
-    acnPageNext = make("acnPageNext", tr("Next Page"));
-    acnPageLast = make("acnPageLast", tr("Last Page"));
-    acnPageWidth = make("acnPageWidth", tr("Page Width"));
-    acnWholePage = make("acnWholePage", tr("Whole Page"));
-    acn100Percent = make("acn100Percent", tr("100 Percent"));
-    acnZoomIn = make("acnZoomIn", tr("Zoom In"));
-    acnZoomOut = make("acnZoomOut", tr("Zoom Out"));
-    acnThumbnails = make("acnThumbnails", tr("Thumbnails"));
+    acnPreview = make("acnPreview", QT_TR_NOOP("Preview"));
+    acnCancelPreview = make("acnCancelPreview", QT_TR_NOOP("Cancel"));
+    acnPrint = make("acnPrint", QT_TR_NOOP("Print"));
+    acnPrintDialog = make("acnPrintDialog", QT_TR_NOOP("Print Dialog"));
+    acnPageFirst = make("acnPageFirst", QT_TR_NOOP("First Page"));
+    acnPagePrev = make("acnPagePrev", QT_TR_NOOP("Previous Page"));
+    acnPageNext = make("acnPageNext", QT_TR_NOOP("Next Page"));
+    acnPageLast = make("acnPageLast", QT_TR_NOOP("Last Page"));
+    acnPageWidth = make("acnPageWidth", QT_TR_NOOP("Page Width"));
+    acnWholePage = make("acnWholePage", QT_TR_NOOP("Whole Page"));
+    acn100Percent = make("acn100Percent", QT_TR_NOOP("100 Percent"));
+    acnZoomIn = make("acnZoomIn", QT_TR_NOOP("Zoom In"));
+    acnZoomOut = make("acnZoomOut", QT_TR_NOOP("Zoom Out"));
+    acnThumbnails = make("acnThumbnails", QT_TR_NOOP("Thumbnails"));
     acnThumbnails->setCheckable(true);
-    acnEditPreview = make("acnEditPreview", tr("Edit Preview"));
-    acnClose = make("acnClose", tr("Close Print Preview"));
+    acnEditPreview = make("acnEditPreview", QT_TR_NOOP("Edit Preview"));
+    acnClose = make("acnClose", QT_TR_NOOP("Close Print Preview"));
     const char *exports[][2] = {{"acnExportPDF", QT_TR_NOOP("PDF file...")},
                                 {"acnExportXLS", QT_TR_NOOP("Excel file (*.xlsx)...")},
                                 {"acnExportRTF", QT_TR_NOOP("RTF (Word) file...")},
@@ -86,13 +88,14 @@ void TfrmVorelMainReport::BuildActions()
                                 {"acnExportBMP", QT_TR_NOOP("BMP image...")},
                                 {"acnExportGIF", QT_TR_NOOP("GIF file...")}};
     for (int i = 0; i < int(std::size(exports)); ++i) {
-        QAction *action = make(exports[i][0], tr(exports[i][1]));
+        QAction *action = make(exports[i][0], exports[i][1]);
         connect(action, &QAction::triggered, this, [this, i] { Export(i); });
         ExportActions << action;
     }
     const char *zooms[] = {"500%", "200%", "150%", "100%", "75%", "50%", "25%"};
     for (int tag = 0; tag < 7; ++tag) {
-        QAction *action = make("acnZoomMenu", QLatin1String(zooms[tag]));
+        auto *action = new QAction(QLatin1String(zooms[tag]), this);
+        action->setObjectName(QStringLiteral("acnZoomMenu"));
         action->setData(tag);
         connect(action, &QAction::triggered, this, [this, tag] { ZoomMenu(tag); });
         ZoomMenuActions << action;
@@ -122,8 +125,9 @@ void TfrmVorelMainReport::BuildLayout()
     connect(acnThumbnails, &QAction::toggled, frxPreview, &TReportPreviewWidget::SetThumbnailsVisible);
     connect(frxPreview, &TReportPreviewWidget::PageChanged, this, &TfrmVorelMainReport::UpdateStatus);
 
-    auto group = [](const QString &caption, const QList<QWidget *> &widgets) {
-        auto *box = new QGroupBox(caption);
+    auto group = [this](const char *caption, const QList<QWidget *> &widgets) {
+        auto *box = new QGroupBox;
+        FTexts->Add([box, caption] { box->setTitle(tr(caption)); });
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(4, 2, 4, 2);
         for (QWidget *widget : widgets)
@@ -136,10 +140,10 @@ void TfrmVorelMainReport::BuildLayout()
         tool->setObjectName(QStringLiteral("btn") + action->objectName().mid(3));
         return tool;
     };
-    auto menuButton = [](const QString &caption, const char *name, const QList<QAction *> &actions) {
+    auto menuButton = [this](const char *caption, const char *name, const QList<QAction *> &actions) {
         auto *tool = new QToolButton;
         tool->setObjectName(QLatin1String(name));
-        tool->setText(caption);
+        FTexts->Text(tool, caption);
         tool->setPopupMode(QToolButton::InstantPopup);
         auto *menu = new QMenu(tool);
         menu->addActions(actions);
@@ -147,32 +151,34 @@ void TfrmVorelMainReport::BuildLayout()
         return tool;
     };
     auto *ribbon = new QHBoxLayout;
-    ribbon->addWidget(group(tr("Output"), {button(acnPrint), button(acnPrintDialog),
-                                           menuButton(tr("Export"), "btnExport", ExportActions)}));
-    ribbon->addWidget(group(tr("Zoom"), {button(acn100Percent), button(acnWholePage), button(acnPageWidth),
+    ribbon->addWidget(group(QT_TR_NOOP("Output"), {button(acnPrint), button(acnPrintDialog),
+                                           menuButton(QT_TR_NOOP("Export"), "btnExport", ExportActions)}));
+    ribbon->addWidget(group(QT_TR_NOOP("Zoom"), {button(acn100Percent), button(acnWholePage), button(acnPageWidth),
                                          button(acnZoomIn), button(acnZoomOut),
-                                         menuButton(tr("Zoom"), "btnZoomMenu", ZoomMenuActions)}));
-    ribbon->addWidget(group(tr("Navigation"), {button(acnPageFirst), button(acnPagePrev), button(acnPageNext),
+                                         menuButton(QT_TR_NOOP("Zoom"), "btnZoomMenu", ZoomMenuActions)}));
+    ribbon->addWidget(group(QT_TR_NOOP("Navigation"), {button(acnPageFirst), button(acnPagePrev), button(acnPageNext),
                                                button(acnPageLast)}));
-    ribbon->addWidget(group(tr("Preview"), {button(acnEditPreview), button(acnThumbnails), button(acnClose)}));
+    ribbon->addWidget(group(QT_TR_NOOP("Preview"), {button(acnEditPreview), button(acnThumbnails), button(acnClose)}));
     ribbon->addStretch(1);
 
     lcbReportList = new QComboBox;
     lcbReportList->setObjectName(QStringLiteral("lcbReportList"));
     lcbReportList->setMaxVisibleItems(25);
     lcbReportList->setMinimumWidth(300);
-    auto *chooser = new QGroupBox(tr("Choose the report"));
+    auto *chooser = new QGroupBox;
+    FTexts->Add([chooser] { chooser->setTitle(tr("Choose the report")); });
     chooser->setObjectName(QStringLiteral("grpChooseReport"));
     auto *chooserRow = new QHBoxLayout(chooser);
     chooserRow->addWidget(lcbReportList);
     auto *previewButton = new QPushButton;
     previewButton->setObjectName(QStringLiteral("btnPreview"));
-    previewButton->setText(acnPreview->text());
+    FTexts->Text(previewButton, QT_TR_NOOP("Preview"));
     connect(previewButton, &QPushButton::clicked, acnPreview, &QAction::trigger);
     chooserRow->addWidget(previewButton);
     chooserRow->addStretch(1);
 
-    auto *placeholder = new QLabel(tr("Choose the report and click Preview"));
+    auto *placeholder = new QLabel;
+    FTexts->Text(placeholder, QT_TR_NOOP("Choose the report and click Preview"));
     placeholder->setObjectName(QStringLiteral("lblChooseReport"));
     placeholder->setAlignment(Qt::AlignCenter);
     pnlPreview = new QStackedWidget;
@@ -189,11 +195,11 @@ void TfrmVorelMainReport::BuildLayout()
         edit->setFixedWidth(60);
     }
     auto *status = new QHBoxLayout;
-    status->addWidget(new QLabel(tr("Page:")));
+    status->addWidget(FTexts->New<QLabel>(nullptr, QT_TR_NOOP("Page:")));
     status->addWidget(edtCurrentPage);
-    status->addWidget(new QLabel(tr("of")));
+    status->addWidget(FTexts->New<QLabel>(nullptr, QT_TR_NOOP("of")));
     status->addWidget(edtPageCount);
-    status->addWidget(new QLabel(tr("Pages")));
+    status->addWidget(FTexts->New<QLabel>(nullptr, QT_TR_NOOP("Pages")));
     status->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);

@@ -85,6 +85,7 @@ private:
     TReportPageStore FPages;
     QTimer *tmrFormShow;
     QTimer *tmrPreview;
+    class LiveTexts *FTexts;
     bool FStarted = false;
     bool FCancel = false;
     bool FbNewReport = false;

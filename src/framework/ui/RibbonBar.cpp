@@ -494,3 +494,12 @@ QToolButton *TRibbonBar::AddQuickAccess(QAction *action)
     FQuickAccess->insertWidget(FQuickAccess->count() - 1, button);
     return button;
 }
+
+void TRibbonBar::AddQuickAccessSeparator()
+{
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("QuickAccessSeparator"));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    FQuickAccess->insertWidget(FQuickAccess->count() - 1, line);
+}

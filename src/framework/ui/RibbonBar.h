@@ -118,6 +118,8 @@ public:
     QList<TRibbonTab *> Tabs() const { return FTabs; }
 
     QToolButton *AddQuickAccess(QAction *action);
+    // A line between the quick-access buttons before and after it.
+    void AddQuickAccessSeparator();
 
     QToolButton *ApplicationButton;
     QToolButton *HelpButton;
