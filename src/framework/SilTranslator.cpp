@@ -148,8 +148,9 @@ void SilTranslator::setActiveLanguage(int language)
 
 void SilTranslator::reinstall()
 {
-    // An empty translator is not installed, so English needs no look-ups.
-    if (QCoreApplication::instance() && !isEmpty())
+    // Installed with any file, English too: the look-ups trace every shown
+    // text to its English for the next switch.
+    if (QCoreApplication::instance() && (!FLanguages.isEmpty() || !isEmpty()))
         QCoreApplication::installTranslator(this);
 }
 

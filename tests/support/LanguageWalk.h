@@ -13,11 +13,14 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -139,6 +142,9 @@ inline QString cutText(const ShownText &shown)
         needed = widestLine(label->fontMetrics(), text);
         room = label->contentsRect().width() - 2 * std::max(label->margin(), 0);
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        // An icon-only button shows its text as a tip.
+        if (auto *tool = qobject_cast<QToolButton *>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
         needed = button->sizeHint().width();
         room = button->width();
     } else if (auto *group = qobject_cast<QGroupBox *>(control)) {

@@ -17,27 +17,51 @@
 
 namespace {
 
-// The text in the active language when it came from a translation; itself otherwise.
-QString Retexted(const QString &shown)
+// The origin a control's text was last given from, with the text it gave:
+// two English texts that read the same in one language keep apart.
+struct Remembered {
+    TextOrigin Origin;
+    QString Shown;
+};
+
+QHash<QString, Remembered> &Memory()
 {
-    const QList<TextOrigin> origins = TextOriginsOf(shown);
+    static QHash<QString, Remembered> memory;
+    return memory;
+}
+
+QString MemoryKey(const QObject *holder, const char *kind)
+{
+    return QString::number(reinterpret_cast<quintptr>(holder)) + QLatin1Char('/') + QLatin1String(kind);
+}
+
+// The text in the active language when it came from a translation; itself otherwise.
+QString Retexted(const QString &shown, const QString &key)
+{
+    const auto known = Memory().constFind(key);
+    QList<TextOrigin> origins = known != Memory().constEnd() && known->Shown == shown
+                                    ? QList<TextOrigin>{known->Origin}
+                                    : TextOriginsOf(shown);
     if (origins.isEmpty())
         return shown;
     // Of several origins the one the active language has a row for.
-    for (const TextOrigin &origin : origins) {
-        const QString text = origin.Translated();
-        if (text != QString::fromUtf8(origin.Source))
-            return text;
-    }
-    return origins.first().Translated();
+    const TextOrigin *chosen = &origins.first();
+    for (const TextOrigin &origin : origins)
+        if (origin.Translated() != QString::fromUtf8(origin.Source)) {
+            chosen = &origin;
+            break;
+        }
+    const QString text = chosen->Translated();
+    Memory().insert(key, Remembered{*chosen, text});
+    return text;
 }
 
-template <typename Get, typename Set> void Retext(Get get, Set set)
+template <typename Get, typename Set> void Retext(const QObject *holder, const char *kind, Get get, Set set)
 {
     const QString shown = get();
     if (shown.isEmpty())
         return;
-    const QString text = Retexted(shown);
+    const QString text = Retexted(shown, MemoryKey(holder, kind));
     if (text != shown)
         set(text);
 }
@@ -45,7 +69,7 @@ template <typename Get, typename Set> void Retext(Get get, Set set)
 void RetextActions(QWidget *widget)
 {
     for (QAction *action : widget->actions())
-        Retext([action] { return action->text(); }, [action](const QString &text) { action->setText(text); });
+        Retext(action, "text", [action] { return action->text(); }, [action](const QString &text) { action->setText(text); });
 }
 
 void RetextHeaders(QWidget *widget)
@@ -53,37 +77,39 @@ void RetextHeaders(QWidget *widget)
     if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int column = 0; column < table->columnCount(); ++column)
             if (QTableWidgetItem *item = table->horizontalHeaderItem(column))
-                Retext([item] { return item->text(); }, [item](const QString &text) { item->setText(text); });
+                Retext(table, QByteArray::number(column).constData(), [item] { return item->text(); },
+                       [item](const QString &text) { item->setText(text); });
     } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
         QTreeWidgetItem *header = tree->headerItem();
         for (int column = 0; header && column < header->columnCount(); ++column)
-            Retext([header, column] { return header->text(column); },
+            Retext(tree, QByteArray::number(column).constData(), [header, column] { return header->text(column); },
                    [header, column](const QString &text) { header->setText(column, text); });
     } else if (auto *view = qobject_cast<QHeaderView *>(widget)) {
         auto *model = qobject_cast<QStandardItemModel *>(view->model());
         const bool across = view->orientation() == Qt::Horizontal;
         for (int section = 0; model && section < (across ? model->columnCount() : model->rowCount()); ++section)
             if (QStandardItem *item = across ? model->horizontalHeaderItem(section) : model->verticalHeaderItem(section))
-                Retext([item] { return item->text(); }, [item](const QString &text) { item->setText(text); });
+                Retext(model, QByteArray::number(section).constData(), [item] { return item->text(); },
+                       [item](const QString &text) { item->setText(text); });
     }
 }
 
 void RetextWidget(QWidget *widget)
 {
     if (widget->isWindow())
-        Retext([widget] { return widget->windowTitle(); },
+        Retext(widget, "title", [widget] { return widget->windowTitle(); },
                [widget](const QString &text) { widget->setWindowTitle(text); });
     if (auto *label = qobject_cast<QLabel *>(widget)) {
-        Retext([label] { return label->text(); }, [label](const QString &text) { label->setText(text); });
+        Retext(label, "text", [label] { return label->text(); }, [label](const QString &text) { label->setText(text); });
     } else if (auto *tool = qobject_cast<QToolButton *>(widget); tool && tool->defaultAction()) {
         // The button shows its action's text.
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        Retext([button] { return button->text(); }, [button](const QString &text) { button->setText(text); });
+        Retext(button, "text", [button] { return button->text(); }, [button](const QString &text) { button->setText(text); });
     } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
-        Retext([group] { return group->title(); }, [group](const QString &text) { group->setTitle(text); });
+        Retext(group, "text", [group] { return group->title(); }, [group](const QString &text) { group->setTitle(text); });
     } else if (auto *bar = qobject_cast<QTabBar *>(widget)) {
         for (int tab = 0; tab < bar->count(); ++tab)
-            Retext([bar, tab] { return bar->tabText(tab); },
+            Retext(bar, QByteArray::number(tab).constData(), [bar, tab] { return bar->tabText(tab); },
                    [bar, tab](const QString &text) { bar->setTabText(tab, text); });
     }
     RetextActions(widget);
