@@ -304,15 +304,14 @@ private slots:
         QCOMPARE(box->currentText(), renamed);
         QCOMPARE(box->findText(name), -1);
         QCOMPARE(shown(), renamed);
-        QTest::keyClick(box, Qt::Key_Escape);
-        // Unchanged: the row keeps its key.
-        QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COL_ID = ? AND %2 = ?")
-                                      .arg(page == 2 ? QStringLiteral("VRL_COLLECTION_PURCHASES")
-                                                     : QStringLiteral("VRL_COLLECTION_SALES"),
-                                           field),
-                                  {FPage[0], key})
-                     .toInt(),
-                 1);
+        // Choosing "none" clears the row's key in the database.
+        QTest::keyClick(box, Qt::Key_Home);
+        QTRY_VERIFY(db.ExecSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE COL_ID = ?")
+                                         .arg(field, page == 2 ? QStringLiteral("VRL_COLLECTION_PURCHASES")
+                                                               : QStringLiteral("VRL_COLLECTION_SALES")),
+                                     {FPage[0]})
+                        .isNull());
+        QCOMPARE(shown(), QString());
     }
 
     void furtherPictureShowsInThePictureWindow()
