@@ -1,13 +1,12 @@
 #pragma once
 
 #include "collection/FilterBuilderCriteria.h"
+#include "framework/TarnTypes.h"
 
 #include <QDialog>
 
 class FilterConditionEditor;
 class TDMVorelList;
-
-enum class TFilterBuilerType { fbtMain };
 
 // "Filter Builder": AND/OR groups of conditions on the record fields. OK is
 // taken only when every condition can be encoded; the browser reads the
