@@ -2,14 +2,19 @@
 
 #include "CachedDataSet.h"
 #include "framework/TarnTypes.h"
+#include "framework/TextOrigins.h"
 
 #include <QDate>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLocale>
 
 DataSetTableModel::DataSetTableModel(CachedDataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent), FDataSet(dataSet)
 {
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
     connect(dataSet, &CachedDataSet::DataReset, this, [this] {
         beginResetModel();
         FPictures.clear();
@@ -130,7 +135,15 @@ QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation,
     if (section < 0 || section >= columnCount())
         return {};
     const QString name = FDataSet->FieldDef(section).Name;
-    return FCaptions.value(name, name);
+    const auto caption = FCaptions.constFind(name);
+    return caption == FCaptions.cend() ? name : InActiveLanguage(*caption);
+}
+
+bool DataSetTableModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance() && columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return QAbstractTableModel::eventFilter(watched, event);
 }
 
 Qt::ItemFlags DataSetTableModel::flags(const QModelIndex &index) const

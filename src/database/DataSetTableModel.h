@@ -11,6 +11,8 @@ class CachedDataSet;
 // A table model over a dataset's visible rows for views. Display data is
 // made when a view asks for it; pictures of the picture fields are decoded
 // only then (and kept in a small cache). Edits post through the dataset.
+// A caption given in one language is shown in the language active when a
+// view asks, and views are told of a language switch.
 class DataSetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool validIndex(const QModelIndex &index) const;

@@ -39,3 +39,14 @@ QList<TextOrigin> TextOriginsOf(const QString &shown)
     const QMutexLocker lock(&OriginsLock);
     return Origins().value(shown);
 }
+
+QString InActiveLanguage(const QString &shown)
+{
+    const QList<TextOrigin> origins = TextOriginsOf(shown);
+    if (origins.isEmpty())
+        return shown;
+    for (const TextOrigin &origin : origins)
+        if (const QString text = origin.Translated(); text != QString::fromUtf8(origin.Source))
+            return text;
+    return origins.first().Translated();
+}

@@ -19,3 +19,6 @@ struct TextOrigin {
 void RememberTextOrigin(const QString &shown, const char *context, const char *source, const char *disambiguation);
 // Every translate() call that gave this text, the first one first.
 QList<TextOrigin> TextOriginsOf(const QString &shown);
+// The shown text as the active language gives it; the text itself when no
+// translate() call gave it. Of several origins, one the language has a row for.
+QString InActiveLanguage(const QString &shown);
