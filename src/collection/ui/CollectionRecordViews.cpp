@@ -12,6 +12,7 @@
 #include "framework/DisplayFormat.h"
 #include "framework/TarnResourceString.h"
 #include "framework/ui/GridFooter.h"
+#include "framework/ui/HeaderTextsWhole.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -94,6 +95,7 @@ void CollectionRecordViews::createViews()
         // Column widths from the first rows of a page keep sizing quick.
         table->horizontalHeader()->setResizeContentsPrecision(200);
         table->verticalHeader()->setResizeContentsPrecision(200);
+        KeepHeaderTextsWhole(table->horizontalHeader());
     }
     tvListDetails->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // Sorted columns are shaded; a cell edit waits for its row's post.

@@ -14,6 +14,7 @@
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/DialogRibbon.h"
+#include "framework/ui/HeaderTextsWhole.h"
 #include "framework/ui/WidgetBusyIndicator.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ TfrmVorelCollectionMultiEditTable::TfrmVorelCollectionMultiEditTable(TDMVorelon 
     createSidePane();
     FSplitter->setStretchFactor(0, 1);
     configureColumns();
+    KeepHeaderTextsWhole(tvListDetailsPicture->horizontalHeader());
 
     tmrFormShow.setInterval(1);
     tmrFormShow.setSingleShot(true);

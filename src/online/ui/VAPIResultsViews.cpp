@@ -3,6 +3,7 @@
 #include "collection/ui/SortMarkHeader.h"
 #include "database/CachedDataSet.h"
 #include "framework/GridLayoutStore.h"
+#include "framework/ui/HeaderTextsWhole.h"
 #include "online/ui/VAPIResultsCardDelegate.h"
 #include "online/ui/VAPIResultsPictureDelegate.h"
 #include "online/ui/VAPIResultsTableModel.h"
@@ -107,6 +108,7 @@ void VAPIResultsViews::createTable()
         tvListDetailsPicture->setItemDelegateForColumn(FResults.FieldIndex(QLatin1String(picture)), pictures);
     tvListDetailsPicture->setColumnWidth(FResults.FieldIndex(QStringLiteral("CHECKED")), 34);
     tvListDetailsPicture->setColumnWidth(FResults.FieldIndex(QStringLiteral("NAME")), 220);
+    KeepHeaderTextsWhole(Header);
     const int checked = FResults.FieldIndex(QStringLiteral("CHECKED"));
     connect(Header, &QHeaderView::sectionClicked, this, [this, checked](int column) {
         if (column == checked)
