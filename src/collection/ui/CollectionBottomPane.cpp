@@ -6,6 +6,7 @@
 #include "collection/ui/CollectionViewDelegates.h"
 #include "database/DataSetTableModel.h"
 #include "framework/DisplayFormat.h"
+#include "framework/ui/HeaderTextsWhole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,10 @@ void ShowCaptionedColumns(QTableView *grid, const DataSetTableModel *model, bool
     }
 }
 
+// The linked series grid shows each record's picture and name; its other
+// columns are the keys and the values the labels beside it show.
+const char *const SeriesGridColumns[] = {"IMAGE", "NAME_YEAR"};
+
 const char *const SeriesColumns[] = {"NAME", "DENOMINATION", "MICHEL_NUMBER", "STANLEY_GIBBONS_NUMBER",
                                      "SCOTT_NUMBER", "YVERT_ET_TELLIER_NUMBER", "CATALOG_NUMBER"};
 
@@ -161,7 +166,17 @@ QWidget *CollectionBottomPane::seriesPage()
     labels->addWidget(btnGotoLinkedStamp);
     layout->addWidget(dbgSeries, 3);
     layout->addLayout(labels, 1);
-    connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] { ShowLinkedSeriesDetails(false); });
+    connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] {
+        for (int column = 0; column < FSeriesModel->columnCount(); ++column) {
+            const QString name = FSeriesModel->DataSet()->FieldDef(column).Name;
+            bool shown = false;
+            for (const char *field : SeriesGridColumns)
+                shown = shown || name == QLatin1String(field);
+            dbgSeries->setColumnHidden(column, !shown);
+        }
+        ShowLinkedSeriesDetails(false);
+    });
+    KeepHeaderTextsWhole(dbgSeries->horizontalHeader());
     return page;
 }
 
@@ -257,6 +272,8 @@ void CollectionBottomPane::Retranslate()
     PC2->setTabText(SalesPage, Text::tr("Sales"));
     PC2->setTabText(CumulativePage, Text::tr("Cumulative Overview - Sums"));
     chkQuantitesHide->setText(Text::tr("Hide empty records"));
+    FSeriesModel->SetCaption(QStringLiteral("IMAGE"), Text::tr("Image"));
+    FSeriesModel->SetCaption(QStringLiteral("NAME_YEAR"), Text::tr("Name"));
     for (DataSetTableModel *model : {FQuantitiesModel, FPurchasesModel, FSalesModel})
         for (const auto &[field, caption] : GridCaptions())
             model->SetCaption(QLatin1String(field), Text::tr(caption));
