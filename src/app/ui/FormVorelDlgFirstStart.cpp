@@ -4,6 +4,7 @@
 #include "app/ShellLinks.h"
 #include "framework/TarnResourceString.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/LeastWindowSize.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,7 +39,6 @@ TfrmVorelDlgFirstStart::TfrmVorelDlgFirstStart(QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("frmVorelDlgFirstStart"));
     setWindowTitle(ResString(rsWelcomeTo) + QLatin1Char(' ') + ResString(rsProductName) + QLatin1Char(' ')
                    + QString::fromLatin1(ProgramGroup));
-    setFixedSize(464, 633);
     auto *layout = new QVBoxLayout(this);
     auto *labCaption = heading(ResString(rsVoreliaStartingTips), this);
     labCaption->setObjectName(QStringLiteral("labCaption"));
@@ -104,6 +104,7 @@ TfrmVorelDlgFirstStart::TfrmVorelDlgFirstStart(QWidget *parent) : QDialog(parent
     connect(btnBack, &QPushButton::clicked, this, &TfrmVorelDlgFirstStart::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TfrmVorelDlgFirstStart::btnNextClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    KeepLeastWindowSize(this, QSize(464, 633), TLeastSizeKind::Fixed);
 }
 
 QWidget *TfrmVorelDlgFirstStart::TipPage(int page, const QString &title, const QString &text)

@@ -1,14 +1,16 @@
 #include "exchange/ui/FormVorelDlgMsgWithStopButton.h"
 
+#include "framework/ui/LeastWindowSize.h"
+
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TfrmVorelDlgMsgWithStopButton::TfrmVorelDlgMsgWithStopButton(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), btnStop(new QPushButton(tr("Stop"), this)),
       lblMessage(new QLabel(tr("Loading report .... "), this))
 {
     setObjectName(QStringLiteral("frmVorelDlgMsgWithStopButton"));
-    setFixedSize(390, 149);
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
     QPalette look = palette();
@@ -20,13 +22,16 @@ TfrmVorelDlgMsgWithStopButton::TfrmVorelDlgMsgWithStopButton(QWidget *owner)
     font.setPixelSize(16);
     lblMessage->setFont(font);
     lblMessage->setStyleSheet(QStringLiteral("color: white"));
-    lblMessage->move(16, 16);
-    lblMessage->adjustSize();
     btnStop->setObjectName(QStringLiteral("btnStop"));
-    btnStop->setFixedSize(75, 25);
+    btnStop->setMinimumSize(75, 25);
     btnStop->setFocusPolicy(Qt::NoFocus);
     btnStop->setCursor(Qt::ArrowCursor);
-    btnStop->move(16, height() - 25 - 12);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addWidget(lblMessage);
+    layout->addStretch(1);
+    layout->addWidget(btnStop, 0, Qt::AlignLeft);
+    KeepLeastWindowSize(this, QSize(390, 149), TLeastSizeKind::Fixed);
 }
 
 void TfrmVorelDlgMsgWithStopButton::showEvent(QShowEvent *event)

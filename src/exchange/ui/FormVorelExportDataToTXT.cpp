@@ -9,6 +9,7 @@
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/LeastWindowSize.h"
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/TarnMessageBox.h"
 
@@ -35,7 +36,6 @@ TfrmVorelExportDataToTXT::TfrmVorelExportDataToTXT(TFDConnection &connection, co
 {
     setObjectName(QStringLiteral("frmVorelExportDataToTXT"));
     setWindowTitle(tr("Export to Text File"));
-    setMinimumSize(751, 677);
     auto *layout = new QVBoxLayout(this);
 
     auto *ribbon = new TRibbonBar(this);
@@ -108,6 +108,7 @@ TfrmVorelExportDataToTXT::TfrmVorelExportDataToTXT(TFDConnection &connection, co
     for (QRadioButton *button : {rbPar41, rbPar42, rbPar43, rbPar44, rbPar51, rbPar52, rbPar53})
         connect(button, &QRadioButton::clicked, this, [this] { RunExport(1); });
     connect(chkFieldNames, &QCheckBox::clicked, this, [this] { RunExport(1); });
+    KeepLeastWindowSize(this, QSize(751, 677), TLeastSizeKind::Minimum);
 }
 
 void TfrmVorelExportDataToTXT::showEvent(QShowEvent *event)

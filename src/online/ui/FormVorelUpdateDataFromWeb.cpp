@@ -7,6 +7,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "framework/ui/LeastWindowSize.h"
 #include "online/CatalogRecordUpdate.h"
 #include "online/RecordsForUpdateSearch.h"
 #include "online/UpdateLogRows.h"
@@ -146,7 +147,7 @@ TfrmVorelUpdateDataFromWeb::TfrmVorelUpdateDataFromWeb(TDMVorelon &vorelon, TDMV
     dbeCheckUpdatesDays->setEnabled(rbPar21->isChecked());
     dbeCheckUpdatesSince->setEnabled(rbPar22->isChecked());
     showPage(0);
-    setFixedSize(sizeHint().expandedTo(QSize(560, 440)));
+    KeepLeastWindowSize(this, sizeHint().expandedTo(QSize(560, 440)), TLeastSizeKind::Fixed);
 }
 
 QWidget *TfrmVorelUpdateDataFromWeb::createParametersPage()
