@@ -21,6 +21,7 @@ CollectionQuickSearchPanel::CollectionQuickSearchPanel(CollectionLinkActions &li
     layout->setSpacing(2);
     auto *header = new QHBoxLayout;
     FCaption = new QLabel(this);
+    FCaption->setWordWrap(true);
     imgbtnQuickOnlineSearch = new QToolButton(this);
     imgbtnQuickOnlineSearch->setObjectName(QStringLiteral("imgbtnQuickOnlineSearch"));
     imgbtnQuickOnlineSearch->setAutoRaise(true);

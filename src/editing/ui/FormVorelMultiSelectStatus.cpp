@@ -40,7 +40,10 @@ TfrmVorelMultiSelectStatus::TfrmVorelMultiSelectStatus(TFDConnection &connection
     dbgStatus->setColumnCount(3);
     dbgStatus->setHeaderLabels({ResString(rsChecked), tr("Name"), tr("Color")});
     dbgStatus->header()->setStretchLastSection(false);
+    // The tick and the colour take what they need; the names have the rest.
+    dbgStatus->header()->setSectionResizeMode(CheckedColumn, QHeaderView::ResizeToContents);
     dbgStatus->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    dbgStatus->header()->setSectionResizeMode(ColorColumn, QHeaderView::ResizeToContents);
     dbgStatus->setExpandsOnDoubleClick(false);
     const Qt::ScrollBarPolicy policy =
         GetScrollbarMode(-1) == TScrollbarMode::Touch ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;

@@ -23,6 +23,7 @@ TfrmVorelDlgDownload::TfrmVorelDlgDownload(QWidget *parent)
     imgProgress = named(new QLabel(this), "imgProgress");
     imgProgress->setPixmap(BusyAnimationFrames().at(0));
     labPleaseWait = named(new QLabel(this), "labPleaseWait");
+    labPleaseWait->setWordWrap(true);
     ProgressBar = named(new QProgressBar(this), "ProgressBar");
     ProgressBar->setTextVisible(false);
     ProgressBar->setMaximum(0);
