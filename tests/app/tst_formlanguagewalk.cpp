@@ -11,6 +11,7 @@
 #include "app/ui/MainWindowHooks.h"
 #include "cloudsync/CloudTokens.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloudDatabase.h"
+#include "cloudsync/ui/FormVorelSynchroDataWithCloudManage.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloudTroubleshoot.h"
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionMainQuery.h"
@@ -18,6 +19,7 @@
 #include "collection/ui/FormVorelCollectionFilterLoad.h"
 #include "collection/ui/FormVorelCollectionFilterSave.h"
 #include "collection/ui/FormVorelDlgOnlineAuctions.h"
+#include "collection/ui/FormVorelListFilterBuilder.h"
 #include "collection/ui/FormVorelMultiSelectFieldsSortGrid.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/DataModuleVorelList.h"
@@ -72,6 +74,7 @@
 #include "online/ui/FormVorelUpdateDataFromWebImportFields.h"
 #include "online/ui/FormVorelUpdateDataFromWebLog.h"
 #include "support/FailOnWarning.h"
+#include "support/FakeCloudApi.h"
 #include "support/FakeWebApi.h"
 #include "support/LanguageWalk.h"
 #include "support/RecordingPrompt.h"
@@ -131,6 +134,10 @@ class TestFormLanguageWalk : public QObject {
     CloudEndpoints FCloud;
     MemorySecretStore FSecrets;
     std::unique_ptr<SettingsCloudTokens> FTokens;
+    FakeCloudApi FCloudApi;
+    TSettings FCloudSettings;
+    MemorySecretStore FCloudSecrets;
+    std::unique_ptr<SettingsCloudTokens> FCloudTokens;
     std::unique_ptr<CachedDataSet> FRecords;
     TMemTable FPickList{QStringLiteral("cdsPickList")};
 
@@ -176,6 +183,7 @@ class TestFormLanguageWalk : public QObject {
         addDialog(QStringLiteral("select database"), new TfrmVorelDlgStartSelectDatabase);
         addDialog(QStringLiteral("about"), new TfrmVorelDlgAbout);
         addDialog(QStringLiteral("first start"), new TfrmVorelDlgFirstStart);
+        // Not the start-up splash: it paints one picture, has no controls and is gone before any switch.
         addDialog(QStringLiteral("update check"), new TfrmVorelUpdateCheck);
         addDialog(QStringLiteral("update download"), new TfrmVorelUpdateCheckUpdate);
         addDialog(QStringLiteral("countries"), new TfrmVorelListCountry(vorelon, lists));
@@ -219,6 +227,7 @@ class TestFormLanguageWalk : public QObject {
                   new TfrmVorelExportDataToTXT(connection, ScratchExportCatalogues(), Settings.IniExportTXTUserSettings));
         addDialog(QStringLiteral("export to HTML"),
                   new TfrmVorelExportDataToHTML(connection, ScratchExportCatalogues(), Settings.IniExportHTMLUserSettings));
+        addDialog(QStringLiteral("filter builder"), new TfrmVorelListFilterBuilder(TFilterBuilerType::fbtMain, &lists, nullptr));
         addDialog(QStringLiteral("advanced sort"),
                   new TfrmVorelMultiSelectFieldsSortGrid({{QStringLiteral("NAME"), QStringLiteral("Name")},
                                                           {QStringLiteral("COU_NAME"), QStringLiteral("Country")}},
@@ -246,6 +255,17 @@ class TestFormLanguageWalk : public QObject {
         addDialog(QStringLiteral("Colnect account"), new TfrmVorelImportFromColnectAccount(vorelon, lists, Settings, NoAnswer));
         FCloud.RpcUrl = FCloud.ContentUrl = FCloud.AuthorizeUrl = FCloud.TokenUrl = FWeb->baseUrl();
         FTokens = std::make_unique<SettingsCloudTokens>(Settings, FSecrets, [] {});
+        // Signed in to the fake cloud, so the dialog lists its databases without a browser.
+        FCloudTokens = std::make_unique<SettingsCloudTokens>(FCloudSettings, FCloudSecrets, [] {});
+        const QJsonObject grant = FCloudApi.control({{"op", "grant"}});
+        FCloudTokens->StoreTokens(grant.value("access_token").toString(), grant.value("refresh_token").toString());
+        CloudEndpoints cloud;
+        cloud.RpcUrl = cloud.TokenUrl = FCloudApi.rpcUrl();
+        cloud.ContentUrl = FCloudApi.contentUrl();
+        cloud.AuthorizeUrl = FCloudApi.authUrl();
+        addDialog(QStringLiteral("cloud management"),
+                  new TfrmVorelSynchroDataWithCloudManage(cloud, *FCloudTokens, vorelon.FDatabaseID,
+                                                          QStringLiteral("http://127.0.0.1:1/")));
         addDialog(QStringLiteral("cloud troubleshooting"),
                   new TfrmVorelSynchroDataWithCloudTroubleshoot(FCloud, *FTokens, QStringLiteral("127.0.0.1"), 0));
         addDialog(QStringLiteral("stop message"), new TfrmVorelDlgMsgWithStopButton(FMain.get()));
@@ -266,6 +286,7 @@ private slots:
         FMaintenance = std::make_unique<TDatabaseMaintenance>(*FVorelon);
         FWeb = std::make_unique<FakeWebApi>(TestPaths::freshFolder(QStringLiteral("web")));
         QVERIFY(FWeb->start());
+        QVERIFY(FCloudApi.start());
         FWeb->setTextReply(QStringLiteral("/Common/CheckUpdate.php"), QStringLiteral("Vorelia|8010|2024|vorelia_2024.deb"));
         FPrompt = std::make_unique<RecordingPrompt>();
         Settings = TSettings();
@@ -345,12 +366,6 @@ private slots:
             for (const QString &fault : englishFaults(walked.Window, walked.English))
                 faults << walked.Name + QStringLiteral(": ") + fault;
         }
-        for (const QString &fault : std::as_const(faults))
-            qInfo("%s", qPrintable(fault));
-        // Known and listed above: cut captions on the ribbon, the browser
-        // panels and several dialogs; column headers of models that keep
-        // their captions; the Home page's busy panel keeps its English.
-        QEXPECT_FAIL("", "cut captions, model headers and the busy panel are still to be fixed", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
     }
 };

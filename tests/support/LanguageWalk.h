@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
@@ -146,6 +147,17 @@ inline QString cutText(const ShownText &shown)
         if (auto *tool = qobject_cast<QToolButton *>(button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
             return {};
         needed = button->sizeHint().width();
+        // A push button's size hint holds the style's least button width,
+        // which no text needs: what shows whole is the text in its margins.
+        if (auto *push = qobject_cast<QPushButton *>(button)) {
+            needed = push->fontMetrics().size(Qt::TextShowMnemonic, push->text()).width()
+                     + push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push)
+                     + 2 * push->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, push);
+            if (!push->icon().isNull())
+                needed += push->iconSize().width() + 4;
+            if (push->menu())
+                needed += push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, push);
+        }
         room = button->width();
     } else if (auto *group = qobject_cast<QGroupBox *>(control)) {
         needed = group->fontMetrics().horizontalAdvance(text);
