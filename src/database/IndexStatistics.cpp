@@ -42,7 +42,10 @@ int RefreshIndexStatistics(TFDConnection &connection)
         if (!query.exec(QStringLiteral(
                 "SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I "
                 "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = I.RDB$RELATION_NAME "
-                "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0")))
+                "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+                "AND (I.RDB$RELATION_NAME <> 'VRL_COLLECTION' OR I.RDB$INDEX_NAME IN ("
+                "SELECT C.RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS C "
+                "WHERE C.RDB$RELATION_NAME = 'VRL_COLLECTION' AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'))")))
             return 0;
         while (query.next())
             names << query.value(0).toString();

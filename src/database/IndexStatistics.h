@@ -12,6 +12,9 @@ class TFDConnection;
 // a tenth) or never.
 bool IndexStatisticsDue(TFDConnection &connection);
 
-// Measures every active index of the database's own tables again; returns how
-// many were measured.
+// Measures the active indexes of the database's own tables again; returns how
+// many were measured. Of the records table only its key is measured, which
+// tells the size it was measured at: unmeasured, its column indexes are
+// combined for the search box's terms, which the planner gives up for a walk
+// in sort order once it knows how many records a short prefix matches.
 int RefreshIndexStatistics(TFDConnection &connection);

@@ -18,6 +18,7 @@ CREATE TABLE VRL_COLLECTION (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20));
 CREATE TABLE VRL_COL_STA_LINK (ID INTEGER NOT NULL PRIMARY KEY, COL_ID INTEGER, STA_ID INTEGER);
 CREATE INDEX IDX_LINK_COL ON VRL_COL_STA_LINK (COL_ID);
 CREATE INDEX IDX_LINK_STA ON VRL_COL_STA_LINK (STA_ID);
+CREATE INDEX IDX_NAME ON VRL_COLLECTION (NAME);
 COMMIT;
 SET TERM ^;
 EXECUTE BLOCK AS
@@ -78,9 +79,10 @@ private slots:
         }
         const IsqlResult after = runIsql(FPath, QString::fromLatin1(StatusFilterPlan));
         QVERIFY2(after.Output.contains(QLatin1String("INDEX (IDX_LINK_COL)")), qPrintable(after.Output));
-        QCOMPARE(isqlRows(FPath, "SELECT CAST(RDB$STATISTICS * 3 AS INTEGER) FROM RDB$INDICES "
-                                 "WHERE RDB$INDEX_NAME = 'IDX_LINK_STA'"),
-                 QStringList{QStringLiteral("1")});
+        // The records' own column indexes keep their figures.
+        QCOMPARE(isqlRows(FPath, "SELECT TRIM(RDB$INDEX_NAME), CAST(RDB$STATISTICS * 3 AS INTEGER) FROM RDB$INDICES "
+                                 "WHERE RDB$INDEX_NAME IN ('IDX_LINK_STA', 'IDX_NAME') ORDER BY 1"),
+                 QStringList({QStringLiteral("IDX_LINK_STA|1"), QStringLiteral("IDX_NAME|0")}));
     }
 
     // Measured at 3,000 records, the figures are due again once the kept count
