@@ -1,6 +1,7 @@
 #include "DataModuleVorelon.h"
 
 #include "database/FirebirdApi.h"
+#include "database/IndexStatistics.h"
 
 #include "framework/IniFile.h"
 #include "framework/TarnResourceString.h"
@@ -207,6 +208,10 @@ void TDMVorelon::FDConnection1AfterConnect()
         throw;
     }
     FUpgradedOnConnect = true;
+    // Once while the collection has not been measured at about its size: the
+    // planner's figures of its indexes decide between milliseconds and seconds.
+    if (IndexStatisticsDue(FDConnection1))
+        RefreshIndexStatistics(FDConnection1);
     SetDataSetStatistics();
     SetDataSetDefaultValues();
     SetSynchroParameters();

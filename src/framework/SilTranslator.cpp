@@ -58,8 +58,7 @@ SilTranslator::SilTranslator(QObject *parent) : QTranslator(parent) {}
 
 SilTranslator::~SilTranslator()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::removeTranslator(this);
+    uninstall();
 }
 
 bool SilTranslator::loadFile(const QString &path, QString *error)
@@ -127,8 +126,7 @@ bool SilTranslator::loadData(const QByteArray &bytes, QString *error)
         current->insert(key, value);
     }
 
-    if (QCoreApplication::instance())
-        QCoreApplication::removeTranslator(this);
+    uninstall();
     FLanguages = languages;
     FFileName.clear();
     reinstall();
@@ -139,8 +137,6 @@ void SilTranslator::setActiveLanguage(int language)
 {
     if (language < EnglishLanguage || language > LanguageCount)
         return;
-    if (QCoreApplication::instance())
-        QCoreApplication::removeTranslator(this);
     FActiveLanguage = language;
     FQtBase.SetLanguage(language);
     reinstall();
@@ -148,10 +144,25 @@ void SilTranslator::setActiveLanguage(int language)
 
 void SilTranslator::reinstall()
 {
+    QCoreApplication *application = QCoreApplication::instance();
     // Installed with any file, English too: the look-ups trace every shown
     // text to its English for the next switch.
-    if (QCoreApplication::instance() && (!FLanguages.isEmpty() || !isEmpty()))
-        QCoreApplication::installTranslator(this);
+    if (!application || (FLanguages.isEmpty() && isEmpty())) {
+        uninstall();
+    } else if (FInstalled) {
+        // Taking it out and in again would tell every window twice.
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(application, &change);
+    } else {
+        FInstalled = QCoreApplication::installTranslator(this);
+    }
+}
+
+void SilTranslator::uninstall()
+{
+    if (FInstalled && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(this);
+    FInstalled = false;
 }
 
 int SilTranslator::textCount(int language) const

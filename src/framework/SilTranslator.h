@@ -46,9 +46,11 @@ public:
 private:
     using TextTable = QHash<QString, QString>;
     void reinstall();
+    void uninstall();
 
     QHash<int, TextTable> FLanguages;
     QtBaseTranslator FQtBase;
     QString FFileName;
     int FActiveLanguage = EnglishLanguage;
+    bool FInstalled = false;
 };
