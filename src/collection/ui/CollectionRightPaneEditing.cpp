@@ -11,12 +11,12 @@
 
 CollectionRightPaneEditing::CollectionRightPaneEditing(QTableWidget *grid, CachedDataSet &data, TDMVorelList *lists,
                                                        bool &flag, QObject *parent)
-    : QObject(parent), FGrid(grid), FData(data), FFlag(flag)
+    : QObject(parent), FGrid(grid), FViewport(grid->viewport()), FData(data), FFlag(flag)
 {
     auto *delegate = new CollectionRightPaneDelegate(data, lists, grid);
     grid->setItemDelegate(delegate);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    grid->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
     grid->installEventFilter(this);
     tmrDetailsKeyDown.setInterval(1);
     tmrDetailsKeyDown.setSingleShot(true);
@@ -50,7 +50,8 @@ void CollectionRightPaneEditing::startEditing(QTableWidgetItem *item)
 
 bool CollectionRightPaneEditing::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FGrid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The grid's own parts are not asked here: its destruction sends events too.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == FViewport) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
@@ -59,7 +60,7 @@ bool CollectionRightPaneEditing::eventFilter(QObject *watched, QEvent *event)
             startEditing(FGrid->item(hit.row(), 1));
         return true;
     }
-    if (watched == FGrid && event->type() == QEvent::KeyPress && FFlag) {
+    if (event->type() == QEvent::KeyPress && watched == FGrid && FFlag) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             tmrDetailsKeyDown.start();

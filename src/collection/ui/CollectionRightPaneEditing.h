@@ -38,6 +38,7 @@ private:
     void postOrEnd();
 
     QTableWidget *FGrid;
+    QWidget *FViewport;
     CachedDataSet &FData;
     bool &FFlag;
     QTimer tmrDetailsKeyDown;
