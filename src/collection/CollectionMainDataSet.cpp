@@ -135,8 +135,9 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
 
     FWhere = BuildCollectionWhere(state, lookup);
     FMainFilterActive = SetMainFilterActive(state.panel).active;
-    // A search scans every record for its count: the page comes first.
-    const bool countLater = recCountRefresh && FCounter && SearchRestricts(state.panel.search);
+    // A search or a status tick makes the count visit every record: the page comes first.
+    const bool countLater = recCountRefresh && FCounter
+                            && (SearchRestricts(state.panel.search) || !StatusTreeCondition(state.statusTree).isEmpty());
     if (FCounter && (recCountRefresh || recCount != -1))
         FCounter->Cancel();
     if (countLater) {

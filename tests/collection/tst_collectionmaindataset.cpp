@@ -1,5 +1,6 @@
-// The main query as the browser runs it: count rule, window checks, paging
-// through a non-unique sort, sort names from General.ini.
+// The main query as the browser runs it: count rule, counts that follow the
+// page, window checks, paging through a non-unique sort, sort names from
+// General.ini.
 #include "CollectionFixture.h"
 
 #include "collection/AsyncRecordCount.h"
@@ -13,6 +14,7 @@
 #include "framework/IniFile.h"
 #include "support/TestPaths.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
@@ -57,6 +59,7 @@ private slots:
     void pagesByKeyAfterChangesBetweenPages_data();
     void pagesByKeyAfterChangesBetweenPages();
     void searchCountFollowsThePage();
+    void statusCountFollowsThePage();
 
 private:
     CollectionFilterState FreshState();
@@ -344,6 +347,30 @@ void TestCollectionMainDataSet::searchCountFollowsThePage()
     QTest::qWait(500);
     QVERIFY(counted.isEmpty());
     QCOMPARE(main.FRecCount, qint64(25));
+}
+
+void TestCollectionMainDataSet::statusCountFollowsThePage()
+{
+    FConnection->ExecSQL("INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) SELECT ID, ID, 2 FROM VRL_COLLECTION "
+                         "WHERE MOD(ID, 3) = 0");
+    const auto unlink = qScopeGuard([this] { FConnection->ExecSQL("DELETE FROM VRL_COL_STA_LINK"); });
+    AsyncRecordCount counter;
+    QSignalSpy counted(&counter, &AsyncRecordCount::Counted);
+    CollectionMainDataSet main(*FConnection, &counter);
+    CollectionFilterState state = FreshState();
+    state.statusTree = {2};
+    state.panel.window = {0, 500};
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(main.FRecCountPending);
+    QCOMPARE(main.tabCollectionList().RecordCount(), 500);
+    QVERIFY(counted.wait(10000));
+    QCOMPARE(counted.takeFirst().at(0).toLongLong(), qint64(833));
+
+    // Every status again: the count is read at once.
+    state.statusTree = {StatusTreeAll};
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(!main.FRecCountPending);
+    QCOMPARE(main.FRecCount, qint64(2500));
 }
 
 QTEST_GUILESS_MAIN(TestCollectionMainDataSet)
