@@ -169,7 +169,8 @@ void TestRibbonBar::groupsGiveWayFromTheRight()
     setTabWidth(FTab->sizeHint().width());
     QCOMPARE(sizes(), (QList<Size>{Size::Large, Size::Large, Size::Large}));
     checkNothingCut();
-    QCOMPARE(FTab->height(), height);
+    // The tab's height follows its groups' swapped contents on a posted layout request.
+    QTRY_COMPARE(FTab->height(), height);
 }
 
 // A text that grows (a language switch) makes the tab fit itself again.
