@@ -35,13 +35,31 @@ QString MemoryKey(const QObject *holder, const char *kind)
     return QString::number(reinterpret_cast<quintptr>(holder)) + QLatin1Char('/') + QLatin1String(kind);
 }
 
+// Of a text given by several translate() calls, those of the control's own
+// form: its class names the context its texts are translated under.
+QList<TextOrigin> OfOwnForm(const QList<TextOrigin> &origins, const QObject *holder)
+{
+    if (origins.size() < 2)
+        return origins;
+    for (const QObject *owner = holder; owner; owner = owner->parent()) {
+        const QByteArray context(owner->metaObject()->className());
+        QList<TextOrigin> own;
+        for (const TextOrigin &origin : origins)
+            if (origin.Context == context)
+                own << origin;
+        if (!own.isEmpty())
+            return own;
+    }
+    return origins;
+}
+
 // The text in the active language when it came from a translation; itself otherwise.
-QString Retexted(const QString &shown, const QString &key)
+QString Retexted(const QString &shown, const QObject *holder, const QString &key)
 {
     const auto known = Memory().constFind(key);
     QList<TextOrigin> origins = known != Memory().constEnd() && known->Shown == shown
                                     ? QList<TextOrigin>{known->Origin}
-                                    : TextOriginsOf(shown);
+                                    : OfOwnForm(TextOriginsOf(shown), holder);
     if (origins.isEmpty())
         return shown;
     // Of several origins the one the active language has a row for.
@@ -61,7 +79,7 @@ template <typename Get, typename Set> void Retext(const QObject *holder, const c
     const QString shown = get();
     if (shown.isEmpty())
         return;
-    const QString text = Retexted(shown, MemoryKey(holder, kind));
+    const QString text = Retexted(shown, holder, MemoryKey(holder, kind));
     if (text != shown)
         set(text);
 }
