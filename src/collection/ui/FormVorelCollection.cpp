@@ -621,8 +621,10 @@ void TfrmVorelCollection::statusTickTimer()
         return;
     try {
         CollectionLongStep step(this);
-        SetDataSetFilteredBy(true);
+        // The page first: the "View by" values are read on a connection of
+        // their own, and the engine serving them would keep the page waiting.
         SetDataSetMain(true, -1);
+        SetDataSetFilteredBy(true);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }
