@@ -1,6 +1,7 @@
 #include "ApplicationLiveTexts.h"
 
 #include "framework/TextOrigins.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -111,6 +113,14 @@ void RetextWidget(QWidget *widget)
         for (int tab = 0; tab < bar->count(); ++tab)
             Retext(bar, QByteArray::number(tab).constData(), [bar, tab] { return bar->tabText(tab); },
                    [bar, tab](const QString &text) { bar->setTabText(tab, text); });
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        // A combo's own line edit is a child of its own and comes here too.
+        Retext(edit, "placeholder", [edit] { return edit->placeholderText(); },
+               [edit](const QString &text) { edit->setPlaceholderText(text); });
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && ListsProgramTexts(combo)) {
+        for (int item = 0; item < combo->count(); ++item)
+            Retext(combo, QByteArray::number(item).constData(), [combo, item] { return combo->itemText(item); },
+                   [combo, item](const QString &text) { combo->setItemText(item, text); });
     }
     RetextActions(widget);
     RetextHeaders(widget);
