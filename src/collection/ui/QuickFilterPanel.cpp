@@ -298,6 +298,8 @@ void QuickFilterPanel::Retranslate()
     btnFilterLoad->setToolTip(tr("Load"));
     btnFilterLoad->setText(tr("Load"));
     findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(tr("Status"));
+    if (!FShownWatermark.isEmpty() && dbeFilterString->text() == FShownWatermark)
+        showSearchText(SearchPlaceholder(), dbeFilterString->palette().color(QPalette::Text));
     SetFilterComboHints();
 }
 
@@ -495,6 +497,7 @@ void QuickFilterPanel::ShowSavedFilter(const SavedFilter &filter)
 
 void QuickFilterPanel::showSearchText(const QString &text, const QColor &colour)
 {
+    FShownWatermark = text == SearchPlaceholder() ? text : QString();
     dbeFilterString->setText(text);
     QPalette palette = dbeFilterString->palette();
     palette.setColor(QPalette::Text, colour);
