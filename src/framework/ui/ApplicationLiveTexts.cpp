@@ -46,6 +46,14 @@ QString Retexted(const QString &shown, const QString &key)
                                     : TextOriginsOf(shown);
     if (origins.isEmpty())
         return shown;
+    // An English text that another English translates to ("Filter:" is the
+    // German of "Filters:") came from its own English.
+    QList<TextOrigin> english;
+    for (const TextOrigin &origin : std::as_const(origins))
+        if (QString::fromUtf8(origin.Source) == shown)
+            english << origin;
+    if (!english.isEmpty())
+        origins = english;
     // Of several origins the one the active language has a row for.
     const TextOrigin *chosen = &origins.first();
     for (const TextOrigin &origin : origins)
