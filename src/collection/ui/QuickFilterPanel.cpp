@@ -174,6 +174,8 @@ void QuickFilterPanel::createControls()
     btnFilterStringClear->setObjectName(QStringLiteral("btnFilterStringClear"));
     btnFilterStringClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     dbeFilterFields = Combo(this, "dbeFilterFields");
+    // Its field names are longer in some languages than in the one it was first shown in.
+    dbeFilterFields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     rbSearchLike1 = new QRadioButton(QStringLiteral("A%"), this);
     rbSearchLike1->setObjectName(QStringLiteral("rbSearchLike1"));
     rbSearchLike2 = new QRadioButton(QStringLiteral("%A%"), this);
