@@ -4,6 +4,7 @@
 #include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlError>
@@ -41,14 +42,20 @@ qint64 NewestRecordId(TFDConnection &connection)
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
-QString LoadStatisticsSummary(TFDConnection &connection)
+std::optional<THomeStatistics> LoadStatistics(TFDConnection &connection)
 {
     QSqlQuery query = run(connection, QStringLiteral("SELECT REC_COUNT, COUNTRY_COUNT FROM VRL_STATISTICS"));
     if (!query.next())
-        return {};
-    return QStringList{query.value(0).toString(), ResString(rsRecords3), ResString(rsFrom), query.value(1).toString(),
-                       ResString(rsCountries)}
-        .join(QLatin1Char(' '));
+        return std::nullopt;
+    return THomeStatistics{query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
+QString StatisticsSummary(const THomeStatistics &statistics)
+{
+    // One text, so a language can put the counts where its grammar wants them.
+    return QCoreApplication::translate("TfrmVorelHome", "%1 Records from %2 Countries")
+        .arg(statistics.Records)
+        .arg(statistics.Countries);
 }
 
 QString LastBackupText(const QVariant &lastBackup)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class TFDConnection;
 
 // What the Home page reads of the open database.
@@ -25,8 +27,17 @@ QList<THomeLatestRecord> LoadLatestAdded(TFDConnection &connection);
 // added since.
 qint64 NewestRecordId(TFDConnection &connection);
 
-// "1250 Records from 37 Countries" from the statistics row; empty without it.
-QString LoadStatisticsSummary(TFDConnection &connection);
+// The record and country counts the statistics row keeps.
+struct THomeStatistics {
+    qint64 Records = 0;
+    qint64 Countries = 0;
+};
+
+// Empty without the statistics row.
+std::optional<THomeStatistics> LoadStatistics(TFDConnection &connection);
+
+// "1250 Records from 37 Countries" in the active language.
+QString StatisticsSummary(const THomeStatistics &statistics);
 
 // The last backup's day in the short date format, or "Never".
 QString LastBackupText(const QVariant &lastBackup);

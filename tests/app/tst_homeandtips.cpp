@@ -2,6 +2,7 @@
 #include "app/ui/FormVorelDlgFirstStart.h"
 #include "app/ui/FormVorelHome.h"
 #include "database/FDConnection.h"
+#include "framework/SilTranslator.h"
 #include "framework/TarnSettings.h"
 #include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
@@ -92,8 +93,20 @@ private slots:
         QCOMPARE(list->item(1)->text(), QStringLiteral("Stamp 30  (2020)"));
         QCOMPARE(list->item(2)->text(), QStringLiteral("Stamp 28  (2018)")); // 29 has no picture
         QCOMPARE(home.findChild<QLabel *>(QStringLiteral("labLastBackup"))->text(), QStringLiteral("Never"));
-        QCOMPARE(home.findChild<QLabel *>(QStringLiteral("labStatiscticsRecordCount"))->text(),
-                 QStringLiteral("1250 Records from 37 Countries"));
+        auto *count = home.findChild<QLabel *>(QStringLiteral("labStatiscticsRecordCount"));
+        QCOMPARE(count->text(), QStringLiteral("1250 Records from 37 Countries"));
+        // One text holds both counts, so a language puts them where its grammar wants.
+        SilTranslator german;
+        QString error;
+        QVERIFY2(german.loadData("[10 German]\nTfrmVorelHome|%1 Records from %2 Countries=%1 Datensätze aus %2 Ländern\n",
+                                 &error),
+                 qPrintable(error));
+        german.setActiveLanguage(10);
+        QCoreApplication::processEvents();
+        QCOMPARE(count->text(), QStringLiteral("1250 Datensätze aus 37 Ländern"));
+        german.setActiveLanguage(SilTranslator::EnglishLanguage);
+        QCoreApplication::processEvents();
+        QCOMPARE(count->text(), QStringLiteral("1250 Records from 37 Countries"));
         QCOMPARE(home.findChild<QLabel *>(QStringLiteral("labDatabaseName"))->text(), QStringLiteral("home.fdb"));
 
         home.FormActivate(false);

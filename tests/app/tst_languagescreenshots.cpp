@@ -5,6 +5,7 @@
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
+#include "framework/ui/ApplicationLiveTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@ private slots:
             QSKIP("VORELIA_SCREENSHOT_DIR is not set");
         QStringList prompts;
         QVERIFY2(!FRun.Open(prompts).isEmpty(), qPrintable(prompts.join(u'\n')));
+        InstallLiveTexts(); // as the program does at start
         Settings.ShowStartingTips = false;
     }
 

@@ -403,15 +403,39 @@ private slots:
             QVERIFY2(url.endsWith(QStringLiteral("+123a")), qPrintable(url));
     }
 
+    // A narrow pane puts the quick search buttons one under the other rather
+    // than cut their names; a wide one keeps two side by side.
+    void quickSearchButtonsShowTheirNamesWhole()
+    {
+        auto form = loadedForm();
+        auto *quick = child<CollectionQuickSearchPanel>(*form, "panQuickOnlineSearch");
+        const QList<QToolButton *> buttons{quick->btnQuickOnlineSearchColnect, quick->btnQuickOnlineSearchbidStart,
+                                           quick->btnQuickOnlineSearchDelcampe, quick->btnQuickOnlineSearcheBay};
+        for (const auto &[width, columns] : {std::pair{120, 1}, std::pair{400, 2}}) {
+            quick->resize(width, quick->height());
+            quick->layout()->activate();
+            buttons.first()->parentWidget()->layout()->activate();
+            QCOMPARE(buttons.at(1)->y() == buttons.at(0)->y() ? 2 : 1, columns);
+            QCOMPARE(quick->height(), columns == 2 ? CollectionQuickSearchPanel::OpenHeight
+                                                   : CollectionQuickSearchPanel::OpenHeight
+                                                         + CollectionQuickSearchPanel::OneColumnExtraHeight);
+            for (QToolButton *button : buttons)
+                QVERIFY2(button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1 at %2 px").arg(button->objectName()).arg(width)));
+        }
+    }
+
     void foldButtonsCloseAndOpenTheirPanels()
     {
         auto form = loadedForm();
         auto *quick = child<CollectionQuickSearchPanel>(*form, "panQuickOnlineSearch");
+        const int open = quick->height();
+        QVERIFY(open > CollectionQuickSearchPanel::ClosedHeight);
         QTest::mouseClick(quick->imgbtnQuickOnlineSearch, Qt::LeftButton);
         QCOMPARE(quick->height(), 20);
         QCOMPARE(quick->Tag(), 1);
         QTest::mouseClick(quick->imgbtnQuickOnlineSearch, Qt::LeftButton);
-        QCOMPARE(quick->height(), 89);
+        QCOMPARE(quick->height(), open);
         QCOMPARE(quick->Tag(), 0);
 
         auto *navigation = navigationPanel(*form);

@@ -5,8 +5,10 @@
 // where the active language has a row, and keeps its accelerator letter to
 // itself; back in English, whether each is English again.
 #include "framework/TarnResourceString.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,7 +34,8 @@ namespace LanguageWalk {
 // Room a style may take from a control's width without cutting its text.
 constexpr int Tolerance = 2;
 
-// One shown text of a window: the control, its tab or header section, the text.
+// One shown text of a window: the control, its tab, header section or combo
+// item, the text.
 struct ShownText {
     QPointer<QWidget> Control;
     int Index;
@@ -77,8 +81,9 @@ inline QString headerText(QHeaderView *header, int section)
     return header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
 }
 
-// Every text the window shows in its labels, buttons, group titles, tabs and
-// column headers.
+// Every text the window shows in its labels, buttons, group titles, tabs,
+// column headers, line-edit placeholders and the items of combos that list
+// program texts.
 inline QList<ShownText> shownTexts(QWidget *window)
 {
     QList<ShownText> texts;
@@ -102,6 +107,14 @@ inline QList<ShownText> shownTexts(QWidget *window)
             for (int section = 0; section < header->count(); ++section)
                 if (!header->isSectionHidden(section) && !headerText(header, section).isEmpty())
                     texts << ShownText{header, section, headerText(header, section)};
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        if (shown(edit, window) && !edit->placeholderText().isEmpty())
+            texts << ShownText{edit, -1, edit->placeholderText()};
+    for (QComboBox *combo : window->findChildren<QComboBox *>())
+        if (shown(combo, window) && ListsProgramTexts(combo))
+            for (int item = 0; item < combo->count(); ++item)
+                if (!combo->itemText(item).isEmpty())
+                    texts << ShownText{combo, item, combo->itemText(item)};
     return texts;
 }
 
@@ -118,8 +131,20 @@ inline QString currentText(const ShownText &shown)
         return group->title();
     if (auto *bar = qobject_cast<QTabBar *>(control))
         return bar->tabText(shown.Index);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->placeholderText();
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return shown.Index < combo->count() ? combo->itemText(shown.Index) : QString();
     auto *header = static_cast<QHeaderView *>(control);
     return shown.Index < header->count() ? headerText(header, shown.Index) : QString();
+}
+
+// A placeholder and a combo's items have no shortcut letter and are checked
+// for their language only.
+inline bool isWording(const ShownText &shown)
+{
+    QWidget *control = shown.Control;
+    return qobject_cast<QLineEdit *>(control) || qobject_cast<QComboBox *>(control);
 }
 
 inline QString nameOf(QWidget *control)
@@ -132,7 +157,7 @@ inline QString nameOf(QWidget *control)
 inline QString cutText(const ShownText &shown)
 {
     QWidget *control = shown.Control;
-    if (!control || !control->isVisible())
+    if (!control || !control->isVisible() || isWording(shown))
         return {};
     const QString text = withoutAccelerator(currentText(shown));
     int needed = 0;
@@ -216,7 +241,7 @@ inline QStringList switchedFaults(QWidget *window, const QList<ShownText> &engli
                     break;
                 }
         const QChar letter = acceleratorOf(now);
-        if (!letter.isNull() && text.Control->isVisible())
+        if (!letter.isNull() && text.Control->isVisible() && !isWording(text))
             byAccelerator[letter] << text;
     }
     for (auto it = byAccelerator.cbegin(); it != byAccelerator.cend(); ++it)

@@ -4,6 +4,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/ui/ShowPainted.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -59,8 +60,9 @@ QPixmap drawSplash()
     line.setBold(false);
     painter.setFont(line);
     painter.drawText(QRectF(262, 196, 310, 30), Qt::AlignLeft | Qt::AlignVCenter, Settings.AppVersionShow);
-    painter.drawText(QRectF(262, 290, 310, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Stamp collection manager"));
+    // Centred where one line was, so a longer translation takes a second line.
+    painter.drawText(QRectF(262, 275, 310, 60), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                     QCoreApplication::translate("TfrmVorelDlgStartApplication", "Stamp collection manager"));
     return picture;
 }
 

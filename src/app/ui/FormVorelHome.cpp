@@ -183,7 +183,7 @@ QWidget *TfrmVorelHome::CreateLinks()
     link("labDatabaseBackup", QT_TR_NOOP("Create Backup ..."), mainAction("acnDatabaseBackup"));
     link("labDatabaseRestore", QT_TR_NOOP("Restore Backup ..."), mainAction("acnDatabaseRestore"));
     heading(QT_TR_NOOP("Statistics"));
-    labStatiscticsRecordCount = new QLabel(QStringLiteral("0 Records from 0 Countries"), panel);
+    labStatiscticsRecordCount = new QLabel(panel);
     labStatiscticsRecordCount->setObjectName(QStringLiteral("labStatiscticsRecordCount"));
     grid->addWidget(labStatiscticsRecordCount, row++, 0, 1, 2);
     link("labStatisticsBrowse", QT_TR_NOOP("More Statistics"), group(2));
@@ -224,6 +224,7 @@ void TfrmVorelHome::Retranslate()
     for (const auto &[label, english] : FTexts)
         label->setText(tr(english));
     chkShowHomeModule->setText(tr("Always show this page when Vorelia is started"));
+    labStatiscticsRecordCount->setText(StatisticsSummary(FStatistics));
 }
 
 void TfrmVorelHome::changeEvent(QEvent *event)
@@ -340,9 +341,10 @@ void TfrmVorelHome::ShowStatisticsSummary()
 {
     if (!FConnection.Connected())
         return;
-    const QString line = LoadStatisticsSummary(FConnection);
-    if (!line.isEmpty())
-        labStatiscticsRecordCount->setText(line);
+    if (const std::optional<THomeStatistics> statistics = LoadStatistics(FConnection)) {
+        FStatistics = *statistics;
+        labStatiscticsRecordCount->setText(StatisticsSummary(FStatistics));
+    }
 }
 
 void TfrmVorelHome::ShowCardPicture(int row)

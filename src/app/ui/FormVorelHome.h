@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HomePageData.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +66,7 @@ private:
     TFDConnection &FConnection;
     THomeHost FHost;
     QString FDatabaseName;
+    THomeStatistics FStatistics;
     qint64 FNewestId = -1;
     bool FFormShow = false;
     bool FForceRefresh = false;

@@ -26,6 +26,7 @@
 #include "framework/UserPrompt.h"
 #include "framework/VapiCatalogCodes.h"
 #include "framework/ui/TarnTDI.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -71,6 +72,7 @@ bool synchroNotificationsOn()
 void fillDatabaseList(QComboBox *list, const QList<TKnownDatabase> &items)
 {
     const QSignalBlocker blocker(list);
+    MarkUserValues(list);
     list->clear();
     for (const TKnownDatabase &item : items)
         list->addItem(item.Entry, item.Path);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -149,23 +150,35 @@ QWidget *CollectionBottomPane::seriesPage()
     auto *layout = new QHBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     dbgSeries = NewGrid("dbgSeries", FSeriesModel, page);
-    auto *labels = new QVBoxLayout;
+    // The labels scroll in a low pane, so the button under them keeps its height.
+    auto *details = new QScrollArea(page);
+    details->setFrameShape(QFrame::NoFrame);
+    details->setWidgetResizable(true);
+    details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details->viewport()->setAutoFillBackground(false);
+    auto *texts = new QWidget(details);
+    auto *labels = new QVBoxLayout(texts);
+    labels->setContentsMargins(0, 0, 0, 0);
     const char *const names[] = {"labName", "labDenomination", "labMichelNo", "labStanleyNo",
                                  "labScottNo", "labYvertTellier", "labCatalogNo"};
     for (const char *name : names) {
-        auto *label = new QLabel(page);
+        auto *label = new QLabel(texts);
         label->setObjectName(QLatin1String(name));
         label->setTextFormat(Qt::PlainText);
         labels->addWidget(label);
         FSeriesLabels << label;
     }
     labels->addStretch();
+    details->setWidget(texts);
+    texts->setAutoFillBackground(false);
     btnGotoLinkedStamp = new QToolButton(page);
     btnGotoLinkedStamp->setObjectName(QStringLiteral("btnGotoLinkedStamp"));
     btnGotoLinkedStamp->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    labels->addWidget(btnGotoLinkedStamp);
+    auto *column = new QVBoxLayout;
+    column->addWidget(details, 1);
+    column->addWidget(btnGotoLinkedStamp);
     layout->addWidget(dbgSeries, 3);
-    layout->addLayout(labels, 1);
+    layout->addLayout(column, 1);
     connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] {
         for (int column = 0; column < FSeriesModel->columnCount(); ++column) {
             const QString name = FSeriesModel->DataSet()->FieldDef(column).Name;

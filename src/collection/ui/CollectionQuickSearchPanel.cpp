@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CollectionQuickSearchPanel::CollectionQuickSearchPanel(CollectionLinkActions &links, QWidget *parent)
     : QWidget(parent), FLinks(links)
 {
@@ -40,9 +42,9 @@ CollectionQuickSearchPanel::CollectionQuickSearchPanel(CollectionLinkActions &li
     }
 
     FButtons = new QWidget(this);
-    auto *grid = new QGridLayout(FButtons);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(2);
+    FGrid = new QGridLayout(FButtons);
+    FGrid->setContentsMargins(0, 0, 0, 0);
+    FGrid->setSpacing(2);
     btnQuickOnlineSearchColnect = new QToolButton(FButtons);
     btnQuickOnlineSearchColnect->setObjectName(QStringLiteral("btnQuickOnlineSearchColnect"));
     btnQuickOnlineSearchColnect->setDefaultAction(links.acnGoToColnect);
@@ -51,12 +53,9 @@ CollectionQuickSearchPanel::CollectionQuickSearchPanel(CollectionLinkActions &li
     btnQuickOnlineSearchDelcampe =
         siteButton("btnQuickOnlineSearchDelcampe", links.acnQuickOnlineSearchDelcampe, TMarketplace::Delcampe);
     btnQuickOnlineSearcheBay = siteButton("btnQuickOnlineSearcheBay", links.acnQuickOnlineSearchEBay, TMarketplace::EBay);
-    const QList<QToolButton *> buttons{btnQuickOnlineSearchColnect, btnQuickOnlineSearchbidStart,
-                                       btnQuickOnlineSearchDelcampe, btnQuickOnlineSearcheBay};
-    for (int i = 0; i < buttons.size(); ++i) {
-        buttons.at(i)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        grid->addWidget(buttons.at(i), i / 2, i % 2);
-    }
+    for (QToolButton *button : buttons())
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    arrangeButtons();
     layout->addWidget(FButtons);
     connect(imgbtnQuickOnlineSearch, &QToolButton::pressed, this, [this] { SetTag(FTag == 0 ? 1 : 0); });
     SetTag(0);
@@ -86,11 +85,43 @@ bool CollectionQuickSearchPanel::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QList<QToolButton *> CollectionQuickSearchPanel::buttons() const
+{
+    return {btnQuickOnlineSearchColnect, btnQuickOnlineSearchbidStart, btnQuickOnlineSearchDelcampe,
+            btnQuickOnlineSearcheBay};
+}
+
+// Two side by side where both names fit, else one under the other, so no
+// name is cut in a narrow pane or a language with longer names.
+void CollectionQuickSearchPanel::arrangeButtons()
+{
+    int widest = 0;
+    for (const QToolButton *button : buttons())
+        widest = std::max(widest, button->sizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    const int columns = width() - margins.left() - margins.right() >= 2 * widest + FGrid->spacing() ? 2 : 1;
+    if (columns != FColumns) {
+        FColumns = columns;
+        const QList<QToolButton *> all = buttons();
+        for (QToolButton *button : all)
+            FGrid->removeWidget(button);
+        for (int i = 0; i < all.size(); ++i)
+            FGrid->addWidget(all.at(i), i / columns, i % columns);
+    }
+    SetTag(FTag);
+}
+
+void CollectionQuickSearchPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeButtons();
+}
+
 void CollectionQuickSearchPanel::SetTag(int tag)
 {
     FTag = tag;
     FButtons->setVisible(tag == 0);
-    setFixedHeight(tag == 0 ? OpenHeight : ClosedHeight);
+    setFixedHeight(tag != 0 ? ClosedHeight : FColumns == 2 ? OpenHeight : OpenHeight + OneColumnExtraHeight);
     imgbtnQuickOnlineSearch->setIcon(style()->standardIcon(tag == 0 ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
 }
 
@@ -105,7 +136,9 @@ void CollectionQuickSearchPanel::Retranslate()
 
 void CollectionQuickSearchPanel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         Retranslate();
+        arrangeButtons();
+    }
     QWidget::changeEvent(event);
 }

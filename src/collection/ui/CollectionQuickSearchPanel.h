@@ -19,6 +19,8 @@ public:
     CollectionQuickSearchPanel(CollectionLinkActions &links, QWidget *parent);
 
     static constexpr int OpenHeight = 89;
+    // The two rows more of buttons one under the other.
+    static constexpr int OneColumnExtraHeight = 56;
     static constexpr int ClosedHeight = 20;
     // Tag 0 open, 1 closed.
     int Tag() const { return FTag; }
@@ -33,16 +35,21 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Retranslate();
     void SetTag(int tag);
+    QList<QToolButton *> buttons() const;
+    void arrangeButtons();
     QToolButton *siteButton(const char *name, QAction *search, TMarketplace site);
 
     CollectionLinkActions &FLinks;
     class QLabel *FCaption;
     QWidget *FButtons;
+    class QGridLayout *FGrid;
+    int FColumns = 0;
     TMarketplace FMenuSite = TMarketplace::None;
     int FTag = 0;
 };

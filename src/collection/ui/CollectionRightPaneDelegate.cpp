@@ -3,6 +3,7 @@
 #include "collection/CollectionDetailRows.h"
 #include "database/CachedDataSet.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,7 @@ QWidget *CollectionRightPaneDelegate::createEditor(QWidget *parent, const QStyle
         case CollectionDetailRow::Country: {
             auto *editor = new QComboBox(parent);
             editor->setObjectName(QStringLiteral("cbDetailsCountry"));
+            MarkUserValues(editor);
             editor->addItem(QString(), QVariant());
             if (const CachedDataSet *countries = FLists ? CollectionDetailPickList(*FLists, field) : nullptr) {
                 const int key = countries->FieldIndex(QStringLiteral("ID"));

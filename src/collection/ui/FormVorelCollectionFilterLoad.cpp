@@ -4,6 +4,7 @@
 #include "framework/TarnResourceString.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ TfrmVorelCollectionFilterLoad::TfrmVorelCollectionFilterLoad(const QString &file
     layout->addWidget(new QLabel(tr("Load filter:"), this));
     cbFilters = new QComboBox(this);
     cbFilters->setObjectName(QStringLiteral("cbFilters"));
+    MarkUserValues(cbFilters);
     cbFilters->addItems(SavedFilterNames(fileName));
     layout->addWidget(cbFilters);
     auto *buttons = new QHBoxLayout;

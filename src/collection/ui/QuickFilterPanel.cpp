@@ -174,6 +174,8 @@ void QuickFilterPanel::createControls()
     btnFilterStringClear->setObjectName(QStringLiteral("btnFilterStringClear"));
     btnFilterStringClear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     dbeFilterFields = Combo(this, "dbeFilterFields");
+    // Its field names are longer in some languages than in the one it was first shown in.
+    dbeFilterFields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     rbSearchLike1 = new QRadioButton(QStringLiteral("A%"), this);
     rbSearchLike1->setObjectName(QStringLiteral("rbSearchLike1"));
     rbSearchLike2 = new QRadioButton(QStringLiteral("%A%"), this);
@@ -298,6 +300,8 @@ void QuickFilterPanel::Retranslate()
     btnFilterLoad->setToolTip(tr("Load"));
     btnFilterLoad->setText(tr("Load"));
     findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(tr("Status"));
+    if (!FShownWatermark.isEmpty() && dbeFilterString->text() == FShownWatermark)
+        showSearchText(SearchPlaceholder(), dbeFilterString->palette().color(QPalette::Text));
     SetFilterComboHints();
 }
 
@@ -495,6 +499,7 @@ void QuickFilterPanel::ShowSavedFilter(const SavedFilter &filter)
 
 void QuickFilterPanel::showSearchText(const QString &text, const QColor &colour)
 {
+    FShownWatermark = text == SearchPlaceholder() ? text : QString();
     dbeFilterString->setText(text);
     QPalette palette = dbeFilterString->palette();
     palette.setColor(QPalette::Text, colour);

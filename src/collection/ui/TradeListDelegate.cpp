@@ -1,6 +1,7 @@
 #include "collection/ui/TradeListDelegate.h"
 
 #include "database/CachedDataSet.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ QWidget *TradeListDelegate::createEditor(QWidget *parent, const QStyleOptionView
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *box = new QComboBox(editor);
+    MarkUserValues(box);
     box->setObjectName(QStringLiteral("cbTradeList"));
     auto *button = new QToolButton(editor);
     button->setObjectName(QStringLiteral("btnTradeList"));

@@ -10,6 +10,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +128,7 @@ QWidget *TfrmVorelDatabaseManage::createMainPanel()
     QGroupBox *change = group(1);
     auto *changeLayout = new QHBoxLayout(change);
     cbDatabaseList = new QComboBox(change);
+    MarkUserValues(cbDatabaseList);
     cbDatabaseList->setObjectName(QStringLiteral("cbDatabaseList"));
     cbDatabaseList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     btnRemove = button("btnRemove", change);

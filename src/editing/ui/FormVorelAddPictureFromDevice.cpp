@@ -7,6 +7,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/DialogRibbon.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +71,7 @@ void TfrmVorelAddPictureFromDevice::createControls()
     device->setObjectName(QStringLiteral("grpDeviceSettings"));
     auto *deviceLayout = new QHBoxLayout(device);
     dbeDevices = new QComboBox(device);
+    MarkUserValues(dbeDevices);
     dbeDevices->setObjectName(QStringLiteral("dbeDevices"));
     dbeDevices->setMinimumContentsLength(20);
     chkShowDeviceSettings = new QCheckBox(tr("Show Device Settings"), device);

@@ -6,6 +6,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -186,6 +187,7 @@ void TfrmVorelDefaultValues::build(TDMVorelList &lists)
     newPage(tr("General"));
     text("NAME", tr("Name:"), 200);
     auto *country = new QComboBox;
+    MarkUserValues(country);
     country->addItem(QString(), QVariant());
     if (!lists.tabCountry.Active())
         lists.SetDataSetCountry(true);

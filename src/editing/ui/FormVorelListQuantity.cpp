@@ -2,6 +2,7 @@
 
 #include "database/DataModuleVorelList.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@ namespace {
 // The list's names with their IDs; the first entry is none.
 void fillChoices(QComboBox *box, CachedDataSet &list)
 {
+    MarkUserValues(box);
     box->addItem(QString(), QVariant());
     if (!list.Active())
         return;

@@ -6,6 +6,7 @@
 #include "framework/TarnResourceString.h"
 #include "framework/SkinHelpers.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -31,6 +32,7 @@ TfrmVorelListStatusAddStatus::TfrmVorelListStatusAddStatus(QWidget *parent) : QD
     labGroup = new QLabel(tr("Add to Group:"), this);
     labGroup->setObjectName(QStringLiteral("labGroup"));
     lcbGroup = new QComboBox(this);
+    MarkUserValues(lcbGroup);
     lcbGroup->setObjectName(QStringLiteral("lcbGroup"));
     auto *labName = new QLabel(tr("Status Name:"), this);
     dbeName = new QLineEdit(this);

@@ -1,6 +1,7 @@
 #include "editing/ui/MultiEditTableDelegate.h"
 
 #include "database/DataSetTableModel.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@ public:
         layout->setSpacing(0);
         list = new QComboBox(this);
         list->setObjectName(QStringLiteral("cbCountry"));
+        MarkUserValues(list);
         list->addItem(QString(), QVariant());
         const int key = countries.FieldIndex(QStringLiteral("ID"));
         const int name = countries.FieldIndex(QStringLiteral("NAME"));

@@ -1,5 +1,7 @@
 #include "editing/ui/ScannerSettingsDialog.h"
 
+#include "framework/ui/UserValueCombos.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,6 +13,7 @@ ScannerSettingsDialog::ScannerSettingsDialog(const QList<ScannerSetting> &settin
     auto *form = new QFormLayout(this);
     for (const ScannerSetting &setting : settings) {
         auto *combo = new QComboBox(this);
+        MarkUserValues(combo);
         combo->setObjectName(QStringLiteral("cbSetting_") + setting.name);
         combo->addItems(setting.choices);
         combo->setCurrentIndex(qMax(0, setting.choices.indexOf(setting.current)));

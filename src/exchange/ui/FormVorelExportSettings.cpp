@@ -1,6 +1,7 @@
 #include "exchange/ui/FormVorelExportSettings.h"
 
 #include "framework/ui/TarnMessageBox.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@ QComboBox *ProfileBox(QDialog *dialog, const QString &label, const QStringList &
     auto *box = new QComboBox(dialog);
     box->setObjectName(QStringLiteral("dbeName"));
     box->setEditable(editable);
+    MarkUserValues(box);
     box->addItems(profiles);
     layout->addWidget(box);
     auto *buttons = new QDialogButtonBox(dialog);

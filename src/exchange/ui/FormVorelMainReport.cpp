@@ -10,6 +10,7 @@
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
 #include "framework/ui/LiveTexts.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,6 +163,7 @@ void TfrmVorelMainReport::BuildLayout()
     ribbon->addStretch(1);
 
     lcbReportList = new QComboBox;
+    MarkUserValues(lcbReportList);
     lcbReportList->setObjectName(QStringLiteral("lcbReportList"));
     lcbReportList->setMaxVisibleItems(25);
     lcbReportList->setMinimumWidth(300);

@@ -1,5 +1,7 @@
 #include "exchange/ui/ImportTextMappingPage.h"
 
+#include "framework/ui/UserValueCombos.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +37,7 @@ void ImportTextMappingPage::SetMapping(const QVector<TImportTarget> &targets, co
         caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         dbgList->setItem(row, 0, caption);
         auto *source = new QComboBox(dbgList);
+        MarkUserValues(source);
         source->setObjectName(QStringLiteral("cbSource_") + targets.at(row).FieldName);
         source->addItem(QString(), -1);
         for (const TImportSourceColumn &column : columns)

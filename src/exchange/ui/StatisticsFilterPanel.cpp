@@ -251,6 +251,8 @@ void StatisticsFilterPanel::Retranslate()
     btnSearch->setText(QCoreApplication::translate("QuickFilterPanel", "Search"));
     btnSearchClear->setText(QCoreApplication::translate("QuickFilterPanel", "Clear"));
     findChild<QLabel *>(QStringLiteral("labFilterParStatus"))->setText(QCoreApplication::translate("QuickFilterPanel", "Status"));
+    if (!FShownWatermark.isEmpty() && dbeFilterString->text() == FShownWatermark)
+        showSearchText(StatisticsSearchPlaceholder(), StatisticsPlaceholderColour());
     setFilterComboHints();
 }
 
@@ -437,6 +439,7 @@ void StatisticsFilterPanel::ShowPanel(const CollectionFilterPanel &panel)
 
 void StatisticsFilterPanel::showSearchText(const QString &text, const QColor &colour)
 {
+    FShownWatermark = text == StatisticsSearchPlaceholder() ? text : QString();
     dbeFilterString->setText(text);
     QPalette palette = dbeFilterString->palette();
     palette.setColor(QPalette::Text, colour);

@@ -85,6 +85,8 @@ private:
     // from an older state of its list is filled anew.
     QHash<const CachedDataSet *, int> FListGenerations;
     std::array<int, 3> FFilledFrom{-1, -1, -1};
+    // The watermark the search box shows, so a language switch can show it anew.
+    QString FShownWatermark;
 
     QToolButton *imgbtnFilter;
     QLineEdit *dbeFilterString;

@@ -1,6 +1,7 @@
 #include "ApplicationLiveTexts.h"
 
 #include "framework/TextOrigins.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -62,6 +64,14 @@ QString Retexted(const QString &shown, const QObject *holder, const QString &key
                                     : OfOwnForm(TextOriginsOf(shown), holder);
     if (origins.isEmpty())
         return shown;
+    // An English text that another English translates to ("Filter:" is the
+    // German of "Filters:") came from its own English.
+    QList<TextOrigin> english;
+    for (const TextOrigin &origin : std::as_const(origins))
+        if (QString::fromUtf8(origin.Source) == shown)
+            english << origin;
+    if (!english.isEmpty())
+        origins = english;
     // Of several origins the one the active language has a row for.
     const TextOrigin *chosen = &origins.first();
     for (const TextOrigin &origin : origins)
@@ -129,6 +139,14 @@ void RetextWidget(QWidget *widget)
         for (int tab = 0; tab < bar->count(); ++tab)
             Retext(bar, QByteArray::number(tab).constData(), [bar, tab] { return bar->tabText(tab); },
                    [bar, tab](const QString &text) { bar->setTabText(tab, text); });
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        // A combo's own line edit is a child of its own and comes here too.
+        Retext(edit, "placeholder", [edit] { return edit->placeholderText(); },
+               [edit](const QString &text) { edit->setPlaceholderText(text); });
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget); combo && ListsProgramTexts(combo)) {
+        for (int item = 0; item < combo->count(); ++item)
+            Retext(combo, QByteArray::number(item).constData(), [combo, item] { return combo->itemText(item); },
+                   [combo, item](const QString &text) { combo->setItemText(item, text); });
     }
     RetextActions(widget);
     RetextHeaders(widget);

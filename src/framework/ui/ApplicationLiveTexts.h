@@ -1,8 +1,9 @@
 #pragma once
 
-// Gives every label, button, group title, tab, column header, action and
-// window title that still shows a translated text the same text in the
-// newly active language, so that a form without its own re-texting follows
-// a language switch too. Installed once on the application; a form's own
-// re-texting runs after it and wins.
+// Gives every label, button, group title, tab, column header, action, window
+// title, line-edit placeholder and combo item that still shows a translated
+// text the same text in the newly active language, so that a form without
+// its own re-texting follows a language switch too. Installed once on the
+// application; a form's own re-texting runs after it and wins. Combos that
+// list the user's own values keep them (UserValueCombos.h).
 void InstallLiveTexts();

@@ -1,5 +1,7 @@
 #include "framework/ui/CheckComboBox.h"
 
+#include "framework/ui/UserValueCombos.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@ constexpr int TagRole = Qt::UserRole + 2;
 CheckComboBox::CheckComboBox(QWidget *parent) : QComboBox(parent), FModel(new QStandardItemModel(this))
 {
     setModel(FModel);
+    MarkUserValues(this);
     view()->viewport()->installEventFilter(this);
     connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
         if (!FFilling)

@@ -4,6 +4,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "framework/ui/UserValueCombos.h"
 #include "online/CatalogueHomePage.h"
 #include "online/ui/FormVorelImportDataFromWebDownloadOptions.h"
 #include "online/ui/FormVorelImportDataFromWebSelectCountry.h"
@@ -147,6 +148,7 @@ void TfrmVorelImportDataFromWebParams::refill(QComboBox *combo, TMemTable &table
     // The choice is kept by its ID: the shown text carries a count that
     // changes with the other choices ("Birds (800)" becomes "Birds (120)").
     const QString chosen = combo->currentData().toString();
+    MarkUserValues(combo);
     combo->clear();
     combo->addItem(QString(), QString());
     if (table.Active())
