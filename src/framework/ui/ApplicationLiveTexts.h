@@ -4,6 +4,7 @@
 // title, line-edit placeholder and combo item that still shows a translated
 // text the same text in the newly active language, so that a form without
 // its own re-texting follows a language switch too. Installed once on the
-// application; a form's own re-texting runs after it and wins. Combos that
-// list the user's own values keep them (UserValueCombos.h).
+// application. A form re-texts its own controls before they get the change
+// themselves; a text it gave is then already in the new language and stays.
+// Combos that list the user's own values keep them (UserValueCombos.h).
 void InstallLiveTexts();
