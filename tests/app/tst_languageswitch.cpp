@@ -4,6 +4,7 @@
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
+#include "framework/TarnResourceString.h"
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/TarnMessageBox.h"
 #include "support/FailOnWarning.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -110,6 +112,9 @@ class TestLanguageSwitch : public QObject {
         QCOMPARE(ribbonTabText(window, "rtModulStatistics"), texts.statistics);
         QCOMPARE(child<QGroupBox>(&window, "gbViewByList")->title(), texts.viewBy);
         QCOMPARE(child<QAction>(&window, "acnClearFilter")->text(), texts.clearFilter);
+        // A caption joined from pieces ("of 13") is joined again.
+        const QString count = child<QLabel>(&window, "labItemsCount")->text();
+        QVERIFY2(count.startsWith(ResString(rsOf) + u' '), qPrintable(count));
         QCOMPARE(child<QPushButton>(&dialog, "btnCancel")->text(), texts.cancel);
         QCOMPARE(askAndAnswerNo(), QStringList({texts.yes, texts.no}));
     }

@@ -399,6 +399,7 @@ void TfrmVorelCollection::retranslate()
     pnlNavBar->gbViewByStatus->setTitle(ResString(rsStatus));
     pnlNavBar->ShowDimensions();
     panFilter->Retranslate();
+    writeRecordCountCaption(true);
     if (FFormShow && FConnection.Connected())
         RefrestDataSetFilteredBy();
     panRightDetail->Retranslate();
