@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -115,6 +116,9 @@ class TestLanguageSwitch : public QObject {
         // A caption joined from pieces ("of 13") is joined again.
         const QString count = child<QLabel>(&window, "labItemsCount")->text();
         QVERIFY2(count.startsWith(ResString(rsOf) + u' '), qPrintable(count));
+        // The status tree's own rows are program texts; its statuses are the user's.
+        const QAbstractItemModel *statuses = child<QTreeView>(&window, "dbgViewByStatus")->model();
+        QCOMPARE(statuses->index(0, 0).data().toString(), ResString(rsSystem));
         QCOMPARE(child<QPushButton>(&dialog, "btnCancel")->text(), texts.cancel);
         QCOMPARE(askAndAnswerNo(), QStringList({texts.yes, texts.no}));
     }
