@@ -116,9 +116,6 @@ class TestLanguageSwitch : public QObject {
         // A caption joined from pieces ("of 13") is joined again.
         const QString count = child<QLabel>(&window, "labItemsCount")->text();
         QVERIFY2(count.startsWith(ResString(rsOf) + u' '), qPrintable(count));
-        // The status tree's own rows are program texts; its statuses are the user's.
-        const QAbstractItemModel *statuses = child<QTreeView>(&window, "dbgViewByStatus")->model();
-        QCOMPARE(statuses->index(0, 0).data().toString(), ResString(rsSystem));
         QCOMPARE(child<QPushButton>(&dialog, "btnCancel")->text(), texts.cancel);
         QCOMPARE(askAndAnswerNo(), QStringList({texts.yes, texts.no}));
     }
@@ -164,6 +161,9 @@ private slots:
             const LanguageTexts &chinese = Languages().last();
             QCOMPARE(child<QAction>(&window, "acnSettings")->text(), chinese.settings);
             QCOMPARE(askAndAnswerNo(), QStringList({chinese.yes, chinese.no}));
+            // OK reloads the status tree: its own rows are program texts, its statuses the user's.
+            const QAbstractItemModel *statuses = child<QTreeView>(&window, "dbgViewByStatus")->model();
+            QTRY_COMPARE(statuses->index(0, 0).data().toString(), ResString(rsSystem));
             window.FormDestroy();
         }
 
