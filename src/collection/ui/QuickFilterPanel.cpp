@@ -8,6 +8,7 @@
 #include "framework/DateFunctions.h"
 #include "framework/TarnSettings.h"
 #include "framework/ui/CheckComboBox.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -212,6 +213,8 @@ void QuickFilterPanel::createControls()
     for (int i = 0; i < 3; ++i) {
         cbParFilter[i] = Combo(panFilterDetails, "");
         cbParFilter[i]->setObjectName(Named("cbParFilter%1", i));
+        // The field names of the filter's parameter list, found again by their text.
+        MarkUserValues(cbParFilter[i]);
         dbeFilterParEdit[i] = Edit(panFilterDetails, "");
         dbeFilterParEdit[i]->setObjectName(Named("dbeFilterPar%1Edit", i));
         dbeFilterParCheck[i] = new CheckComboBox(panFilterDetails);

@@ -9,6 +9,7 @@
 #include "exchange/StatisticsSql.h"
 #include "framework/DateFunctions.h"
 #include "framework/ui/CheckComboBox.h"
+#include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -180,6 +181,8 @@ void StatisticsFilterPanel::createAdvancedControls(QWidget *details)
     grid->setVerticalSpacing(2);
     for (int i = 0; i < 3; ++i) {
         cbParFilter[i] = Combo(details, Named("cbParFilter%1", i));
+        // The field names of the filter's parameter list, found again by their text.
+        MarkUserValues(cbParFilter[i]);
         cbParFilter[i]->setProperty("Tag", i + 1);
         dbeFilterParEdit[i] = Edit(details, Named("dbeFilterPar%1Edit", i));
         dbeFilterParCheck[i] = new CheckComboBox(details);
