@@ -9,82 +9,94 @@
 
 namespace {
 
-#define TR(text) QT_TRANSLATE_NOOP("TfrmVorelCollection", text)
-
 using Row = CollectionDetailRow;
 
 }
 
 const QVector<CollectionDetailRow> &CollectionDetailRows()
 {
-    const char *const general = TR("General");
-    const char *const catalog = TR("Catalog");
-    const char *const shape = TR("Size / Shape");
-    const char *const issued = TR("Issued / Expiry");
-    const char *const index = TR("Index");
-    const char *const custom = TR("Custom");
-    const char *const links = TR("Links");
-    const char *const notes = TR("Notes");
-    const char *const sums = TR("Quantities / Values");
-    const char *const system = TR("System");
+    const char *const general = QT_TRANSLATE_NOOP("TfrmVorelCollection", "General");
+    const char *const catalog = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog");
+    const char *const shape = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Size / Shape");
+    const char *const issued = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Issued / Expiry");
+    const char *const index = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Index");
+    const char *const custom = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Custom");
+    const char *const links = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Links");
+    const char *const notes = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Notes");
+    const char *const sums = QT_TRANSLATE_NOOP("TfrmVorelCollection", "Quantities / Values");
+    const char *const system = QT_TRANSLATE_NOOP("TfrmVorelCollection", "System");
     static const QVector<Row> rows{
-        {general, TR("Name"), "NAME", Row::Plain, true},
-        {general, TR("Country"), "COU_ID", Row::Country, true},
-        {general, TR("Series"), "SERIES", Row::List, true},
-        {general, TR("Year of Issue"), "ISSUED_YEAR", Row::Plain, true},
-        {general, TR("Denomination"), "DENOMINATION", Row::Plain, true},
-        {general, TR("Print Run"), "PRINT_RUN", Row::Plain, true},
-        {general, TR("Color"), "COLOR", Row::List, true},
-        {general, TR("Format"), "FORMAT", Row::List, true},
-        {general, TR("Subformat"), "SUBFORMAT", Row::List, true},
-        {general, TR("Emission"), "EMISSION", Row::List, true},
-        {catalog, TR("Michel No."), "MICHEL_NUMBER", Row::Plain, true},
-        {catalog, TR("Stanley G. No."), "STANLEY_GIBBONS_NUMBER", Row::Plain, true},
-        {catalog, TR("Scott No."), "SCOTT_NUMBER", Row::Plain, true},
-        {catalog, TR("Yvert et Tellier No."), "YVERT_ET_TELLIER_NUMBER", Row::Plain, true},
-        {catalog, TR("AFA No."), "AFA_NUMBER", Row::Plain, true},
-        {catalog, TR("WADP (WNS) No."), "WADP_WNS_NUMBER", Row::Plain, true},
-        {catalog, TR("Catalog No."), "CATALOG_NUMBER", Row::Plain, true},
-        {catalog, TR("Catalog 2 No."), "CATALOG_NUMBER_2", Row::Plain, true},
-        {catalog, TR("Colnect Catalog"), "COLNECT_CATALOG_NUMBER", Row::Memo, true},
-        {shape, TR("Perforation"), "PERFORATION", Row::List, true},
-        {shape, TR("Size"), "SIZE", Row::List, true},
-        {shape, TR("Shape"), "SHAPE", Row::List, true},
-        {shape, TR("Material"), "MATERIAL", Row::List, true},
-        {shape, TR("Printing Type"), "PRINTING_TYPE", Row::List, true},
-        {shape, TR("Watermark"), "WATERMARKED", Row::Check, true},
-        {shape, TR("Watermark Type"), "WATERMARK_TYPE", Row::List, true},
-        {shape, TR("Overprint"), "OVERPRINT", Row::Check, true},
-        {shape, TR("Overprint Type"), "OVERPRINT_TYPE", Row::List, true},
-        {issued, TR("Date of Issue"), "ISSUED_DATE", Row::Plain, true},
-        {issued, TR("Issued By"), "ISSUED_BY", Row::List, true},
-        {issued, TR("Printed By"), "PRINTING_BY", Row::List, true},
-        {issued, TR("Year of Expiry"), "EXPIRY_YEAR", Row::Plain, true},
-        {issued, TR("Date of Expiry"), "EXPIRY_DATE", Row::Plain, true},
-        {index, TR("Auto Index"), "INDEX_AUTO_SHOW", Row::Plain, false},
-        {index, TR("Custom Index"), "INDEX_CUSTOM", Row::Plain, true},
-        {index, TR("Colnect No."), "UNIQUE_NUMBER", Row::Plain, false},
-        {custom, TR("Group"), "GROUP_NAME", Row::List, true},
-        {custom, TR("Custom 1"), "CUSTOM1", Row::Plain, true},
-        {custom, TR("Custom 2"), "CUSTOM2", Row::Plain, true},
-        {custom, TR("Custom 3"), "CUSTOM3", Row::List, true},
-        {links, TR("Web Link 1"), "WEB_LINK1", Row::Plain, true},
-        {links, TR("Web Link 2"), "WEB_LINK2", Row::Plain, true},
-        {notes, TR("Description"), "DESCRIPTION", Row::Memo, true},
-        {notes, TR("Note"), "NOTE", Row::Memo, true},
-        {sums, TR("Have Qty."), "SUM_QUANTITY_HAVE", Row::Plain, false},
-        {sums, TR("Wish Qty."), "SUM_QUANTITY_WISH", Row::Plain, false},
-        {sums, TR("Trade Qty."), "SUM_QUANTITY_TRADE", Row::Plain, false},
-        {sums, TR("Sell Qty."), "SUM_QUANTITY_SELL", Row::Plain, false},
-        {sums, TR("Sell Value"), "SUM_VALUE_SELL", Row::Plain, false},
-        {sums, TR("Price"), "SUM_VALUE_PRICE", Row::Plain, false},
-        {sums, TR("Est. Value"), "SUM_VALUE_ESTIMATE_VALUE", Row::Plain, false},
-        {sums, TR("Catalog Value"), "SUM_VALUE_CATALOG", Row::Plain, false},
-        {sums, TR("Catalog Value 2"), "SUM_VALUE_CATALOG_2", Row::Plain, false},
-        {sums, TR("Purchase Value"), "SUM_PURCHASE_SUM", Row::Plain, false},
-        {sums, TR("Sale Value"), "SUM_SALE_SUM", Row::Plain, false},
-        {system, TR("Record Added"), "RECORD_ADDED", Row::Plain, false},
-        {system, TR("Record Last Edited"), "RECORD_LAST_EDIT", Row::Plain, false},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Name"), "NAME", Row::Plain, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Country"), "COU_ID", Row::Country, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Series"), "SERIES", Row::List, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Year of Issue"), "ISSUED_YEAR", Row::Plain, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Denomination"), "DENOMINATION", Row::Plain, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Print Run"), "PRINT_RUN", Row::Plain, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Color"), "COLOR", Row::List, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Format"), "FORMAT", Row::List, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Subformat"), "SUBFORMAT", Row::List, true},
+        {general, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Emission"), "EMISSION", Row::List, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Michel No."), "MICHEL_NUMBER", Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Stanley G. No."), "STANLEY_GIBBONS_NUMBER",
+         Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Scott No."), "SCOTT_NUMBER", Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Yvert et Tellier No."), "YVERT_ET_TELLIER_NUMBER",
+         Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "AFA No."), "AFA_NUMBER", Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "WADP (WNS) No."), "WADP_WNS_NUMBER",
+         Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog No."), "CATALOG_NUMBER",
+         Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog 2 No."), "CATALOG_NUMBER_2",
+         Row::Plain, true},
+        {catalog, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Colnect Catalog"), "COLNECT_CATALOG_NUMBER",
+         Row::Memo, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Perforation"), "PERFORATION", Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Size"), "SIZE", Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Shape"), "SHAPE", Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Material"), "MATERIAL", Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Printing Type"), "PRINTING_TYPE", Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Watermark"), "WATERMARKED", Row::Check, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Watermark Type"), "WATERMARK_TYPE",
+         Row::List, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Overprint"), "OVERPRINT", Row::Check, true},
+        {shape, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Overprint Type"), "OVERPRINT_TYPE",
+         Row::List, true},
+        {issued, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Date of Issue"), "ISSUED_DATE", Row::Plain, true},
+        {issued, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Issued By"), "ISSUED_BY", Row::List, true},
+        {issued, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Printed By"), "PRINTING_BY", Row::List, true},
+        {issued, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Year of Expiry"), "EXPIRY_YEAR", Row::Plain, true},
+        {issued, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Date of Expiry"), "EXPIRY_DATE", Row::Plain, true},
+        {index, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Auto Index"), "INDEX_AUTO_SHOW", Row::Plain, false},
+        {index, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Custom Index"), "INDEX_CUSTOM", Row::Plain, true},
+        {index, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Colnect No."), "UNIQUE_NUMBER", Row::Plain, false},
+        {custom, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Group"), "GROUP_NAME", Row::List, true},
+        {custom, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Custom 1"), "CUSTOM1", Row::Plain, true},
+        {custom, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Custom 2"), "CUSTOM2", Row::Plain, true},
+        {custom, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Custom 3"), "CUSTOM3", Row::List, true},
+        {links, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Web Link 1"), "WEB_LINK1", Row::Plain, true},
+        {links, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Web Link 2"), "WEB_LINK2", Row::Plain, true},
+        {notes, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Description"), "DESCRIPTION", Row::Memo, true},
+        {notes, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Note"), "NOTE", Row::Memo, true},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Have Qty."), "SUM_QUANTITY_HAVE", Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Wish Qty."), "SUM_QUANTITY_WISH", Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Trade Qty."), "SUM_QUANTITY_TRADE",
+         Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sell Qty."), "SUM_QUANTITY_SELL", Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sell Value"), "SUM_VALUE_SELL", Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Price"), "SUM_VALUE_PRICE", Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Est. Value"), "SUM_VALUE_ESTIMATE_VALUE",
+         Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog Value"), "SUM_VALUE_CATALOG",
+         Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Catalog Value 2"), "SUM_VALUE_CATALOG_2",
+         Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Purchase Value"), "SUM_PURCHASE_SUM",
+         Row::Plain, false},
+        {sums, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Sale Value"), "SUM_SALE_SUM", Row::Plain, false},
+        {system, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Record Added"), "RECORD_ADDED", Row::Plain, false},
+        {system, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Record Last Edited"), "RECORD_LAST_EDIT",
+         Row::Plain, false},
     };
     return rows;
 }
