@@ -178,7 +178,7 @@ private slots:
 
         QProcess vorelia;
         start(vorelia, home);
-        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(vorelia.processId(), database), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(holdsFile(vorelia.processId(), database), 60000); // a start on a busy machine
         QVERIFY(becomesIdle(vorelia.processId(), 60000)); // the main window and its Collections tab are up
         QCOMPARE(vorelia.state(), QProcess::Running);
         ::kill(pid_t(vorelia.processId()), signal);
