@@ -85,3 +85,13 @@ std::optional<FilterOption> FindFilterOption(const QList<FilterOption> &options,
     }
     return std::nullopt;
 }
+
+std::optional<FilterOption> FindChosenFilterOption(const QList<FilterOption> &options, const QString &field,
+                                                   const QString &shown)
+{
+    for (const FilterOption &option : options) {
+        if (!field.isEmpty() && option.field == field)
+            return option;
+    }
+    return FindFilterOption(options, shown);
+}

@@ -46,6 +46,10 @@ std::array<FilterComboChoice, 3> ChooseFilterOptions(const QList<FilterOption> &
 
 // The option shown as `text` (compared trimmed), or nothing.
 std::optional<FilterOption> FindFilterOption(const QList<FilterOption> &options, const QString &text);
+// The option a parameter combo has chosen: by its field, which stays the same
+// when a language switch renames the list's rows, else by its shown text.
+std::optional<FilterOption> FindChosenFilterOption(const QList<FilterOption> &options, const QString &field,
+                                                   const QString &shown);
 
 // Whether a parameter filter of this type takes its values from a check list
 // (else from the text edit).

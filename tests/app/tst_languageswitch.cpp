@@ -4,6 +4,7 @@
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
+#include "collection/ui/QuickFilterPanel.h"
 #include "framework/TarnResourceString.h"
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/TarnMessageBox.h"
@@ -161,9 +162,14 @@ private slots:
             const LanguageTexts &chinese = Languages().last();
             QCOMPARE(child<QAction>(&window, "acnSettings")->text(), chinese.settings);
             QCOMPARE(askAndAnswerNo(), QStringList({chinese.yes, chinese.no}));
-            // OK reloads the status tree: its own rows are program texts, its statuses the user's.
+            // OK reloads the status tree (its own rows are program texts, its statuses the user's)
             const QAbstractItemModel *statuses = child<QTreeView>(&window, "dbgViewByStatus")->model();
             QTRY_COMPARE(statuses->index(0, 0).data().toString(), ResString(rsSystem));
+            // and the quick filter's parameter names, whose chosen fields stay.
+            QVERIFY(child<QComboBox>(&window, "cbParFilter1")->findText(ResString(rsDescription)) >= 0);
+            CollectionFilterPanel read;
+            child<QuickFilterPanel>(&window, "panFilter")->ReadPanel(read);
+            QCOMPARE(read.parameters[0].field, QStringLiteral("Country"));
             window.FormDestroy();
         }
 

@@ -164,8 +164,10 @@ void TfrmVorelCollection::LanguageChanged()
     try {
         CollectionLongStep step(this);
         ResetQuickFilter(FFilterState.panel, pageSize());
-        if (FFilterActions)
+        if (FFilterActions) {
+            FFilterActions->Panel()->ShowFilterOptionsAgain();
             FFilterActions->Panel()->ShowPanel(FFilterState.panel);
+        }
         panFilter->ShowWindow(FFilterState.panel.window);
         SetDataSetFilteredBy(true);
         SetViewByStatusGrid(true);

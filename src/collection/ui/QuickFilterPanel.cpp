@@ -324,7 +324,14 @@ QList<FilterOption> QuickFilterPanel::options() const
 
 FilterOption QuickFilterPanel::optionOf(int index) const
 {
-    return FindFilterOption(options(), cbParFilter[index]->currentText()).value_or(FilterOption{});
+    return FindChosenFilterOption(options(), cbParFilter[index]->currentData().toString(),
+                                  cbParFilter[index]->currentText())
+        .value_or(FilterOption{});
+}
+
+void QuickFilterPanel::ShowFilterOptionsAgain()
+{
+    SetFilterOptions(optionOf(0).shown, optionOf(1).shown, optionOf(2).shown);
 }
 
 void QuickFilterPanel::SetFilterOptions(const QString &AParFilter1, const QString &AParFilter2,

@@ -46,6 +46,9 @@ public:
     // Refills the three field combos with the wanted captions (empty keeps
     // the current one).
     void SetFilterOptions(const QString &AParFilter1, const QString &AParFilter2, const QString &AParFilter3);
+    // The same parameter fields under the names the parameter list has now
+    // (it is filled again in the new language after a switch).
+    void ShowFilterOptionsAgain();
     // Shows the text edit or the check list that fits the field of parameter
     // filter `index` (0..2) and clears both.
     void SetParFilterEditor(int index, bool focus);

@@ -46,6 +46,7 @@ void TfrmVorelStatistics::SetCustomFieldName()
 void TfrmVorelStatistics::LanguageChanged()
 {
     RunBehindLoading([this] {
+        panFilter->ShowFilterOptionsAgain();
         CollectionFilterPanel panel;
         panFilter->ReadPanel(panel);
         ResetStatisticsQuickFilter(panel);
@@ -82,6 +83,7 @@ void TfrmVorelStatistics::SetFilterCaptionColor()
 void TfrmVorelStatistics::ClearFilter()
 {
     const auto reset = [this] {
+        panFilter->ShowFilterOptionsAgain();
         CollectionFilterPanel panel;
         panFilter->ReadPanel(panel);
         ResetStatisticsQuickFilter(panel);

@@ -287,7 +287,14 @@ QList<FilterOption> StatisticsFilterPanel::options() const
 
 FilterOption StatisticsFilterPanel::optionOf(int index) const
 {
-    return FindFilterOption(options(), cbParFilter[index]->currentText()).value_or(FilterOption{});
+    return FindChosenFilterOption(options(), cbParFilter[index]->currentData().toString(),
+                                  cbParFilter[index]->currentText())
+        .value_or(FilterOption{});
+}
+
+void StatisticsFilterPanel::ShowFilterOptionsAgain()
+{
+    SetFilterOptions({optionOf(0).shown, optionOf(1).shown, optionOf(2).shown});
 }
 
 void StatisticsFilterPanel::SetFilterOptions(const std::array<QString, 3> &wanted)

@@ -39,6 +39,9 @@ public:
     // Refills the three field combos, each without the fields chosen in the
     // other two; blank wishes keep the current fields.
     void SetFilterOptions(const std::array<QString, 3> &wanted = {});
+    // The same parameter fields under the names the parameter list has now
+    // (it is filled again in the new language after a switch).
+    void ShowFilterOptionsAgain();
     // The parameter fields "Country", "Emission" and "Format", their check
     // lists shown.
     void SetDefaultParameterFilters();
