@@ -40,13 +40,16 @@ QList<TextOrigin> TextOriginsOf(const QString &shown)
     return Origins().value(shown);
 }
 
+const TextOrigin &PreferredOrigin(const QList<TextOrigin> &origins)
+{
+    for (const TextOrigin &origin : origins)
+        if (origin.Translated() != QString::fromUtf8(origin.Source))
+            return origin;
+    return origins.first();
+}
+
 QString InActiveLanguage(const QString &shown)
 {
     const QList<TextOrigin> origins = TextOriginsOf(shown);
-    if (origins.isEmpty())
-        return shown;
-    for (const TextOrigin &origin : origins)
-        if (const QString text = origin.Translated(); text != QString::fromUtf8(origin.Source))
-            return text;
-    return origins.first().Translated();
+    return origins.isEmpty() ? shown : PreferredOrigin(origins).Translated();
 }

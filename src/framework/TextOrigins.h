@@ -19,6 +19,9 @@ struct TextOrigin {
 void RememberTextOrigin(const QString &shown, const char *context, const char *source, const char *disambiguation);
 // Every translate() call that gave this text, the first one first.
 QList<TextOrigin> TextOriginsOf(const QString &shown);
+// Of one or more origins, the first one the active language
+// has a row for; the first one when it has none.
+const TextOrigin &PreferredOrigin(const QList<TextOrigin> &origins);
 // The shown text as the active language gives it; the text itself when no
 // translate() call gave it. Of several origins, one the language has a row for.
 QString InActiveLanguage(const QString &shown);

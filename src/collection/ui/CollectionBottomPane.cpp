@@ -26,6 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 struct Text {
@@ -88,18 +91,25 @@ const QList<QPair<const char *, const char *>> &GridCaptions()
 // their list rows; the holdings carry the same keys beside their names.
 const char *const TradeKeyColumns[] = {"PEO_ID", "CON_ID"};
 
+// Shows only the grid's columns whose field names `shown` takes.
+void ShowColumnsWhere(QTableView *grid, const DataSetTableModel *model,
+                      const std::function<bool(const QString &)> &shown)
+{
+    for (int column = 0; column < model->columnCount(); ++column)
+        grid->setColumnHidden(column, !shown(model->DataSet()->FieldDef(column).Name));
+}
+
 // Shows only the captioned columns of the grid's current rows.
 void ShowCaptionedColumns(QTableView *grid, const DataSetTableModel *model, bool trade)
 {
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const QString name = model->DataSet()->FieldDef(column).Name;
+    ShowColumnsWhere(grid, model, [trade](const QString &name) {
         bool captioned = false;
         for (const auto &[field, caption] : GridCaptions())
             captioned = captioned || name == QLatin1String(field);
         for (const char *field : TradeKeyColumns)
             captioned = captioned || (trade && name == QLatin1String(field));
-        grid->setColumnHidden(column, !captioned);
-    }
+        return captioned;
+    });
 }
 
 // The linked series grid shows each record's picture and name; its other
@@ -180,13 +190,10 @@ QWidget *CollectionBottomPane::seriesPage()
     layout->addWidget(dbgSeries, 3);
     layout->addLayout(column, 1);
     connect(FSeriesModel, &QAbstractItemModel::modelReset, this, [this] {
-        for (int column = 0; column < FSeriesModel->columnCount(); ++column) {
-            const QString name = FSeriesModel->DataSet()->FieldDef(column).Name;
-            bool shown = false;
-            for (const char *field : SeriesGridColumns)
-                shown = shown || name == QLatin1String(field);
-            dbgSeries->setColumnHidden(column, !shown);
-        }
+        ShowColumnsWhere(dbgSeries, FSeriesModel, [](const QString &name) {
+            return std::any_of(std::begin(SeriesGridColumns), std::end(SeriesGridColumns),
+                               [&name](const char *field) { return name == QLatin1String(field); });
+        });
         ShowLinkedSeriesDetails(false);
     });
     KeepHeaderTextsWhole(dbgSeries->horizontalHeader());

@@ -72,15 +72,9 @@ QString Retexted(const QString &shown, const QObject *holder, const QString &key
             english << origin;
     if (!english.isEmpty())
         origins = english;
-    // Of several origins the one the active language has a row for.
-    const TextOrigin *chosen = &origins.first();
-    for (const TextOrigin &origin : origins)
-        if (origin.Translated() != QString::fromUtf8(origin.Source)) {
-            chosen = &origin;
-            break;
-        }
-    const QString text = chosen->Translated();
-    Memory().insert(key, Remembered{*chosen, text});
+    const TextOrigin chosen = PreferredOrigin(origins);
+    const QString text = chosen.Translated();
+    Memory().insert(key, Remembered{chosen, text});
     return text;
 }
 
