@@ -1,13 +1,16 @@
-// Where the main window comes back after a restart, on a real X server with
-// a window manager: the offscreen platform has no frames, no maximising and
-// no screen edge. The test starts its own server and manager.
+// Where the main window comes back after a restart, and what its ribbon
+// shows maximised, on a real X server with a window manager: the offscreen
+// platform has no frames, no maximising and no screen edge. The test starts
+// its own server and manager.
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
 #include "framework/IniFile.h"
+#include "framework/ui/RibbonBar.h"
 #include "support/WindowManagerDisplay.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 
@@ -81,6 +84,34 @@ private slots:
         }
     }
 
+    // Maximised on a 1600 px wide screen, every group of the Collection tab
+    // shows its buttons: groups give way only when the window is too narrow.
+    void wideScreenShowsEveryCollectionGroup()
+    {
+        writePlacement(true, -1, -1, 1600, 981);
+        SampleDatabaseRun::ResetSettings();
+        Settings.ShowStartingTips = false;
+        Settings.StartModule = TfrmVorelMain::nbgCollections;
+        TfrmVorelMain window(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
+        showFramed(window);
+        QVERIFY(window.isMaximized());
+        TRibbonTab *tab = window.findChild<TRibbonBar *>(QStringLiteral("Ribbon"))->ActiveTab();
+        QCOMPARE(tab->objectName(), QStringLiteral("rtModulCollections"));
+        QCOMPARE(tab->width(), 1600);
+        const QList<TRibbonGroup *> groups = tab->findChildren<TRibbonGroup *>();
+        QVERIFY(groups.size() >= 10);
+        for (const TRibbonGroup *group : groups) {
+            QVERIFY2(group->CurrentSize() != TRibbonGroup::Size::Collapsed, qPrintable(group->objectName()));
+            QVERIFY2(group->geometry().right() < tab->width(), qPrintable(group->objectName()));
+        }
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            QTest::qWait(1000); // the pictures of the grid come after the first paint
+            QVERIFY(window.grab().save(QDir(shots).filePath(QStringLiteral("main-window-maximised.png"))));
+        }
+        window.FormDestroy();
+    }
+
     // A stored place that puts the frame off the screen opens on the screen.
     void placeOffTheScreenIsBroughtBack_data()
     {
@@ -109,9 +140,10 @@ private slots:
             TfrmVorelMain window(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
             showFramed(window);
             window.setWindowState(Qt::WindowNoState);
-            window.resize(1300, 860);
-            window.move(120, 60);
-            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(120, 60));
+            // Above the Collections page's least height, below the screen's.
+            window.resize(1300, 940);
+            window.move(120, 20);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(120, 20));
             QTest::qWait(300);
             window.FormDestroy();
         }
@@ -119,8 +151,8 @@ private slots:
         Settings.ShowStartingTips = false;
         TfrmVorelMain again(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
         showFramed(again);
-        QCOMPARE(again.frameGeometry().topLeft(), QPoint(120, 60));
-        QCOMPARE(again.size(), QSize(1300, 860));
+        QCOMPARE(again.frameGeometry().topLeft(), QPoint(120, 20));
+        QCOMPARE(again.size(), QSize(1300, 940));
     }
 };
 
