@@ -1,0 +1,232 @@
+// The Collections tab in the running main window, driven as a new user
+// drives it: the ribbon, the quick filter, the keys, the panes after a
+// delete and a save, the cumulative sums and the editors it opens.
+#include "SampleDatabaseRun.h"
+#include "app/ui/FormVorelMain.h"
+#include "app/ui/MainWindowHooks.h"
+#include "collection/RecordDetailSets.h"
+#include "collection/ui/CollectionBottomPane.h"
+#include "collection/ui/CollectionRecordViews.h"
+#include "collection/ui/FormVorelCollection.h"
+#include "database/CachedDataSet.h"
+#include "framework/DataModuleTarnel.h"
+#include "framework/ui/CheckComboBox.h"
+#include "framework/ui/RibbonBar.h"
+#include "support/FailOnWarning.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabBar>
+#include <QWindow>
+
+#include <functional>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+template <typename T> T *child(QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+}
+
+class TestBrowserFirstDay : public QObject {
+    Q_OBJECT
+
+    SampleDatabaseRun FRun;
+    std::unique_ptr<RecordingPrompt> FPrompt;
+    std::unique_ptr<TfrmVorelMain> FWindow;
+    int FAll = 0;
+
+    TfrmVorelCollection *browser() const { return qobject_cast<TfrmVorelCollection *>(FWindow->FfrmVorelCollection); }
+    CachedDataSet &records() const { return browser()->tabCollectionList; }
+
+    // Runs `act` on the next modal window as soon as it is shown.
+    void whenModal(std::function<void(QWidget *)> act)
+    {
+        auto *poll = new QTimer(this);
+        poll->setInterval(50);
+        connect(poll, &QTimer::timeout, this, [poll, act] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                poll->deleteLater();
+                poll->stop();
+                act(dialog);
+            }
+        });
+        poll->start();
+    }
+
+    void openWindow()
+    {
+        FWindow = std::make_unique<TfrmVorelMain>(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
+        FWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+        FWindow->setWindowState(Qt::WindowNoState);
+        FWindow->resize(1600, 1000);
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgCollections"), Qt::LeftButton);
+        QTRY_VERIFY(browser() && records().Active() && records().RecordCount() > 0);
+        FAll = records().RecordCount();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStringList prompts;
+        QVERIFY2(!FRun.Open(prompts).isEmpty(), qPrintable(prompts.join(u'\n')));
+        Settings.ShowStartingTips = false;
+        FPrompt = std::make_unique<RecordingPrompt>();
+        openWindow();
+    }
+    void init()
+    {
+        failOnAnyWarning();
+        // A busy window shown and gone leaves no window active offscreen.
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    }
+    void cleanupTestCase()
+    {
+        if (FWindow)
+            FWindow->FormDestroy();
+        FWindow.reset();
+    }
+
+    // The press that opens a check list of the quick filter and its release
+    // (as the window system delivers it, to the list that now lies under the
+    // pointer) tick nothing; a click in the open list ticks its entry.
+    void openingACheckListTicksNothing()
+    {
+        auto *field = child<QComboBox>(FWindow.get(), "cbParFilter1");
+        QCOMPARE(field->currentText(), QStringLiteral("Country"));
+        auto *list = child<CheckComboBox>(FWindow.get(), "dbeFilterPar1Check");
+        QWindow *window = FWindow->windowHandle();
+        const QPoint at = list->mapTo(FWindow.get(), list->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(list->view()->isVisible());
+        QTest::qWait(150);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        QVERIFY(list->view()->isVisible());
+        QCOMPARE(list->TickedDescriptions(), QStringList());
+
+        QWidget *entries = list->view()->viewport();
+        const QRect second = list->view()->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(entries, Qt::LeftButton, {}, second.center());
+        QCOMPARE(list->TickedDescriptions(), QStringList{list->model()->index(1, 0).data().toString()});
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->view()->isVisible());
+        list->ClearTicks();
+    }
+
+    // Another match mode searches again for the text in the box; with no
+    // text in the box it searches nothing.
+    void changingTheMatchModeSearchesAgain()
+    {
+        auto *box = child<QLineEdit>(FWindow.get(), "dbeFilterString");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, QStringLiteral("o"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(records().Active());
+        const int startingWith = records().RecordCount();
+        QTest::mouseClick(child<QRadioButton>(FWindow.get(), "rbSearchLike2"), Qt::LeftButton);
+        QTRY_VERIFY(records().Active() && records().RecordCount() > startingWith);
+        QTest::mouseClick(child<QRadioButton>(FWindow.get(), "rbSearchLike1"), Qt::LeftButton);
+        QTRY_COMPARE(records().RecordCount(), startingWith);
+
+        QTest::mouseClick(child<QPushButton>(FWindow.get(), "btnSearchClear"), Qt::LeftButton);
+        QTRY_COMPARE(records().RecordCount(), FAll);
+        QTest::mouseClick(child<QRadioButton>(FWindow.get(), "rbSearchLike2"), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(records().RecordCount(), FAll);
+        QTest::mouseClick(child<QRadioButton>(FWindow.get(), "rbSearchLike1"), Qt::LeftButton);
+    }
+
+    // Ctrl+Alt+E is "Edit Stamp" while the Collections tab is shown and
+    // "Exit" on the other tabs; neither tab leaves the key without an owner.
+    void ctrlAltEEditsOnTheCollectionsTabAndExitsElsewhere()
+    {
+        QString opened;
+        whenModal([&opened](QWidget *dialog) {
+            opened = dialog->objectName();
+            dialog->close();
+        });
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_COMPARE(opened, QStringLiteral("frmVorelCollectionAddSingle"));
+
+        Settings.ConformationCloseApplication = true;
+        FPrompt->shown.clear();
+        FPrompt->yesNoAnswer = false;
+        QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgHome"), Qt::LeftButton);
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(FPrompt->shown.size(), 1);
+        QVERIFY2(FPrompt->shown.first().startsWith(QStringLiteral("yesno: Are you sure that you want to close")),
+                 qPrintable(FPrompt->shown.first()));
+        QVERIFY(FWindow->isVisible());
+        Settings.ConformationCloseApplication = false;
+        QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgCollections"), Qt::LeftButton);
+        QTRY_VERIFY(browser()->isVisible());
+    }
+
+    // The Cumulative Sums grid and its totals show captions, in the
+    // language of the program, not column names.
+    void cumulativeSumsShowCaptions()
+    {
+        auto *pages = child<QTabWidget>(browser(), "PC2");
+        auto *grid = child<QTableView>(browser(), "dbgCumulative");
+        auto *totals = child<QTableWidget>(browser(), "vgCumulativeTotal");
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(CollectionBottomPane::CumulativePage).center());
+        QTRY_VERIFY(grid->model()->rowCount() > 0 && totals->rowCount() > 0);
+        const auto shown = [grid, totals] {
+            QStringList captions;
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
+                if (!grid->isColumnHidden(column))
+                    captions << grid->model()->headerData(column, Qt::Horizontal).toString();
+            for (int row = 0; row < totals->rowCount(); ++row)
+                captions << totals->item(row, 0)->text();
+            return captions;
+        };
+        QStringList captions = shown();
+        for (const QString &caption : std::as_const(captions))
+            QVERIFY2(!caption.contains(u'_') && caption != QLatin1String("NAME") && caption != QLatin1String("ID"),
+                     qPrintable(captions.join(u'|')));
+        QVERIFY2(captions.contains(QStringLiteral("Country")) && captions.contains(QStringLiteral("Have Qty.")),
+                 qPrintable(captions.join(u'|')));
+
+        FRun.Tarnel->siLangDispatcher.setActiveLanguage(10);
+        QTRY_VERIFY(shown().contains(QStringLiteral("Menge vorhanden")));
+        QVERIFY2(shown().contains(QStringLiteral("Land")), qPrintable(shown().join(u'|')));
+        FRun.Tarnel->siLangDispatcher.setActiveLanguage(SilTranslator::EnglishLanguage);
+        QTRY_VERIFY(shown().contains(QStringLiteral("Have Qty.")));
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(FWindow->grab().save(QDir(shots).filePath(QStringLiteral("cumulative-sums.png"))));
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
+    }
+};
+
+QTEST_MAIN(TestBrowserFirstDay)
+#include "tst_browserfirstday.moc"
