@@ -75,6 +75,22 @@ class TestBrowserFirstDay : public QObject {
         poll->start();
     }
 
+    QTableView *currentTable() const { return browser()->findChild<CollectionRecordViews *>()->CurrentTable(); }
+
+    QString currentHeading() const
+    {
+        return DetailHeading(records().Value(QStringLiteral("NAME")), records().Value(QStringLiteral("ISSUED_YEAR")));
+    }
+
+    // Clicks the record's name in the grid.
+    void clickRow(QTableView *table, int row)
+    {
+        const int name = records().FieldIndex(QStringLiteral("NAME"));
+        table->scrollTo(table->model()->index(row, name));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, name)).center());
+        QTRY_COMPARE(records().RecNo(), row + 1);
+    }
+
     void openWindow()
     {
         FWindow = std::make_unique<TfrmVorelMain>(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
@@ -225,6 +241,56 @@ private slots:
         if (!shots.isEmpty())
             QVERIFY(FWindow->grab().save(QDir(shots).filePath(QStringLiteral("cumulative-sums.png"))));
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
+    }
+
+    // After each editor save the saved record stays current, in the main
+    // query and in the grid, while the editor is open and after it closes.
+    void theSavedRecordStaysCurrent()
+    {
+        QTableView *table = currentTable();
+        clickRow(table, 4);
+        const QVariant id = records().Value(QStringLiteral("ID"));
+        QList<QPair<QVariant, int>> afterSaves;
+        whenModal([&](QWidget *editor) {
+            auto *name = child<QLineEdit>(editor, "dbeName");
+            QTest::mouseClick(name, Qt::LeftButton);
+            QTest::keyClick(name, Qt::Key_End);
+            QTest::keyClicks(name, QStringLiteral(" mint"));
+            QTest::mouseClick(child<QToolButton>(editor, "btnSave"), Qt::LeftButton);
+            afterSaves << qMakePair(records().Value(QStringLiteral("ID")), table->currentIndex().row());
+            QTest::keyClicks(name, QStringLiteral("!"));
+            QTest::mouseClick(child<QToolButton>(editor, "btnSaveClose"), Qt::LeftButton);
+            afterSaves << qMakePair(records().Value(QStringLiteral("ID")), table->currentIndex().row());
+        });
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_VERIFY(afterSaves.size() == 2 && !QApplication::activeModalWidget());
+        for (const auto &[current, row] : std::as_const(afterSaves)) {
+            QCOMPARE(current, id);
+            QCOMPARE(row, 4);
+        }
+        QCOMPARE(records().Value(QStringLiteral("ID")), id);
+        QVERIFY(records().Value(QStringLiteral("NAME")).toString().endsWith(QStringLiteral(" mint!")));
+        QCOMPARE(table->currentIndex().row(), 4);
+        QTRY_COMPARE(child<QLabel>(browser(), "dblNameYear")->text(), currentHeading());
+    }
+
+    // After "Delete Stamps" the side pane shows the record now current, the
+    // one the grid marks.
+    void panesShowTheCurrentRecordAfterADelete()
+    {
+        QTableView *table = currentTable();
+        clickRow(table, 2);
+        auto *heading = child<QLabel>(browser(), "dblNameYear");
+        const QString deleted = currentHeading();
+        QTRY_COMPARE(heading->text(), deleted);
+        Settings.ConformationDelete = true;
+        FPrompt->yesNoAnswer = true;
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_Delete);
+        QTRY_COMPARE(records().RecordCount(), FAll - 1);
+        FAll = records().RecordCount();
+        QVERIFY(currentHeading() != deleted);
+        QTRY_COMPARE(heading->text(), currentHeading());
+        QCOMPARE(table->currentIndex().row(), records().RecNo() - 1);
     }
 };
 

@@ -226,6 +226,7 @@ private:
     void changePage(bool next);
     void headerClicked(int section);
     void currentRowChanged(const QModelIndex &current);
+    void markCurrentRow();
     void writeRecordCountCaption(bool open);
     void afterApplyUpdates();
     int pageSize() const;
