@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -91,6 +94,14 @@ class TestBrowserFirstDay : public QObject {
         QTRY_COMPARE(records().RecNo(), row + 1);
     }
 
+    // A busy window or a menu shown and gone leaves no window active offscreen.
+    void activate()
+    {
+        FWindow->activateWindow();
+        QApplication::setActiveWindow(FWindow.get());
+        QTRY_COMPARE(QApplication::activeWindow(), FWindow.get());
+    }
+
     void openWindow()
     {
         FWindow = std::make_unique<TfrmVorelMain>(ProgramMainWindowHooks(*FRun.Vorelon, *FRun.List));
@@ -117,9 +128,7 @@ private slots:
     void init()
     {
         failOnAnyWarning();
-        // A busy window shown and gone leaves no window active offscreen.
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        activate();
     }
     void cleanupTestCase()
     {
@@ -194,8 +203,7 @@ private slots:
         FPrompt->shown.clear();
         FPrompt->yesNoAnswer = false;
         QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgHome"), Qt::LeftButton);
-        FWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        activate();
         QTest::keyClick(FWindow->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(FPrompt->shown.size(), 1);
         QVERIFY2(FPrompt->shown.first().startsWith(QStringLiteral("yesno: Are you sure that you want to close")),
@@ -291,6 +299,115 @@ private slots:
         QVERIFY(currentHeading() != deleted);
         QTRY_COMPARE(heading->text(), currentHeading());
         QCOMPARE(table->currentIndex().row(), records().RecNo() - 1);
+    }
+
+    // The record editor's two "Year of Issue" boxes follow each other; a
+    // pasted name longer than the column is cut with a word to the user.
+    void editorYearsFollowEachOtherAndACutNameIsSaid()
+    {
+        clickRow(currentTable(), 0);
+        QStringList years;
+        QString name;
+        QString said;
+        whenModal([&](QWidget *editor) {
+            auto *top = child<QLineEdit>(editor, "dbeIssuedYear");
+            auto *additional = child<QLineEdit>(editor, "dbeIssuedYear2");
+            QTest::mouseClick(top, Qt::LeftButton);
+            QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(top, QStringLiteral("1901"));
+            years << additional->text();
+            QTest::mouseClick(additional, Qt::LeftButton);
+            QTest::keyClick(additional, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(additional, QStringLiteral("1902"));
+            years << top->text();
+
+            auto *box = child<QLineEdit>(editor, "dbeName");
+            QApplication::clipboard()->setText(QString(300, u'x'));
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            name = box->text();
+            said = QToolTip::isVisible() ? QToolTip::text() : QString();
+            FPrompt->yesNoAnswer = false;
+            QTest::mouseClick(child<QToolButton>(editor, "btnCancelClose"), Qt::LeftButton);
+        });
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_VERIFY(!name.isEmpty() && !QApplication::activeModalWidget());
+        QCOMPARE(years, (QStringList{QStringLiteral("1901"), QStringLiteral("1902")}));
+        QCOMPARE(name, QString(200, u'x'));
+        QVERIFY2(said.contains(QStringLiteral("200")), qPrintable(said));
+    }
+
+    // A year typed in place in the grid takes four digits at most, as in
+    // the editor.
+    void inPlaceYearTakesFourDigits()
+    {
+        // The plain table view, chosen from the ribbon's view menu.
+        auto *views = child<QToolButton>(FWindow.get(), "btnBarSubView");
+        auto *plain = child<QAction>(browser(), "acnGridViewDetail");
+        QTimer::singleShot(0, views, [views, plain] {
+            QTest::mouseClick(views->menu(), Qt::LeftButton, {}, views->menu()->actionGeometry(plain).center());
+        });
+        QTest::mouseClick(views, Qt::LeftButton);
+        QTRY_VERIFY(plain->isChecked());
+        if (views->menu()->isVisible())
+            QTest::keyClick(views->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        activate();
+        QTableView *table = currentTable();
+        clickRow(table, 1);
+        Settings.MainDataSetDblClickTableEdit = true;
+        const QModelIndex year = table->model()->index(1, records().FieldIndex(QStringLiteral("ISSUED_YEAR")));
+        // The first press of a double click, then the double click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
+        QWidget *editor = nullptr;
+        for (QWidget *part : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (part->isVisible())
+                editor = part;
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("99999"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(records().Value(QStringLiteral("ISSUED_YEAR")).toInt(), 9999);
+        records().Cancel();
+        Settings.MainDataSetDblClickTableEdit = false;
+        child<QAction>(browser(), "acnGridViewDetailPicture")->trigger();
+    }
+
+    // The Conditions editor's tool bar shows all its buttons.
+    void conditionsEditorToolBarFits()
+    {
+        auto *ribbon = child<TRibbonBar>(FWindow.get(), "Ribbon");
+        auto *tabs = child<QTabBar>(ribbon, "RibbonTabs");
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+                          tabs->tabRect(ribbon->Tabs().indexOf(child<TRibbonTab>(ribbon, "rtData"))).center());
+        QToolButton *open = nullptr;
+        for (QToolButton *button : ribbon->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String("acnDataCondition")
+                && button->isVisible())
+                open = button;
+        QVERIFY(open);
+        QStringList hidden;
+        bool looked = false;
+        whenModal([&](QWidget *dialog) {
+            auto *bar = child<QToolBar>(dialog, "rbEdit");
+            for (QAction *action : bar->actions()) {
+                QWidget *button = bar->widgetForAction(action);
+                if (!action->isSeparator()
+                    && (!button || !button->isVisible() || !bar->rect().contains(button->geometry())))
+                    hidden << action->text();
+            }
+            const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                dialog->grab().save(QDir(shots).filePath(QStringLiteral("conditions-editor.png")));
+            looked = true;
+            dialog->close();
+        });
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTRY_VERIFY(looked && !QApplication::activeModalWidget());
+        QCOMPARE(hidden, QStringList());
+        tabs->setCurrentIndex(ribbon->Tabs().indexOf(child<TRibbonTab>(ribbon, "rtModulCollections")));
     }
 };
 
