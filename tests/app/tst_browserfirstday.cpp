@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -408,6 +409,30 @@ private slots:
         QTRY_VERIFY(looked && !QApplication::activeModalWidget());
         QCOMPARE(hidden, QStringList());
         tabs->setCurrentIndex(ribbon->Tabs().indexOf(child<TRibbonTab>(ribbon, "rtModulCollections")));
+    }
+
+    // The side pane keeps the width the user dragged it to, also after a
+    // restart.
+    void sidePaneWidthKeptAfterRestart()
+    {
+        auto *splitter = child<QSplitter>(browser(), "splRightDetail");
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(150, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(150, 0));
+        const int dragged = splitter->sizes().at(1);
+        QVERIFY(dragged > 250);
+
+        FWindow->FormDestroy();
+        FWindow.reset();
+        SampleDatabaseRun::ResetSettings();
+        Settings.ShowStartingTips = false;
+        openWindow();
+        splitter = child<QSplitter>(browser(), "splRightDetail");
+        QTRY_COMPARE(splitter->sizes().at(1), dragged);
+        FWindow->resize(1400, 1000);
+        QTRY_COMPARE(splitter->sizes().at(1), dragged);
     }
 };
 

@@ -148,6 +148,9 @@ void CollectionRecordActions::handOver(bool clone, const QString &sourceId)
         }
         if (back.imagesChanged && SetDataSetImages)
             SetDataSetImages();
+        // The panes show what the editor saved into the current row.
+        if (FRecords.AfterScroll)
+            FRecords.AfterScroll(FRecords);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }

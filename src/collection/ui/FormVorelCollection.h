@@ -227,6 +227,8 @@ private:
     void headerClicked(int section);
     void currentRowChanged(const QModelIndex &current);
     void markCurrentRow();
+    class PaneSizeKeeper *FSidePaneSize = nullptr;
+    class PaneSizeKeeper *FBottomPaneSize = nullptr;
     void writeRecordCountCaption(bool open);
     void afterApplyUpdates();
     int pageSize() const;
