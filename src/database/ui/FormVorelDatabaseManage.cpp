@@ -8,6 +8,7 @@
 #include "database/ui/DatabaseDialogs.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/UserValueCombos.h"
@@ -351,7 +352,12 @@ void TfrmVorelDatabaseManage::btnCreateClick()
 
 void TfrmVorelDatabaseManage::btnCheckClick()
 {
-    CheckDatabase();
+    try {
+        CheckDatabase();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+        return;
+    }
     bDatabaseChecked = true;
     UserPrompt::current().showInformation(ResString(rsDatabaseSuccessfullyChecked));
 }
