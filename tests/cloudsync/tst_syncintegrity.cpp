@@ -43,7 +43,7 @@ void compareSides(SyncSide &a, SyncSide &b)
                                                                    right.value(i).join(", "))));
 }
 
-// Three records to delete, present on both sides.
+// Three records to delete, on both sides from the start.
 const QString startRows = QStringLiteral(
     "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (1, 'D-1', 'Gone 1', 0);\n"
     "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (2, 'D-2', 'Gone 2', 0);\n"
@@ -176,6 +176,7 @@ private slots:
         // The records of the same export wait for their lookup rows.
         QTest::newRow("lookups cut at 60%") << ".vr_sync_0" << "60%" << people << "0/0";
         QTest::newRow("deletions cut at 60%") << ".vr_sync_2" << "60%" << deleted << "3";
+        QTest::newRow("lookups not downloaded") << ".vr_sync_0" << "download fails" << people << "0/0";
     }
 
     // Nothing of a damaged file is applied or logged; the result names it,
@@ -186,9 +187,9 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, untouched);
         QFETCH(QString, before);
-        SyncPair pair(FCloud, startRows);
-        pair.B.run();
-        pair.A.sql(aExport);
+        SyncPair pair(FCloud);
+        pair.A.sql(startRows + aExport);
+        pair.B.sql(startRows);
         pair.A.run();
         const QString path = newestCloudFile(FCloud, pair.A, extension);
         QVERIFY(!path.isEmpty());
@@ -208,7 +209,9 @@ private slots:
         } else if (damage == "60%") {
             damaged = whole.left(whole.size() * 6 / 10);
         }
-        if (damage == "transfer")
+        if (damage == "download fails")
+            FCloud.fault("/2/files/download", 500, ExtractCloudFileName(path));
+        else if (damage == "transfer")
             FCloud.control({{"op", "fault"}, {"path", "/2/files/download"}, {"action", "truncate"},
                             {"keep", int(whole.size() / 2)}, {"match", ExtractCloudFileName(path)}});
         else
@@ -218,7 +221,8 @@ private slots:
         QCOMPARE(refused.Result, SyncRunResult::Outcome::Finished);
         const QStringList named = problemsNaming(refused, path);
         QCOMPARE(named.size(), 1);
-        QVERIFY2(named.at(0).contains("was not imported") && named.at(0).contains("A"), qPrintable(named.at(0)));
+        const char *said = damage == "download fails" ? "Cannot download" : "was not imported";
+        QVERIFY2(named.at(0).contains(said) && named.at(0).contains("A"), qPrintable(named.at(0)));
         QCOMPARE(pair.B.rows(untouched), QStringList{before});
         QCOMPARE(pair.B.rows(QStringLiteral("SELECT COUNT(*) FROM VRL_SYNC_DB_LOG WHERE FILE_NAME = '%1'")
                                  .arg(ExtractCloudFileName(path))),
@@ -227,7 +231,6 @@ private slots:
         putCloudFile(FCloud, path, whole);
         const SyncRunResult whole2 = pair.B.run();
         QCOMPARE(whole2.Problems, QStringList());
-        pair.A.run();
         compareSides(pair.A, pair.B);
         QCOMPARE(pair.B.rows("SELECT COUNT(*) FROM VRL_COLLECTION WHERE UNIQUE_GUID STARTING 'N-'"), QStringList{"5"});
         QCOMPARE(pair.B.rows("SELECT P.UNIQUE_GUID, PE.NAME FROM VRL_COLLECTION_PURCHASES P JOIN VRL_PEOPLE PE ON "
@@ -367,9 +370,9 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(int, count);
-        SyncPair pair(FCloud, startRows);
-        pair.B.run();
-        pair.A.sql(aExport);
+        SyncPair pair(FCloud);
+        pair.A.sql(startRows + aExport);
+        pair.B.sql(startRows);
         pair.A.run();
         pair.B.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (2000, 'B-1', 'From B', 1);\n"
                    "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (2001, 'B-2', 'From B 2', 1);\n");
