@@ -33,14 +33,16 @@ const QStringList sharedContent = {
     QStringLiteral("SELECT UNIQUE_GUID, COUNT(*) FROM VRL_COLLECTION GROUP BY UNIQUE_GUID HAVING COUNT(*) > 1"),
 };
 
-void compareSides(SyncSide &a, SyncSide &b)
+// Empty when both sides hold the same rows; else the first difference.
+QString differenceOf(SyncSide &a, SyncSide &b)
 {
     const QList<QStringList> left = FirebirdTestDb::isqlRowSetList(a.Path, sharedContent);
     const QList<QStringList> right = FirebirdTestDb::isqlRowSetList(b.Path, sharedContent);
     for (qsizetype i = 0; i < left.size(); ++i)
-        QVERIFY2(right.value(i) == left.at(i), qPrintable(QStringLiteral("%1\nA: %2\nB: %3")
-                                                              .arg(sharedContent.at(i), left.at(i).join(", "),
-                                                                   right.value(i).join(", "))));
+        if (right.value(i) != left.at(i))
+            return QStringLiteral("%1\nA: %2\nB: %3")
+                .arg(sharedContent.at(i), left.at(i).join(", "), right.value(i).join(", "));
+    return {};
 }
 
 // Three records to delete, on both sides from the start.
@@ -231,7 +233,7 @@ private slots:
         putCloudFile(FCloud, path, whole);
         const SyncRunResult whole2 = pair.B.run();
         QCOMPARE(whole2.Problems, QStringList());
-        compareSides(pair.A, pair.B);
+        QCOMPARE(differenceOf(pair.A, pair.B), QString());
         QCOMPARE(pair.B.rows("SELECT COUNT(*) FROM VRL_COLLECTION WHERE UNIQUE_GUID STARTING 'N-'"), QStringList{"5"});
         QCOMPARE(pair.B.rows("SELECT P.UNIQUE_GUID, PE.NAME FROM VRL_COLLECTION_PURCHASES P JOIN VRL_PEOPLE PE ON "
                              "PE.ID = P.PEO_ID"),
@@ -306,7 +308,7 @@ private slots:
         pair.A.run(nullptr, {false, false, false, true});
         pair.B.run(nullptr, {false, false, false, true});
         pair.A.run(nullptr, {false, false, false, true});
-        compareSides(pair.A, pair.B);
+        QCOMPARE(differenceOf(pair.A, pair.B), QString());
         QCOMPARE(pair.A.rows("SELECT (SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES) + (SELECT COUNT(*) FROM "
                              "VRL_COLLECTION_PURCHASES) + (SELECT COUNT(*) FROM VRL_COL_KEY_LINK) + (SELECT COUNT(*) "
                              "FROM VRL_IMAGE) FROM RDB$DATABASE"),
@@ -344,7 +346,7 @@ private slots:
         pair.B.run();
         pair.A.run();
         pair.B.run();
-        compareSides(pair.A, pair.B);
+        QCOMPARE(differenceOf(pair.A, pair.B), QString());
         QCOMPARE(pair.A.rows("SELECT C.UNIQUE_GUID, COU.UNIQUE_GUID FROM VRL_COLLECTION C JOIN VRL_COUNTRY COU ON "
                              "COU.ID = C.COU_ID ORDER BY 1"),
                  (QStringList{"N-A|CA-A", "N-B|CA-B"}));
@@ -398,7 +400,7 @@ private slots:
         QCOMPARE(pair.B.run().Result, SyncRunResult::Outcome::Finished);
         pair.A.run();
         pair.B.run();
-        compareSides(pair.A, pair.B);
+        QCOMPARE(differenceOf(pair.A, pair.B), QString());
         QCOMPARE(pair.A.rows("SELECT COUNT(*) FROM VRL_COLLECTION"), QStringList{"7"});
         QCOMPARE(pair.B.rows("SELECT COUNT(*) FROM VRL_COLLECTION WHERE SYNC = 1"), QStringList{"0"});
     }
