@@ -77,8 +77,10 @@ QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, con
         hasId = hasId || column == QLatin1String("ID");
         terms << CollectionSortTerm{SortTerm(column), descending.contains(column)};
     }
+    // Ties run the way the last term runs: one index on (column, ID), read
+    // forward or backward, then serves the sort in either direction.
     if (!hasId)
-        terms << CollectionSortTerm{QStringLiteral("COL.ID"), false};
+        terms << CollectionSortTerm{QStringLiteral("COL.ID"), !terms.isEmpty() && terms.last().descending};
     return terms;
 }
 

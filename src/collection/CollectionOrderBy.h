@@ -12,7 +12,8 @@ bool IsSortableMainColumn(const QString &name);
 // The ORDER BY clause for the sort lists: " ORDER BY " and the terms in
 // priority order, each followed by " DESC " when descending; names that are
 // no sortable column are dropped. It always ends with COL.ID, so that pages
-// of a non-unique sort neither repeat nor skip records.
+// of a non-unique sort neither repeat nor skip records; an added COL.ID runs
+// in the direction of the term before it.
 QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields);
 
 // One term of the ORDER BY clause: the SQL expression and its direction.
