@@ -143,13 +143,17 @@ int main(int argc, char **argv)
                     else
                         PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
                     const double floor = timer.nsecsElapsed() / 1e6;
-                    timer.restart();
-                    const QString ids = QStringLiteral("SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL") + main.FOrderBy;
-                    PlainRead(connection.Db(), CollectionStatisticsCountStatement());
-                    PlainIds(connection.Db(), ids);
-                    PlainRead(connection.Db(), CollectionWindowPageStatement(ids));
-                    PlainRead(connection.Db(), WindowStatusLinkStatement(ids));
-                    const double best = timer.nsecsElapsed() / 1e6;
+                    // A sort on the records' sums has no index and nothing faster than its own SQL.
+                    double best = floor;
+                    if (!main.FPageRead.idsSql.isEmpty()) {
+                        timer.restart();
+                        const QString ids = QStringLiteral("SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL") + main.FOrderBy;
+                        PlainRead(connection.Db(), CollectionStatisticsCountStatement());
+                        PlainIds(connection.Db(), ids);
+                        PlainRead(connection.Db(), CollectionWindowPageStatement(ids));
+                        PlainRead(connection.Db(), WindowStatusLinkStatement(ids));
+                        best = timer.nsecsElapsed() / 1e6;
+                    }
                     if (run >= 0) {
                         ours << elapsed;
                         plain << floor;
