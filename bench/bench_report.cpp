@@ -19,7 +19,18 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Processor seconds of the process (the embedded engine included): on a
+// busy machine they show the work where the clock shows the wait too.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 long peakKilobytes()
 {
@@ -50,6 +61,7 @@ int main(int argc, char **argv)
     // The plain read: the main query's SQL with the picture, every row.
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     QSqlQuery plain(connection.Db());
     plain.setForwardOnly(true);
     QStringList columns;
@@ -71,10 +83,12 @@ int main(int argc, char **argv)
         pictureBytes += plain.value(picture).toByteArray().size();
     }
     const double plainSeconds = timer.nsecsElapsed() / 1e9;
+    const double plainCpu = cpuSeconds() - cpu;
     const long plainPeak = peakKilobytes();
 
     const bool everything = argc > 2 && QByteArray(argv[2]) == "everything";
     timer.restart();
+    cpu = cpuSeconds();
     TReportDataSets dataSets(connection);
     dataSets.Open(QString(), orderBy, QStringLiteral(",0.00 EUR"), {},
                   everything ? TReportDataSets::Reading::Everything : TReportDataSets::Reading::AsTemplatesNeed);
@@ -91,6 +105,7 @@ int main(int argc, char **argv)
     TReportPageStore pages;
     engine.Prepare(report, pages, {}, error);
     const double reportSeconds = timer.nsecsElapsed() / 1e9;
+    const double reportCpu = cpuSeconds() - cpu;
     const long reportPeak = peakKilobytes();
 
     std::printf("records: %lld (pictures %lld bytes)\n", rows, pictureBytes);
@@ -98,6 +113,8 @@ int main(int argc, char **argv)
     std::printf("reading: %s\n", everything ? "every value of every dataset" : "the values the template uses");
     std::printf("report datasets: %.2f s; stamp list prepared (%d pages, page file %s): %.2f s, peak %ld MB\n",
                 openSeconds, pages.Count(), pages.UsesFile() ? "yes" : "no", reportSeconds, reportPeak / 1024);
-    std::printf("ratio report / plain read: %.2f\n", reportSeconds / plainSeconds);
+    std::printf("processor seconds: plain read %.2f, report %.2f\n", plainCpu, reportCpu);
+    std::printf("ratio report / plain read: %.2f (processor seconds %.2f)\n", reportSeconds / plainSeconds,
+                reportCpu / plainCpu);
     return 0;
 }
