@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     const bool everything = args.contains(QStringLiteral("everything"));
     QElapsedTimer timer;
     qint64 rows = 0, pictureBytes = 0;
-    double plainSeconds = 0, plainCpu = 0, openSeconds = 0, reportSeconds = 0, reportCpu = 0;
+    double plainSeconds = 0, plainCpu = 0, openSeconds = 0, firstPageSeconds = 0, reportSeconds = 0, reportCpu = 0;
     long plainPeak = 0, reportPeak = 0;
     TReportPageStore pages;
     auto plainRead = [&]() -> bool {
@@ -113,7 +113,11 @@ int main(int argc, char **argv)
         dataSets.ReadFor(report);
         openSeconds = timer.nsecsElapsed() / 1e9;
         TReportEngine engine([&dataSets](const QString &alias) { return dataSets.Table(alias); });
-        engine.Prepare(report, pages, {}, error);
+        engine.Prepare(report, pages, [&](int) {
+            if (firstPageSeconds == 0 && pages.Count() > 0)
+                firstPageSeconds = timer.nsecsElapsed() / 1e9;
+            return true;
+        }, error);
         reportSeconds = timer.nsecsElapsed() / 1e9;
         reportCpu = cpuSeconds() - cpu;
         reportPeak = peakKilobytes();
@@ -128,6 +132,7 @@ int main(int argc, char **argv)
     std::printf("reading: %s\n", everything ? "every value of every dataset" : "the values the template uses");
     std::printf("report datasets: %.2f s; stamp list prepared (%d pages, page file %s): %.2f s, peak %ld MB\n",
                 openSeconds, pages.Count(), pages.UsesFile() ? "yes" : "no", reportSeconds, reportPeak / 1024);
+    std::printf("first page made after %.2f s (the preview shows it then)\n", firstPageSeconds);
     std::printf("processor seconds: plain read %.2f, report %.2f\n", plainCpu, reportCpu);
     std::printf("ratio report / plain read: %.2f (processor seconds %.2f)\n", reportSeconds / plainSeconds,
                 reportCpu / plainCpu);
