@@ -96,3 +96,14 @@ QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList 
 {
     return OrderByClause(CollectionSortTerms(sortFields, sortDescFields));
 }
+
+QString OrderByUnder(const QString &where, const QString &orderBy)
+{
+    static const QString idFirst = QStringLiteral(" ORDER BY COL.ID");
+    if (where.trimmed().isEmpty() || !orderBy.startsWith(idFirst))
+        return orderBy;
+    const QString rest = orderBy.mid(idFirst.size());
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(' ')) && !rest.startsWith(QLatin1Char(',')))
+        return orderBy;
+    return idFirst + QStringLiteral(" + 0") + rest;
+}

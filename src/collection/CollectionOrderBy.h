@@ -26,3 +26,9 @@ struct CollectionSortTerm {
 // The terms BuildCollectionOrderBy writes, COL.ID last when not sorted on.
 QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, const QStringList &sortDescFields);
 QString OrderByClause(const QList<CollectionSortTerm> &terms);
+
+// The ORDER BY clause for a statement under `where`: with a condition, an
+// order that starts with COL.ID names it COL.ID + 0. An equality on a
+// case-insensitive text column would otherwise let the engine read that
+// column's (column, ID) index in its order, which runs by case before ID.
+QString OrderByUnder(const QString &where, const QString &orderBy);
