@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -37,6 +39,7 @@ private slots:
     void peopleTableAndBack();
     void clearFilterReloadsOnlyWhenFiltered();
     void cancelledExportKeepsBands();
+    void exportStartsInExportsAndAddsTheExtension();
     void diagramSurvivesARestart();
     void storedSortAndItemsSurviveTheFirstLoad();
     void statusBoxSharesASplitter();
@@ -170,6 +173,39 @@ void TestFormVorelStatistics::cancelledExportKeepsBands()
     QVERIFY(asked);
     auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
     QVERIFY(table->BandsVisible() && !table->isRowHidden(0));
+}
+
+void TestFormVorelStatistics::exportStartsInExportsAndAddsTheExtension()
+{
+    FSettings.UserExportsPath = TestPaths::freshFolder(QStringLiteral("exports")) + QLatin1Char('/');
+    openForm();
+    QStringList presets;
+    const QString typed = FSettings.UserExportsPath + QStringLiteral("figures");
+    FForm->AskSaveFileName = [&presets, typed](const QString &, const QString &preset) {
+        presets << preset;
+        return typed;
+    };
+    // Each export ends with a message box, answered once it shows.
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    FForm->acnExportViewXLSX->trigger();
+    FForm->acnExportViewXML->trigger();
+    answer.stop();
+    // The second dialog offers the name chosen first.
+    QCOMPARE(presets, (QStringList{FSettings.UserExportsPath, typed + QStringLiteral(".xlsx")}));
+    QCOMPARE(messages, (QStringList{QStringLiteral("Export successfully completed."),
+                                    QStringLiteral("Export successfully completed.")}));
+    QVERIFY(QFileInfo(typed + QStringLiteral(".xlsx")).size() > 0);
+    QVERIFY(QFileInfo(typed + QStringLiteral(".xml")).size() > 0);
+    QVERIFY(!QFile::exists(typed));
 }
 
 void TestFormVorelStatistics::diagramSurvivesARestart()
