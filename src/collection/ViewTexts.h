@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The texts a browser view shows, as its exports and printouts write them:
 // the captions of its visible columns (card rows) in view order and, for
@@ -12,6 +13,11 @@ struct TViewTexts {
     QList<QStringList> Rows;
     QStringList Footer;   // the footer's texts under the columns; empty without a footer
     bool Cards = false;   // a card view: one card per record, a line per caption
+    // For spreadsheets: the number or date behind each shown value (nothing
+    // for a text), a list per record beside Rows, and each column's number
+    // format as a spreadsheet writes it.
+    QList<QVariantList> Values;
+    QStringList NumberFormats;
 };
 
 // A record's status names as a view export writes them ("Have,Wish" gives

@@ -33,6 +33,11 @@ TReportCellGrid ViewTextsGrid(const TViewTexts &texts)
         add(texts.Footer);
     for (int column = 0; column < columns; ++column)
         grid.ColumnLefts << column * 30.0;
+    // The caption row and the footer stay texts.
+    if (!texts.Values.isEmpty()) {
+        grid.Values << QVariantList() << texts.Values;
+        grid.NumberFormats = texts.NumberFormats;
+    }
     return grid;
 }
 

@@ -36,6 +36,7 @@ int TExportImagesRun::Run(const QString &where, int expectedTotal, const QString
     if (!query.exec(sql))
         throw EError(SqlErrorText(query.lastError()));
     int done = 0;
+    int written = 0;
     while (query.next()) {
         const QString path = folder + query.value(2).toString() + QStringLiteral(".jpg");
         bool write = !query.value(1).isNull();
@@ -55,6 +56,7 @@ int TExportImagesRun::Run(const QString &where, int expectedTotal, const QString
             const QByteArray bytes = query.value(1).toByteArray();
             if (!WriteWholeFile(path, bytes))
                 throw EError(ResString(rsCouldNotCreateFile) + QStringLiteral(": '") + path + QLatin1Char('\''));
+            ++written;
         }
         ++done;
         if (progress)
@@ -62,5 +64,5 @@ int TExportImagesRun::Run(const QString &where, int expectedTotal, const QString
     }
     if (query.lastError().isValid())
         throw EError(SqlErrorText(query.lastError()));
-    return done;
+    return written;
 }

@@ -19,7 +19,8 @@ QString ExportOverwriteQuestion(const QString &path);
 // in "/") as its seven-digit number and ".jpg", the stored bytes as they
 // are; a record without a picture gives no file but counts. "Yes to All"
 // and "No to All" change the choice for the rest of the run (and for the
-// form). Raises EError when a file cannot be written.
+// form). Returns the number of files written; the progress counts every
+// record read. Raises EError when a file cannot be written.
 class TExportImagesRun {
 public:
     explicit TExportImagesRun(TFDConnection &connection);

@@ -174,10 +174,11 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
     FLists->People.Open();
     FLists->Conditions.Open();
     FLists->GumConditions.Open();
-    FStatusBySysIndex.clear();
+    FStatuses = {};
     for (const QSqlRecord &row : readRows(FVorelon.FDConnection1, QStringLiteral(
-             "SELECT ID, SYS_INDEX FROM VRL_STATUS WHERE SYS = 1 AND SYS_INDEX IS NOT NULL ORDER BY ID")))
-        FStatusBySysIndex.insert(row.value(1).toInt(), row.value(0).toLongLong());
+             "SELECT ID, SYS, SYS_INDEX, UNIQUE_GUID, NAME FROM VRL_STATUS "
+             "WHERE IS_GROUP IS DISTINCT FROM 1 ORDER BY ID")))
+        FStatuses.Add(row);
     loadExistingKeys(keyField);
 
     const int count = FVorelon.FDConnection2.ExecSQLScalar(QStringLiteral("SELECT COUNT(ID) FROM VRL_COLLECTION")).toInt();
@@ -277,8 +278,8 @@ TImportDatabaseRun::Page TImportDatabaseRun::loadSourcePage(qint64 afterId, bool
     page.Images = byRecord(readRows(source, QStringLiteral("SELECT * FROM VRL_IMAGE WHERE COL_ID") + in
                                                 + QStringLiteral("ORDER BY ID")));
     page.Statuses = byRecord(readRows(source, QStringLiteral(
-        "SELECT L.COL_ID, S.SYS_INDEX FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID "
-        "WHERE S.SYS = 1 AND L.COL_ID") + in + QStringLiteral("ORDER BY L.ID")));
+        "SELECT L.COL_ID, S.SYS, S.SYS_INDEX, S.UNIQUE_GUID, S.NAME FROM VRL_COL_STA_LINK L "
+        "JOIN VRL_STATUS S ON S.ID = L.STA_ID WHERE L.COL_ID") + in + QStringLiteral("ORDER BY L.ID")));
     page.Quantities = byRecord(readRows(source, QStringLiteral(
         "SELECT Q.*, C.UNIQUE_GUID AS SRC_CON_GUID, C.NAME AS SRC_CON_NAME, G.UNIQUE_GUID AS SRC_GUM_CON_GUID, "
         "G.NAME AS SRC_GUM_CON_NAME FROM VRL_COLLECTION_QUANTITES Q LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID "
@@ -389,6 +390,7 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
 {
     Lists &lists = *FLists;
     try {
+        QSet<qint64> statusesLinked;
         for (const QSqlRecord &row : rows) {
             QVariant linkId;
             if (&dest == &lists.tabKeywordsDest) {
@@ -400,10 +402,11 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
                            {QStringLiteral("UNIQUE_NUMBER"), row.value(QStringLiteral("UNIQUE_NUMBER"))},
                            {QStringLiteral("SYS"), row.value(QStringLiteral("SYS"))}});
             } else if (&dest == &lists.tabStatusesDest) {
-                const auto found = FStatusBySysIndex.constFind(row.value(QStringLiteral("SYS_INDEX")).toInt());
-                if (row.value(QStringLiteral("SYS_INDEX")).isNull() || found == FStatusBySysIndex.cend())
+                const std::optional<qint64> status = FStatuses.Find(row);
+                if (!status || statusesLinked.contains(*status))
                     continue;
-                linkId = found.value();
+                statusesLinked.insert(*status);
+                linkId = *status;
             }
             dest.Append();
             if (&dest == &lists.tabKeywordsDest)

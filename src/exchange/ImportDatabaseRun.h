@@ -2,6 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "exchange/ImportLookupList.h"
+#include "exchange/ImportStatusMap.h"
 #include "exchange/ImportResult.h"
 
 #include <QHash>
@@ -71,5 +72,5 @@ private:
     TDMVorelon &FVorelon;
     std::unique_ptr<Lists> FLists;
     QSet<QString> FKeys;
-    QHash<int, qint64> FStatusBySysIndex;
+    TImportStatusMap FStatuses;
 };

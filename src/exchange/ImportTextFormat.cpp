@@ -105,8 +105,14 @@ QVector<TImportTextLine> ReadDelimitedFile(const QString &fileName, QChar delimi
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EError(Text::tr("The file \"%1\" cannot be read: %2").arg(fileName, file.errorString()));
+    const QString text = DecodeText(bytes).text;
+    // A text file holds no NUL character; a program or picture nearly always does.
+    if (text.contains(QChar(0)))
+        throw EError(Text::tr("The file \"%1\" is not a text file and cannot be imported.").arg(fileName));
+    if (text.trimmed().isEmpty())
+        throw EError(Text::tr("The file \"%1\" is empty: there is nothing to import.").arg(fileName));
     try {
-        return SplitDelimitedText(DecodeText(bytes).text, delimiter);
+        return SplitDelimitedText(text, delimiter);
     } catch (const EError &e) {
         throw EError(fileName + QLatin1Char('\n') + e.message());
     }

@@ -27,7 +27,8 @@ struct TImportTextLine {
 QVector<TImportTextLine> SplitDelimitedText(const QString &text, QChar delimiter);
 
 // The file read as text (UTF-8, a BOM skipped, else Windows-1252) and split.
-// Raises EError naming the file when it cannot be read or is broken.
+// Raises EError naming the file when it cannot be read, is broken, is not
+// text or holds nothing.
 QVector<TImportTextLine> ReadDelimitedFile(const QString &fileName, QChar delimiter);
 
 // The item without the qualifier around it (a doubled qualifier inside

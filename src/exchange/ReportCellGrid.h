@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The texts of the chosen pages as one table: a row for every line of text
 // (items whose tops meet), a column for every left edge used; pages follow
@@ -12,6 +13,11 @@
 struct TReportCellGrid {
     QList<QStringList> Rows;   // each as wide as Columns
     QList<double> ColumnLefts; // millimetres
+    // Typed values of a view's cells for spreadsheets, a list per row beside
+    // Rows: a number or a date, or nothing where the cell is text. Empty for
+    // report pages, whose cells are known only as texts.
+    QList<QVariantList> Values;
+    QStringList NumberFormats; // per column: the spreadsheet format of its numbers and dates
     int ColumnCount() const { return int(ColumnLefts.size()); }
     // The grid without columns that are empty in every row.
     TReportCellGrid WithoutEmptyColumns() const;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -41,6 +42,11 @@ public:
                         FSumFields[token.Dataset].insert(token.Field);
                 }
                 FTokens.insert(&item, tokens);
+                if (!item.ShownIf.isEmpty()) {
+                    QList<TReportToken> condition;
+                    ParseReportExpressions(item.ShownIf, condition, unused);
+                    FConditions.insert(&item, condition);
+                }
             }
         }
         const TReportBand *footer = report.Band(TReportBandKind::PageFooter);
@@ -140,6 +146,8 @@ private:
         QList<TReportPageItem> items;
         height = band.Height;
         for (const TReportItem &item : band.Items) {
+            if (!Shown(item))
+                continue;
             TReportPageItem placed = Resolve(band, item);
             if (item.Kind == TReportItemKind::Text && item.Grow) {
                 const double needed = ReportTextHeight(item.Font, placed.Text, item.Rect.width(), item.WordWrap) + 0.5;
@@ -149,6 +157,18 @@ private:
             items << placed;
         }
         return items;
+    }
+
+    // An item with a condition prints only when one of its fields holds a
+    // value, so that a caption does not stand alone.
+    bool Shown(const TReportItem &item) const
+    {
+        const auto condition = FConditions.constFind(&item);
+        if (condition == FConditions.constEnd())
+            return true;
+        return std::any_of(condition->begin(), condition->end(), [this](const TReportToken &token) {
+            return token.TokenKind == TReportToken::FieldValue && !FieldText(token, QString()).trimmed().isEmpty();
+        });
     }
 
     TReportPageItem Resolve(const TReportBand &band, const TReportItem &item) const
@@ -230,6 +250,7 @@ private:
     QDate FToday;
     QString FCurrencyFormat;
     QHash<const TReportItem *, QList<TReportToken>> FTokens;
+    QHash<const TReportItem *, QList<TReportToken>> FConditions;
     QHash<QString, QSet<QString>> FSumFields;
     std::array<QHash<QString, double>, ScopeCount> FSums;
     std::array<QHash<QString, int>, ScopeCount> FCounts;

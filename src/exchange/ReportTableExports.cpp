@@ -177,5 +177,5 @@ bool ExportReportDbf(const TReportCellGrid &grid, const QString &filePath, QStri
 
 bool ExportReportXlsx(const TReportCellGrid &grid, const QString &filePath, QString &error)
 {
-    return writeFile(filePath, ReportXlsxWorkbook(QStringLiteral("Report"), grid.Rows), error);
+    return writeFile(filePath, ReportXlsxWorkbook(QStringLiteral("Report"), grid), error);
 }

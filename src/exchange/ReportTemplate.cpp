@@ -246,7 +246,7 @@ private:
                              QStringLiteral("font"), QStringLiteral("font-size"), QStringLiteral("bold"),
                              QStringLiteral("italic"), QStringLiteral("align"), QStringLiteral("frame"),
                              QStringLiteral("wrap"), QStringLiteral("grow"), QStringLiteral("default"),
-                             QStringLiteral("format")});
+                             QStringLiteral("format"), QStringLiteral("shown-if")});
             item.Kind = TReportItemKind::Text;
             item.Rect = Rect();
             item.Font.Family = Attribute("font", FFont.Family);
@@ -267,6 +267,9 @@ private:
             item.WordWrap = Flag("wrap");
             item.Grow = Flag("grow");
             item.Default = Attribute("default");
+            item.ShownIf = Attribute("shown-if");
+            if (QString problem; !CheckReportExpressions(item.ShownIf, problem))
+                Fail(problem);
             item.Format = Attribute("format");
             if (!item.Format.isEmpty() && item.Format != u"date" && item.Format != u"currency"
                 && !item.Format.startsWith(QLatin1String("number:")))

@@ -38,6 +38,7 @@ struct TReportItem {
     QString Dataset;      // picture source
     QString Field;        // picture source
     QString Default;      // shown for a field or sum that is empty
+    QString ShownIf;      // fields in [expressions]: the item prints only when one holds a value
     QString Format;       // "", "number:N", "date"
     TReportFont Font;
     int Align = 0;        // Qt::Alignment flags

@@ -11,6 +11,7 @@
 namespace {
 
 const QString CountFormat = QStringLiteral(",0;-,0");
+constexpr int YearOfIssueDimension = 3;
 
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(TfrmVorelStatistics)
@@ -80,7 +81,11 @@ TStatisticsTableTexts StatisticsTableTexts(const TStatisticsDataSet &data, const
     for (const TStatisticsColumn &column : columns) {
         texts.Bands << column.Band;
         texts.Captions << (column.ColumnKind == TStatisticsColumn::Name ? dimensionCaption : column.Caption);
+        texts.NumberFormats << SpreadsheetNumberFormat(column.ColumnKind == TStatisticsColumn::Value ? currencyFormat
+                                                                                                      : CountFormat);
     }
+    // The year of issue is a plain whole number.
+    texts.NumberFormats[0] = QStringLiteral("0");
     // Rounded as shown, so the footer is the sum of what the rows show.
     const auto rounded = [](double value, TStatisticsColumn::Kind kind) {
         const double scale = kind == TStatisticsColumn::Count ? 1 : 10000;
@@ -88,24 +93,31 @@ TStatisticsTableTexts StatisticsTableTexts(const TStatisticsDataSet &data, const
     };
     for (int row = 0; row < data.RowCount(); ++row) {
         QStringList cells;
+        QVariantList values;
         for (int i = 0; i < columns.size(); ++i) {
             const TStatisticsColumn &column = columns.at(i);
             const QVariant value = data.Value(row, column.Field);
             if (column.ColumnKind == TStatisticsColumn::Name) {
                 cells << value.toString();
+                bool whole = false;
+                const qlonglong year = value.toString().toLongLong(&whole);
+                values << (whole && data.Dimension() == YearOfIssueDimension ? QVariant(year) : QVariant());
                 continue;
             }
             const double number = rounded(value.toDouble(), column.ColumnKind);
             sums[i] += number;
             cells << Shown(number, column.ColumnKind, currencyFormat, locale);
+            values << number;
         }
         texts.Rows << cells;
+        texts.RowValues << values;
     }
     for (int i = 0; i < columns.size(); ++i) {
         const TStatisticsColumn &column = columns.at(i);
         texts.Footer << (column.ColumnKind == TStatisticsColumn::Name
                              ? Text::tr("Count") + QStringLiteral(": ") + FormatDisplayValue(data.RowCount(), CountFormat, locale)
                              : Shown(sums.at(i), column.ColumnKind, currencyFormat, locale));
+        texts.FooterValues << (column.ColumnKind == TStatisticsColumn::Name ? QVariant() : QVariant(sums.at(i)));
     }
     return texts;
 }
@@ -114,6 +126,8 @@ TReportCellGrid StatisticsViewGrid(const TStatisticsTableTexts &texts)
 {
     TReportCellGrid grid;
     grid.Rows << texts.Captions << texts.Rows << texts.Footer;
+    grid.Values << QVariantList() << texts.RowValues << texts.FooterValues;
+    grid.NumberFormats = texts.NumberFormats;
     for (int i = 0; i < texts.Captions.size(); ++i)
         grid.ColumnLefts << 30.0 * i;
     return grid;

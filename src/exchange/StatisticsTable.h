@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class TStatisticsDataSet;
 
@@ -32,6 +33,11 @@ struct TStatisticsTableTexts {
     QStringList Captions;
     QList<QStringList> Rows;
     QStringList Footer;
+    // The numbers behind the rows and the footer (nothing for a text), and
+    // each column's spreadsheet number format.
+    QList<QVariantList> RowValues;
+    QVariantList FooterValues;
+    QStringList NumberFormats;
 };
 
 TStatisticsTableTexts StatisticsTableTexts(const TStatisticsDataSet &data, const QString &dimensionCaption,

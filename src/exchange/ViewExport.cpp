@@ -24,9 +24,8 @@ bool ExportView(const TReportCellGrid &grid, TViewExportFormat format, const QSt
     switch (format) {
     case TViewExportFormat::Xlsx:
     {
-        // The cells keep the texts the view shows.
         QSaveFile file(filePath);
-        const QByteArray bytes = ReportXlsxWorkbook(QStringLiteral("Sheet1"), grid.Rows, TXlsxCells::ShownTexts);
+        const QByteArray bytes = ReportXlsxWorkbook(QStringLiteral("Sheet1"), grid);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
             return true;
         error = ReportFileError(filePath);

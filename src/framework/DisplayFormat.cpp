@@ -14,6 +14,7 @@ struct FormatSection {
     int integerRequired = 0;   // integer digits always shown
     int decimalsRequired = 0;  // fraction digits always shown
     int decimalsMax = 0;       // fraction digits shown at most
+    bool digits = false;       // a section of text alone shows no number
 };
 
 // Splits at `;` outside quotes.
@@ -85,6 +86,7 @@ FormatSection ParseSection(const QString &text)
             pendingLiteral += c;
         }
     }
+    section.digits = seenDigit;
     if (seenDigit)
         section.suffix += pendingLiteral;
     else
@@ -121,6 +123,46 @@ QString FormatSectionValue(double magnitude, const FormatSection &section, const
     return result + section.suffix;
 }
 
+// A literal of a spreadsheet number format: quoted, a quote escaped.
+QString SpreadsheetLiteral(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text)
+        quoted += c == QLatin1Char('"') ? QStringLiteral("\"\\\"\"") : QString(c);
+    return quoted + QLatin1Char('"');
+}
+
+QString SpreadsheetSection(const FormatSection &section)
+{
+    if (!section.digits)
+        return SpreadsheetLiteral(section.prefix);
+    const QString zeros(section.integerRequired, QLatin1Char('0'));
+    QString digits = section.grouping ? QStringLiteral("#,##") + (zeros.isEmpty() ? QStringLiteral("#") : zeros)
+                                      : (zeros.isEmpty() ? QStringLiteral("#") : zeros);
+    if (section.decimalsMax > 0)
+        digits += QLatin1Char('.') + QString(section.decimalsRequired, QLatin1Char('0'))
+                  + QString(section.decimalsMax - section.decimalsRequired, QLatin1Char('#'));
+    return SpreadsheetLiteral(section.prefix) + digits + SpreadsheetLiteral(section.suffix);
+}
+
+}
+
+QString SpreadsheetNumberFormat(const QString &displayFormat)
+{
+    if (displayFormat.isEmpty())
+        return QStringLiteral("General");
+    QStringList sections;
+    for (const QString &section : SplitSections(displayFormat).mid(0, 3))
+        sections << (section.isEmpty() ? QString() : SpreadsheetSection(ParseSection(section)));
+    while (!sections.isEmpty() && sections.last().isEmpty())
+        sections.removeLast();
+    // An empty negative section means the first one with a minus sign here,
+    // but no sign at all in a spreadsheet.
+    if (sections.size() == 3 && sections.at(1).isEmpty())
+        sections[1] = QLatin1Char('-') + sections.at(0);
+    return sections.isEmpty() ? QStringLiteral("General") : sections.join(QLatin1Char(';'));
 }
 
 QString FormatDisplayValue(double value, const QString &displayFormat, const QLocale &locale)

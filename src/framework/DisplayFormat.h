@@ -12,3 +12,8 @@
 // to zero is formatted as zero. Separators come from `locale`. An empty
 // format gives the shortest plain form of the value.
 QString FormatDisplayValue(double value, const QString &displayFormat, const QLocale &locale);
+
+// The same display format as a spreadsheet's number format code, so that a
+// number written as a number shows as the program shows it ("General" for an
+// empty format).
+QString SpreadsheetNumberFormat(const QString &displayFormat);

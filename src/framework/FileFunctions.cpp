@@ -41,6 +41,12 @@ qint64 GetFileByteSize(const QString &fileName)
     return info.isFile() ? info.size() : 0;
 }
 
+QString WithFileExtension(const QString &path, const QString &extension)
+{
+    const QString ending = QLatin1Char('.') + extension;
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
+
 QString FormatFileSize(qint64 size)
 {
     static const char *const units[] = {" bytes", " kb", " MB", " GB", " TB"};

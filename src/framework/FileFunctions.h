@@ -15,6 +15,11 @@ qint64 GetFileByteSize(const QString &fileName);
 // than four divisions give an empty text.
 QString FormatFileSize(qint64 size);
 
+// The path with "." and the extension added unless its name ends with them
+// already (in any letter case): a name typed without the extension of the
+// chosen file type gets it.
+QString WithFileExtension(const QString &path, const QString &extension);
+
 // The user's documents folder, without a trailing "/".
 QString GetDocumentsFolder();
 

@@ -6,6 +6,7 @@
 #include "app/ui/NavigationBar.h"
 #include "framework/ui/RibbonBar.h"
 #include "app/ui/WindowRaise.h"
+#include "collection/ui/FormVorelCollection.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
@@ -25,13 +26,16 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 #include <QToolButton>
 
 namespace {
@@ -614,6 +618,40 @@ private slots:
         for (const char *name : {"labDatabaseBackup", "labDatabaseRestore"})
             QTest::mouseClick(child<QLabel>(*window.FfrmVorelHome, name), Qt::LeftButton);
         QCOMPARE(asked, (QList<int>{1, 2, 1, 2}));
+    }
+
+    // Records a text import stored show in the Collections tab's "View by"
+    // list and record count at once, through the main window's refresh.
+    void textImportRefreshesTheCollectionsTab()
+    {
+        RecordingPrompt prompt;
+        TfrmVorelMain window(programHooks());
+        window.show();
+        auto *collection = qobject_cast<TfrmVorelCollection *>(window.FfrmVorelCollection);
+        QVERIFY(collection);
+        auto *list = child<QListWidget>(window, "dbgViewByList");
+        QTRY_VERIFY(list->count() >= 1);
+        const qint64 before = collection->FRecCount;
+        const auto atlantis = [list] { return !list->findItems(QStringLiteral("Atlantis"), Qt::MatchStartsWith).isEmpty(); };
+        QVERIFY(!atlantis());
+        TFDConnection &db = FVorelon->FDConnection1;
+        const auto cleanUp = qScopeGuard([&db] {
+            db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE NAME = 'Imported'"));
+            db.ExecSQL(QStringLiteral("DELETE FROM VRL_COUNTRY WHERE NAME = 'Atlantis'"));
+        });
+        // The wizard's work: a new country and a record in it.
+        collection->FImportSteps.OpenTextImport = [&db] {
+            db.ExecSQL(QStringLiteral("INSERT INTO VRL_COUNTRY (NAME, UNIQUE_GUID, SYNC) VALUES ('Atlantis', ?, 1)"),
+                       {QUuid::createUuid().toString().toUpper()});
+            db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (NAME, COU_ID, COU_NAME, UNIQUE_GUID, SYNC) "
+                                      "SELECT 'Imported', ID, NAME, ?, 1 FROM VRL_COUNTRY WHERE NAME = 'Atlantis'"),
+                       {QUuid::createUuid().toString().toUpper()});
+            return 1;
+        };
+        child<QAction>(*collection, "acnImportDataFromTXT")->trigger();
+        QTRY_VERIFY(atlantis());
+        QTRY_COMPARE(collection->FRecCount, before + 1);
+        QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join(QLatin1Char('\n'))));
     }
 
     // Collapsed, the navigation bar gives its width to the module pages.

@@ -28,8 +28,7 @@ class TestImportActions : public QObject {
             FCalls << QStringLiteral("database wizard");
             return needRefresh;
         };
-        steps.ReloadRecords = [this] { FCalls << QStringLiteral("reload"); };
-        steps.RefreshAfterDatabaseImport = [this] { FCalls << QStringLiteral("lists, tab, button"); };
+        steps.RefreshAfterImport = [this] { FCalls << QStringLiteral("lists, tab, button"); };
     }
 
     static void trigger(QWidget &form, const char *name) { form.findChild<QAction *>(QLatin1String(name))->trigger(); }
@@ -53,7 +52,7 @@ private slots:
         QTest::newRow("text, nothing stored")
             << "acnImportDataFromTXT" << false << 0 << false << QStringList{"modal 1 0", "text wizard", "modal 0 0"};
         QTest::newRow("text, records stored") << "acnImportDataFromTXT" << false << 2 << false
-                                              << QStringList{"modal 1 0", "text wizard", "modal 0 0", "reload"};
+                                              << QStringList{"modal 1 0", "text wizard", "modal 0 0", "lists, tab, button"};
         QTest::newRow("database, refresh")
             << "acnImportDataFromDatabase" << false << 0 << true
             << QStringList{"modal 1 1", "controls 0", "database wizard", "controls 1", "modal 0 1", "lists, tab, button"};

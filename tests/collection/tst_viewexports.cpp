@@ -367,6 +367,58 @@ private slots:
         emit menu->aboutToShow();
         QVERIFY(!child<QAction>(*form, "acnExportImageAdditional")->isEnabled());
     }
+
+    // Spreadsheet cells are numbers and dates with the view's formats; a
+    // year is a plain whole number in every format; a name typed without
+    // its extension gets the chosen type's.
+    void spreadsheetHoldsNumbersAndYearsPlain()
+    {
+        TFDConnection &db = FDm->FDConnection1;
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET ISSUED_YEAR = 1845, "
+                                  "RECORD_ADDED = '2024-05-06 10:30:00' WHERE ID = ?"), {FHave});
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (UNIQUE_GUID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG, "
+                                  "LETTER, SYNC) VALUES (?, ?, 1, 300.5, 0, 1)"),
+                   {QUuid::createUuid().toString().toUpper(), FHave});
+        Settings.UserExportsPath = TestPaths::freshFolder(QStringLiteral("exports")) + QLatin1Char('/');
+        auto form = loadedForm();
+        RecordingPrompt prompt;
+        QStringList presets;
+        saveTo(*form, QDir(FFolder).filePath(QStringLiteral("typed")), &presets);
+        QFile::remove(QDir(FFolder).filePath(QStringLiteral("typed.xlsx")));
+        child<QAction>(*form, "acnExportViewXLSX")->trigger();
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("information: Export successfully completed.")});
+        QCOMPARE(presets, QStringList{Settings.UserExportsPath});
+        const QString xlsx = QDir(FFolder).filePath(QStringLiteral("typed.xlsx"));
+        QVERIFY(QFile::exists(xlsx));
+        const int row = rowOf(*form, FHave) + 2;
+        const QString cells = python(QStringLiteral("import openpyxl, sys\n"
+                                                    "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                    "names = [c.value for c in sheet[1]]\n"
+                                                    "for name in ('Name', 'Year', 'Have', 'Catalog Value', 'Added'):\n"
+                                                    "  c = sheet.cell(int(sys.argv[2]), names.index(name) + 1)\n"
+                                                    "  print(name, type(c.value).__name__, c.number_format,"
+                                                    " c.value if name != 'Name' else '')"),
+                                     {xlsx, QString::number(row)});
+        const QStringList lines = cells.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(0), QStringLiteral("Name str General "));
+        QCOMPARE(lines.at(1), QStringLiteral("Year int 0 1845"));
+        QCOMPARE(lines.at(2), QStringLiteral("Have int #,##0;\"-\"#,##0 1"));
+        QCOMPARE(lines.at(3), QStringLiteral("Catalog Value float #,##0.00##;\"-\"#,##0.00## 300.5"));
+        QVERIFY2(lines.at(4).startsWith(QLatin1String("Added datetime "))
+                     && lines.at(4).endsWith(QLatin1String(" 2024-05-06 10:30:00")),
+                 qPrintable(lines.at(4)));
+
+        const QString html = freshFile(QStringLiteral("index.html"));
+        saveTo(*form, html, &presets);
+        child<QAction>(*form, "acnExportViewHTML")->trigger();
+        QCOMPARE(presets.last(), Settings.UserExportsPath + QStringLiteral("index.html"));
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray text = page.readAll();
+        QVERIFY(text.contains(">1845<"));
+        QVERIFY(!text.contains("1,845"));
+    }
 };
 
 QTEST_MAIN(TestViewExports)

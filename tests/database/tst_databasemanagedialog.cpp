@@ -165,7 +165,8 @@ private slots:
         click(dialog, "btnBackup");
         QVERIFY2(dialog.bDatabaseBackup, qPrintable(prompt.shown.join('\n')));
         QVERIFY(QFile::exists(backups + QStringLiteral("/My.orvbk")));
-        QVERIFY(prompt.shown.contains(QStringLiteral("information: Backup successfully created.")));
+        QCOMPARE(prompt.shown.last(), QStringLiteral("information: Backup successfully created.\nBackup file: ")
+                                          + backups + QStringLiteral("/My.orvbk"));
 
         QString chosen = QStringLiteral("/nowhere/BACKUP.FBK");
         dialog.FChoosers.BackupFile = [&chosen](const QString &) { return chosen; };
@@ -182,6 +183,41 @@ private slots:
         QVERIFY2(dialog.bDatabaseRestore, qPrintable(prompt.shown.join('\n')));
         QCOMPARE(probe(), QStringLiteral("by gbak"));
         QVERIFY(dialog.findChild<QWidget *>(QStringLiteral("panMain"))->isVisible());
+    }
+
+    void aSecondBackupIntoTheSameFolderAsksBeforeReplacing()
+    {
+        RecordingPrompt prompt;
+        TDatabaseMaintenance maintenance(*FDm);
+        const QString backups = TestPaths::freshFolder(QStringLiteral("second"));
+        const QString archive = backups + QStringLiteral("/My.orvbk");
+        auto backUp = [&]() {
+            TfrmVorelDatabaseManage dialog(*FDm, maintenance);
+            dialog.FChoosers.BackupFolder = [&backups](const QString &) { return backups; };
+            dialog.show();
+            click(dialog, "btnBackup");
+            return dialog.bDatabaseBackup;
+        };
+        QVERIFY(backUp());
+        QVERIFY(!prompt.shown.join('\n').contains(QLatin1String("yesno:")));
+        QFile first(archive);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray good = first.readAll();
+        first.close();
+
+        setProbe(QStringLiteral("after a mistake"));
+        prompt.shown.clear();
+        QVERIFY(!backUp());
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("yesno: File ") + archive
+                                           + QStringLiteral(" already exists.\nDo you want to replace it?")});
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), good);
+        first.close();
+
+        prompt.yesNoAnswer = true;
+        QVERIFY(backUp());
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QVERIFY(first.readAll() != good);
     }
 
     void debugPanelRunsStatementsInATransaction()

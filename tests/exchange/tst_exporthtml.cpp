@@ -172,7 +172,8 @@ void TestExportHtml::picturesNamedAndAsked()
         };
     };
     TExistingFileChoice existing = TExistingFileChoice::Overwrite;
-    QCOMPARE(run.Run(QString(), 7, folder, existing, answer(TOverwriteAnswer::No)), 7);
+    // Counted are the files written, not the records read.
+    QCOMPARE(run.Run(QString(), 7, folder, existing, answer(TOverwriteAnswer::No)), 2);
     QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"0000042.jpg", "1234567.jpg"}));
     QCOMPARE(PythonOutput(QString::fromLatin1(PictureMd5), {folder + "0000042.jpg", folder + "1234567.jpg"}),
              Md5Of("FFD8FF00112233") + '\n' + Md5Of("FFD8FF00445566") + '\n');
@@ -185,14 +186,16 @@ void TestExportHtml::picturesNamedAndAsked()
         file.write("old");
     }
     existing = TExistingFileChoice::Ask;
-    run.Run(QString(), 7, folder, existing, answer(TOverwriteAnswer::NoToAll));
+    QCOMPARE(run.Run(QString(), 7, folder, existing, answer(TOverwriteAnswer::NoToAll)), 0);
     QCOMPARE(asked, 1);
     QCOMPARE(existing, TExistingFileChoice::Skip);
     QCOMPARE(QFileInfo(folder + "1234567.jpg").size(), 3);
 
     asked = 0;
     existing = TExistingFileChoice::Ask;
-    run.Run(QStringLiteral(" WHERE (COL.ID IN (42, 43, 1234567))"), 3, folder, existing, answer(TOverwriteAnswer::YesToAll));
+    QCOMPARE(run.Run(QStringLiteral(" WHERE (COL.ID IN (42, 43, 1234567))"), 3, folder, existing,
+                     answer(TOverwriteAnswer::YesToAll)),
+             2);
     QCOMPARE(asked, 1);
     QCOMPARE(existing, TExistingFileChoice::Overwrite);
     QCOMPARE(QFileInfo(folder + "0000042.jpg").size(), 7);

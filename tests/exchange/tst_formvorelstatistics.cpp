@@ -21,6 +21,11 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QValueAxis>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -36,7 +41,9 @@ private slots:
     void valueChangeRunsNoQuery();
     void peopleTableAndBack();
     void clearFilterReloadsOnlyWhenFiltered();
+    void chartReadsWholeCountsAndSlices();
     void cancelledExportKeepsBands();
+    void exportStartsInExportsAndAddsTheExtension();
     void diagramSurvivesARestart();
     void storedSortAndItemsSurviveTheFirstLoad();
     void statusBoxSharesASplitter();
@@ -100,8 +107,14 @@ void TestFormVorelStatistics::valueChangeRunsNoQuery()
 {
     openForm();
     QCOMPARE(combo("cbViewBy")->currentText(), QStringLiteral("Country"));
-    // Categories by name descending.
-    QCOMPARE(chart()->ShownCategories(), (QStringList{"Belgium", "Austria", "  [UNDEFINED]"}));
+    // The chart reads in the table's order, the bars from the top down.
+    const QStringList categories{"  [UNDEFINED]", "Austria", "Belgium"};
+    QCOMPARE(chart()->ShownCategories(), categories);
+    auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
+    QStringList rows;
+    for (int row = 2; row < 2 + int(categories.size()); ++row)
+        rows << table->item(row, 0)->text();
+    QCOMPARE(rows, categories);
     addRecord(50, "Zanzibar");
     QComboBox *value = combo("cbViewByValue");
     value->setFocus();
@@ -132,7 +145,7 @@ void TestFormVorelStatistics::peopleTableAndBack()
             bands << table->item(0, c)->text();
     QCOMPARE(bands, (QStringList{"View By", "Purchase", "Sale"}));
     QCOMPARE(table->item(1, 0)->text(), QStringLiteral("People"));
-    QCOMPARE(chart()->ShownCategories(), (QStringList{"Bob", "Anna", "..."}));
+    QCOMPARE(chart()->ShownCategories(), (QStringList{"...", "Anna", "Bob"}));
 
     QTest::keyClick(viewBy, Qt::Key_Home);
     QTest::keyClick(viewBy, Qt::Key_Down);
@@ -158,6 +171,39 @@ void TestFormVorelStatistics::clearFilterReloadsOnlyWhenFiltered()
     QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
 }
 
+// Counts get whole-number ticks; pie slices differ in colour and carry
+// their name and share.
+void TestFormVorelStatistics::chartReadsWholeCountsAndSlices()
+{
+    TStatisticsChart chart;
+    chart.resize(600, 400);
+    const QStringList names{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"};
+    chart.SetData(names, {3, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1}, QStringLiteral("Record Count"));
+    for (TStatisticsChart::Diagram diagram : {TStatisticsChart::Diagram::Bar, TStatisticsChart::Diagram::Column}) {
+        chart.SetDiagram(diagram);
+        const auto axes = chart.chart()->axes();
+        const auto scale = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis *axis) {
+            return qobject_cast<QValueAxis *>(axis) != nullptr;
+        });
+        QVERIFY(scale != axes.end());
+        auto *values = static_cast<QValueAxis *>(*scale);
+        QCOMPARE(values->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(values->tickInterval(), 1.0);
+        QCOMPARE(values->max(), 3.0);
+        QCOMPARE(values->labelFormat(), QStringLiteral("%d"));
+    }
+    chart.SetDiagram(TStatisticsChart::Diagram::Pie);
+    auto *pie = qobject_cast<QPieSeries *>(chart.chart()->series().value(0));
+    QVERIFY(pie);
+    QSet<QRgb> colours;
+    for (QPieSlice *slice : pie->slices()) {
+        QVERIFY(slice->isLabelVisible());
+        colours << slice->color().rgb();
+    }
+    QCOMPARE(colours.size(), names.size());
+    QCOMPARE(pie->slices().first()->label(), QStringLiteral("A (21.4 %)"));
+}
+
 void TestFormVorelStatistics::cancelledExportKeepsBands()
 {
     openForm();
@@ -170,6 +216,39 @@ void TestFormVorelStatistics::cancelledExportKeepsBands()
     QVERIFY(asked);
     auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
     QVERIFY(table->BandsVisible() && !table->isRowHidden(0));
+}
+
+void TestFormVorelStatistics::exportStartsInExportsAndAddsTheExtension()
+{
+    FSettings.UserExportsPath = TestPaths::freshFolder(QStringLiteral("exports")) + QLatin1Char('/');
+    openForm();
+    QStringList presets;
+    const QString typed = FSettings.UserExportsPath + QStringLiteral("figures");
+    FForm->AskSaveFileName = [&presets, typed](const QString &, const QString &preset) {
+        presets << preset;
+        return typed;
+    };
+    // Each export ends with a message box, answered once it shows.
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&messages] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    FForm->acnExportViewXLSX->trigger();
+    FForm->acnExportViewXML->trigger();
+    answer.stop();
+    // The second dialog offers the name chosen first.
+    QCOMPARE(presets, (QStringList{FSettings.UserExportsPath, typed + QStringLiteral(".xlsx")}));
+    QCOMPARE(messages, (QStringList{QStringLiteral("Export successfully completed."),
+                                    QStringLiteral("Export successfully completed.")}));
+    QVERIFY(QFileInfo(typed + QStringLiteral(".xlsx")).size() > 0);
+    QVERIFY(QFileInfo(typed + QStringLiteral(".xml")).size() > 0);
+    QVERIFY(!QFile::exists(typed));
 }
 
 void TestFormVorelStatistics::diagramSurvivesARestart()
@@ -204,12 +283,13 @@ void TestFormVorelStatistics::storedSortAndItemsSurviveTheFirstLoad()
     }
     addRecord(50, "Andorra");
     addRecord(51, "Andorra");
-    QStringList expected{QStringLiteral("Andorra")};
+    // Andorra first, then the rows counted once in the table's order.
+    QStringList expected{"Andorra", "  [UNDEFINED]", "Austria", "Belgium"};
     for (int i = 1; i <= 11; ++i) {
         const QByteArray country = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
         addRecord(51 + i, country.constData());
-        if (i >= 3)
-            expected.insert(1, QString::fromLatin1(country));
+        if (i <= 6)
+            expected << QString::fromLatin1(country);
     }
     openForm();
     QCOMPARE(combo("parSortBy")->currentText(), QStringLiteral("by Count"));
@@ -325,10 +405,24 @@ void TestFormVorelStatistics::screenshotsOnTheSampleData()
     host.show();
     QTRY_VERIFY(!form->findChild<TStatisticsChart *>()->ShownCategories().isEmpty());
     // The fixture has no country list, so the sample records carry no country name.
+    QComboBox *value = form->pnlNavBarControl()->findChild<QComboBox *>(QStringLiteral("cbViewByValue"));
+    value->setCurrentIndex(value->findText(QStringLiteral("Record Count")));
     form->pnlNavBarControl()->findChild<QComboBox *>(QStringLiteral("cbViewBy"))->setCurrentIndex(3);
     form->acnViewBar->trigger();
     QTest::qWait(200); // the chart lays its new axes out on the event loop
     QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-bars.png")));
+    form->acnViewColumn->trigger();
+    QTest::qWait(200);
+    QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-columns.png")));
+    // Eleven countries named by hand for the pie.
+    QSqlQuery(sample.Db()).exec(QStringLiteral(
+        "UPDATE VRL_COLLECTION SET COU_NAME = TRIM(SUBSTRING('Austria    Belgium    Chile      Denmark    Egypt      "
+        "France     Greece     Hungary    India      Japan      Kenya      ' FROM MOD(ID, 11) * 11 + 1 FOR 11))"));
+    form->pnlNavBarControl()->findChild<QComboBox *>(QStringLiteral("cbViewBy"))->setCurrentIndex(1);
+    form->acnViewPie->trigger();
+    QTest::qWait(200);
+    QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-pie.png")));
+    form->acnViewBar->trigger();
     form->findChild<QTabWidget *>(QStringLiteral("PC1"))->setCurrentIndex(1);
     QVERIFY(host.grab().save(shots + QStringLiteral("/statistics-table.png")));
 }

@@ -40,6 +40,12 @@ INSERT INTO VRL_IMAGE (ID, COL_ID, NAME, IMAGE, POS) VALUES (2, 1, 'back', x'FFD
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (1, 1, 2);
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (2, 1, 7);
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (3, 2, 3);
+INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, SYS) VALUES (20, '{S-MINE}', 'Doubles', 6, 0, 0);
+INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, SYS) VALUES (21, '{S-RENAMED}', 'Swap', 6, 0, 0);
+INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, SYS) VALUES (22, '{S-ONLY}', 'Source only', 6, 0, 0);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (4, 2, 20);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (5, 2, 21);
+INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (6, 2, 22);
 INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, CON_ID, CONDITION, QUANTITY_HAVE) VALUES (1, 1, 1, 'Mint', 2);
 INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, CON_ID, CONDITION, QUANTITY_HAVE) VALUES (2, 1, 3, 'Odd', 1);
 INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, CON_ID, CONDITION, QUANTITY_WISH) VALUES (3, 2, 2, 'Used', 5);
@@ -57,6 +63,8 @@ INSERT INTO VRL_PEOPLE (ID, NAME) VALUES (1, 'Anna');
 INSERT INTO VRL_CONDITIONS (ID, UNIQUE_GUID, NAME) VALUES (5, '{C1}', 'Mint here');
 INSERT INTO VRL_CONDITIONS (ID, UNIQUE_GUID, NAME) VALUES (6, '{CX}', 'Used');
 INSERT INTO VRL_COLLECTION (ID, NAME, UNIQUE_NUMBER, INDEX_CUSTOM) VALUES (1, 'Existing', 300, 'A1');
+INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, SYS) VALUES (30, '{S-THEIRS}', 'doubles ', 6, 0, 0);
+INSERT INTO VRL_STATUS (ID, UNIQUE_GUID, NAME, GROUP_ID, IS_GROUP, SYS) VALUES (31, '{s-renamed}', 'Exchange', 6, 0, 0);
 ALTER SEQUENCE VRL_COUNTRY_ID_GEN RESTART WITH 100;
 ALTER SEQUENCE VRL_KEYWORDS_ID_GEN RESTART WITH 100;
 ALTER SEQUENCE VRL_PEOPLE_ID_GEN RESTART WITH 100;
@@ -160,8 +168,10 @@ private slots:
         QCOMPARE(links, (QStringList{QStringLiteral("Alpha|1|1|38"), QStringLiteral("Alpha|101|1|38"),
                                      QStringLiteral("Beta|101|1|38")}));
         QCOMPARE(pictures, (QStringList{QStringLiteral("Alpha|front|1|1|38"), QStringLiteral("Alpha|back|2|1|38")}));
-        // The link to the source's own status is not copied.
-        QCOMPARE(statuses, (QStringList{QStringLiteral("Alpha|2|1"), QStringLiteral("Beta|3|1")}));
+        // Built-in statuses by SYS_INDEX, the user's own by GUID, then by name;
+        // a status the current database lacks has nothing to link to.
+        QCOMPARE(statuses, (QStringList{QStringLiteral("Alpha|2|1"), QStringLiteral("Alpha|7|1"), QStringLiteral("Beta|3|1"),
+                                        QStringLiteral("Beta|30|1"), QStringLiteral("Beta|31|1")}));
         // Conditions by GUID, else by name, else none.
         QCOMPARE(holdings, (QStringList{QStringLiteral("Alpha|5|Mint|1"), QStringLiteral("Alpha|<null>|Odd|1"),
                                         QStringLiteral("Beta|6|Used|1")}));

@@ -9,6 +9,7 @@
 #include "support/RecordingPrompt.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,37 @@ private slots:
         dm.FDConnection2.Close();
         QCOMPARE(isqlRows(path, QStringLiteral("SELECT NAME, ISSUED_YEAR, NOTE FROM VRL_COLLECTION ORDER BY ID")),
                  (QStringList{QStringLiteral("Blue|1990|<null>"), QStringLiteral("Red|1991|<null>")}));
+    }
+
+    void textWizardRefusesWhatIsNotText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QFile program(QCoreApplication::applicationFilePath());
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QTest::newRow("program") << program.read(20 * 1024) << QStringLiteral("is not a text file and cannot be imported.");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("is empty: there is nothing to import.");
+        QTest::newRow("blank lines") << QByteArray("\n \r\n\n") << QStringLiteral("is empty: there is nothing to import.");
+    }
+    void textWizardRefusesWhatIsNotText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        const QString file = writeTempFile(QStringLiteral("notText"), QStringLiteral("stamps.csv"), bytes);
+        TfrmVorelImportDataFromTXT wizard(dm);
+        wizard.show();
+        typeFile(&wizard, file);
+        next(&wizard);
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("error: The file \"") + file + QStringLiteral("\" ") + message});
+        QCOMPARE(child<QStackedWidget>(&wizard, "pgcMain")->currentIndex(), 0);
+        QCOMPARE(wizard.FiRecApplyCount, 0);
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")), QStringList{QStringLiteral("0")});
     }
 
     void databaseWizardRefusesTheOpenFileAndCopies()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -310,6 +311,9 @@ void TestReportEngine::currencyFormat()
 
 void TestReportEngine::stampListAsPdf()
 {
+    QVERIFY(QSqlQuery(FConnection->Db())
+                .exec(QStringLiteral("UPDATE VRL_COLLECTION SET COLOR = 'Black, crimson and blue', CUSTOM1 = 'Hinged' "
+                                     "WHERE ID = 101")));
     TReportDataSets stamps(*FConnection);
     stamps.Open(QStringLiteral(" WHERE (COL.ID > 100)"), QStringLiteral(" ORDER BY COL.NAME"), QString(), {});
     TReportTemplate report;
@@ -339,6 +343,12 @@ void TestReportEngine::stampListAsPdf()
     QVERIFY(text.contains(QStringLiteral("Page 1 of %1").arg(count)));
     QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(count)));
     QVERIFY(text.contains(QLatin1String("Records: 120")));
+    // A long text wraps in its place; a caption prints only beside a value.
+    QVERIFY2(text.contains(QLatin1String("Colour: Black, crimson")), qPrintable(text.left(1500)));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("crimson and\\s*\\n\\s+blue"))));
+    QCOMPARE(text.count(QLatin1String("Custom 1: Hinged")), 1);
+    for (const char *alone : {"Custom 1\n", "Custom 2", "Custom 3", "Catalogue", "Have:", "Wish:", "Series:", "Keywords:"})
+        QVERIFY2(!text.contains(QLatin1String(alone)), alone);
 
     // Page 1 as an image: ink in the title's corner, paper white elsewhere.
     ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),

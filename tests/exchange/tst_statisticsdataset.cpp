@@ -310,8 +310,18 @@ void TestStatisticsDataSet::viewExportsReadBack()
                                                "  print('|'.join('' if v is None else str(v) for v in r[:7]), r[-2])"),
                                 folder + QStringLiteral("/view.xlsx"));
     const QStringList expected{"Series|Count|Have Qty.|Wish Qty.|Trade Qty.|Sell Qty.|Have Qty. Purchase Value",
-                               "  [UNDEFINED]|2|1|0|0|0|8 9.00", "<b>&|1|0|1|0|0|1 0.00", "Count: 2|3|1|1|0|0|9 9.00"};
+                               "  [UNDEFINED]|2|1|0|0|0|8 9", "<b>&|1|0|1|0|0|1 0", "Count: 2|3|1|1|0|0|9 9"};
     QCOMPARE(rows.split(u'\n'), expected);
+    // Numbers are numeric cells with the view's formats; names and captions stay texts.
+    const QString kinds = python(QStringLiteral("import openpyxl,sys\n"
+                                                "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():\n"
+                                                "  print(' '.join(type(c.value).__name__ + '/' + c.number_format "
+                                                "for c in (r[0], r[1], r[-2])))"),
+                                 folder + QStringLiteral("/view.xlsx"));
+    QCOMPARE(kinds.split(u'\n'), (QStringList{"str/General str/General str/General",
+                                              "str/General int/#,##0;\"-\"#,##0 int/0.00",
+                                              "str/General int/#,##0;\"-\"#,##0 int/0.00",
+                                              "str/General int/#,##0;\"-\"#,##0 int/0.00"}));
     // LibreOffice reads the same cells from the XML spreadsheet.
     const QString office = TestPaths::freshFolder(QStringLiteral("views-lo"));
     QProcess soffice;

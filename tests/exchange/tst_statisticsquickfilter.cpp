@@ -173,7 +173,7 @@ void TestStatisticsQuickFilter::statusTicksSettleOnceAndCaption()
         rows << status.nameShow;
     // Trade and Sell have no record.
     QCOMPARE(rows, (QStringList{"all", "undefined", "Have (1)", "Wish (1)", "For replace (1)", "Long status name (1)"}));
-    QCOMPARE(shown(), (QStringList{"Belgium", "Austria", "  [UNDEFINED]"}));
+    QCOMPARE(shown(), (QStringList{"  [UNDEFINED]", "Austria", "Belgium"}));
 
     LoadCounter loads;
     tick(QStringLiteral("Have"));
@@ -194,13 +194,13 @@ void TestStatisticsQuickFilter::statusTicksSettleOnceAndCaption()
     QVERIFY(caption->isVisible());
     QCOMPARE(caption->text(), QStringLiteral("Status: Have, undefined"));
     QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(shown(), (QStringList{"Belgium", "Austria"}));
+    QCOMPARE(shown(), (QStringList{"Austria", "Belgium"}));
 
     FForm->acnClearFilter->trigger();
     QCOMPARE(loads.Count, 3);
     QVERIFY(!caption->isVisible());
     QCOMPARE(TickedStatusIds(model->Tree()), QList<qint64>{StatusTreeAll});
-    QCOMPARE(shown(), (QStringList{"Belgium", "Austria", "  [UNDEFINED]"}));
+    QCOMPARE(shown(), (QStringList{"  [UNDEFINED]", "Austria", "Belgium"}));
     // Nothing set any more: no reload.
     FForm->acnClearFilter->trigger();
     QCOMPARE(loads.Count, 3);
@@ -248,7 +248,7 @@ void TestStatisticsQuickFilter::searchMatches_data()
     QTest::newRow("Colnect not inside") << "Colnect No." << "234" << "" << "" << QStringList{};
     QTest::newRow("Michel anywhere") << "Michel No." << "123" << "" << "" << QStringList{"Austria"};
     QTest::newRow("name from its start") << "Name" << "lph" << "" << "" << QStringList{};
-    QTest::newRow("all fields") << "Search By All Fields" << "B" << "" << "" << QStringList{"Belgium", "Austria"};
+    QTest::newRow("all fields") << "Search By All Fields" << "B" << "" << "" << QStringList{"Austria", "Belgium"};
     QTest::newRow("all fields within years") << "Search By All Fields" << "B" << "1800" << "2000"
                                              << QStringList{"Austria"};
 }
@@ -301,7 +301,7 @@ void TestStatisticsQuickFilter::advancedPartColoursAndClear()
     QTest::mouseClick(child<QPushButton>("btnSearchClear"), Qt::LeftButton);
     QCOMPARE(loads.Count, 2);
     QVERIFY(child<QLineEdit>("dbeFilterParQuantity1")->text().isEmpty());
-    QCOMPARE(shown(), (QStringList{"Belgium", "Austria", "  [UNDEFINED]"}));
+    QCOMPARE(shown(), (QStringList{"  [UNDEFINED]", "Austria", "Belgium"}));
     QCOMPARE(panel->palette().brush(QPalette::Window).gradient()->stops().first().second, QColor(Qt::white));
     // Nothing to clear: no reload, the box empty for typing.
     QTest::mouseClick(child<QPushButton>("btnSearchClear"), Qt::LeftButton);

@@ -48,6 +48,27 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(FormatDisplayValue(value, format, QLocale(locale)), shown);
     }
+
+    // A spreadsheet shows a number written with the format code as the
+    // program shows it: texts quoted, grouping as "#,##0", no scaling comma.
+    void spreadsheetCodes_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("count") << ",0;-,0" << "#,##0;\"-\"#,##0";
+        QTest::newRow("currency after") << QString::fromUtf8(",0.00## €;-,0.00## €")
+                                        << QString::fromUtf8("#,##0.00##\" €\";\"-\"#,##0.00##\" €\"");
+        QTest::newRow("prefix and quote") << "$ 0.0 'in \"'" << "\"$ \"0.0\" in \"\\\"\"\"";
+        QTest::newRow("empty negative with zero section") << "0;;'none'" << "0;-0;\"none\"";
+        QTest::newRow("optional digits") << "#.##" << "#.##";
+        QTest::newRow("empty") << "" << "General";
+    }
+    void spreadsheetCodes()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, code);
+        QCOMPARE(SpreadsheetNumberFormat(format), code);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDisplayFormat)

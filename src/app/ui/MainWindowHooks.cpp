@@ -214,7 +214,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
             wizard.exec();
             return wizard.FNeedRefresh;
         };
-        imports.RefreshAfterDatabaseImport = [&window, &lists] {
+        imports.RefreshAfterImport = [&window, &lists] {
             lists.SetDataSetApplicationStart();
             window.RefreshActiveForm();
             window.SetSynchroButton(true);

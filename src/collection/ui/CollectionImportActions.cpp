@@ -62,8 +62,8 @@ void CreateImportActions(QWidget *form, const TImportActionSteps &steps)
             const ModalImport modal(steps, false);
             stored = steps.OpenTextImport();
         }
-        if (stored > 0 && steps.ReloadRecords)
-            steps.ReloadRecords();
+        if (stored > 0 && steps.RefreshAfterImport)
+            steps.RefreshAfterImport();
     });
     QAction *database = makeAction(form, "acnImportDataFromDatabase", QT_TRANSLATE_NOOP("QObject", "From Vorelia Database"));
     QObject::connect(database, &QAction::triggered, form, [&steps] {
@@ -74,7 +74,7 @@ void CreateImportActions(QWidget *form, const TImportActionSteps &steps)
             const ModalImport modal(steps, true);
             needRefresh = steps.OpenDatabaseImport();
         }
-        if (needRefresh && steps.RefreshAfterDatabaseImport)
-            steps.RefreshAfterDatabaseImport();
+        if (needRefresh && steps.RefreshAfterImport)
+            steps.RefreshAfterImport();
     });
 }

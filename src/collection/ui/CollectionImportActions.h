@@ -23,11 +23,10 @@ struct TImportActionSteps {
     // records it stored, the database import whether the lists need a refresh.
     std::function<int()> OpenTextImport;
     std::function<bool()> OpenDatabaseImport;
-    // After a text import that stored records.
-    std::function<void()> ReloadRecords;
-    // After a database import: start-up lists, the active tab, the
-    // synchronisation button.
-    std::function<void()> RefreshAfterDatabaseImport;
+    // After a text import that stored records and after a database import:
+    // start-up lists, the active tab (its "View by" list, status counts and
+    // records), the synchronisation button.
+    std::function<void()> RefreshAfterImport;
 };
 
 // The actions acnImportDataFromTXT ("From Text File (CSV)") and

@@ -101,6 +101,7 @@ class DisplayFormatDelegate : public QStyledItemDelegate {
 public:
     explicit DisplayFormatDelegate(QObject *parent = nullptr) : QStyledItemDelegate(parent) {}
     void SetFormat(const QString &format) { FFormat = format; }
+    const QString &Format() const { return FFormat; }
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:

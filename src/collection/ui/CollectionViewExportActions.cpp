@@ -1,7 +1,9 @@
 #include "collection/ui/CollectionViewExportActions.h"
 
 #include "collection/ViewPageFileNames.h"
+#include "framework/FileFunctions.h"
 #include "framework/TarnResourceString.h"
+#include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/FormVorelDlgLoadingMsgOnly.h"
 
@@ -95,11 +97,15 @@ QString CollectionViewExportActions::askFileName(TViewFileFormat format) const
 {
     const FormatFile file = formatFile(format);
     const QString filter = translated(file.Filter);
-    const QString preset = QLatin1String(file.Preset);
-    if (FSteps.AskSaveFileName)
-        return FSteps.AskSaveFileName(filter, preset);
+    // The user's exports folder, which ends in "/".
+    const QString preset = Settings.UserExportsPath + QLatin1String(file.Preset);
     // The pages' files are asked about one by one when they are written.
-    return QFileDialog::getSaveFileName(FForm, QString(), preset, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString chosen = FSteps.AskSaveFileName
+                               ? FSteps.AskSaveFileName(filter, preset)
+                               : QFileDialog::getSaveFileName(FForm, QString(), preset, filter, nullptr,
+                                                              QFileDialog::DontConfirmOverwrite);
+    // The picture pages' names get their extension with the page number.
+    return chosen.isEmpty() || isPicture(format) ? chosen : WithFileExtension(chosen, QLatin1String(file.Extension));
 }
 
 void CollectionViewExportActions::Export(TViewFileFormat format)

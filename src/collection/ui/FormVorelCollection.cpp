@@ -114,7 +114,6 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     CreatePrintPreviewAction(this, {[this] { return FMain->FWhere; }, [this] { return FMain->FOrderBy; },
                                     [this](bool enable) { MngGridEvents(enable); }, &OpenReport});
     FImportSteps.DataControls = [this](bool enable) { MngGridEvents(enable); };
-    FImportSteps.ReloadRecords = [this] { SetDataSetMain(true, -1); };
     CreateImportActions(this, FImportSteps);
     FExportSteps.HandOver = [this] {
         TExportHandOver handOver;

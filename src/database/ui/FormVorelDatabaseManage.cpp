@@ -381,10 +381,17 @@ void TfrmVorelDatabaseManage::btnBackupClick()
             return;
         }
     }
+    // The archive's name is fixed, so a new backup would silently replace the last good one.
+    const QString archive = FMaintenance.ArchivePath(folder);
+    if (QFileInfo::exists(archive)
+        && !UserPrompt::current().askYesNo(ResString(rsFile) + QLatin1Char(' ') + archive + QLatin1Char(' ')
+                                           + ResString(rsAlreadyExists) + QLatin1Char('\n')
+                                           + ResString(rsDoYouWantToReplaceIt)))
+        return;
     startProgress(ResString(rsDatabaseBackup), true);
     for (const QString &line : {ResString(rsDatabaseBackup), QString(),
-                                ResString(rsBackupFile) + QStringLiteral(": ") + FMaintenance.ArchivePath(folder),
-                                QString(), ResString(rsCreatingBackup)})
+                                ResString(rsBackupFile) + QStringLiteral(": ") + archive, QString(),
+                                ResString(rsCreatingBackup)})
         log(line);
     const TDatabaseMaintenance::TResult result = FMaintenance.ZipBackup(folder, [this](int percent) {
         pbProgress->setValue(percent);
@@ -396,7 +403,8 @@ void TfrmVorelDatabaseManage::btnBackupClick()
         return;
     }
     bDatabaseBackup = true;
-    UserPrompt::current().showInformation(ResString(rsBackupSuccessfullyCreated));
+    UserPrompt::current().showInformation(ResString(rsBackupSuccessfullyCreated) + QLatin1Char('\n')
+                                          + ResString(rsBackupFile) + QStringLiteral(": ") + archive);
 }
 
 void TfrmVorelDatabaseManage::btnRestoreClick()

@@ -126,8 +126,9 @@ void TfrmVorelExportImages::acnExportExecute()
     TExistingFileChoice existing = rbPar43->isChecked()   ? TExistingFileChoice::Ask
                                    : rbPar42->isChecked() ? TExistingFileChoice::Skip
                                                           : TExistingFileChoice::Overwrite;
+    int written = 0;
     try {
-        TExportImagesRun(FConnection)
+        written = TExportImagesRun(FConnection)
             .Run(ExportWhereClause(FState.Records, FState.FsMainFormFilter, FState.FstItemsIDs), total, folder, existing,
                  [this](const QString &path) {
                      const TMsgDlgBtn answer = MessageDlg(ExportOverwriteQuestion(path), TMsgDlgType::mtConfirmation,
@@ -152,7 +153,7 @@ void TfrmVorelExportImages::acnExportExecute()
         MessageDlg(error.message(), TMsgDlgType::mtError, {mbOK}, this);
         return;
     }
-    MessageDlg(QString::number(total) + QLatin1Char(' ') + ResString(rsRecordsExportedTo) + QStringLiteral(" \"") + folder
+    MessageDlg(QString::number(written) + QLatin1Char(' ') + ResString(rsRecordsExportedTo) + QStringLiteral(" \"") + folder
                    + QLatin1Char('"'),
                TMsgDlgType::mtInformation, {mbOK}, this);
     accept();

@@ -3,6 +3,7 @@
 #include "exchange/StatisticsTable.h"
 #include "exchange/ui/StatisticsChart.h"
 #include "exchange/ui/StatisticsTableView.h"
+#include "framework/FileFunctions.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/ui/FormVorelDlgLoadingMsgOnly.h"
@@ -20,12 +21,16 @@
 void TfrmVorelStatistics::ExportView(TViewExportFormat format)
 {
     const TViewExportKind kind = ViewExportKind(format);
-    const QString preset = kind.FileName.isEmpty() ? FLastExportName : kind.FileName;
+    // The dialog keeps the name chosen last; the first starts in the user's exports folder.
+    const QString preset = !kind.FileName.isEmpty() || FLastExportName.isEmpty()
+                               ? FSettings.UserExportsPath + kind.FileName
+                               : FLastExportName;
     const QString filter = tr(kind.Filter.toLatin1().constData());
-    const QString path = AskSaveFileName ? AskSaveFileName(filter, preset)
-                                         : QFileDialog::getSaveFileName(this, QString(), preset, filter);
-    if (path.isEmpty())
+    const QString chosen = AskSaveFileName ? AskSaveFileName(filter, preset)
+                                           : QFileDialog::getSaveFileName(this, QString(), preset, filter);
+    if (chosen.isEmpty())
         return;
+    const QString path = WithFileExtension(chosen, kind.Extension);
     if (kind.FileName.isEmpty())
         FLastExportName = path;
     QApplication::setOverrideCursor(Qt::WaitCursor);

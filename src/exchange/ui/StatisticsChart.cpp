@@ -8,10 +8,14 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPen>
+#include <QLocale>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 
 TStatisticsChart::TStatisticsChart(QWidget *parent)
     : QChartView(new QChart, parent)
@@ -59,29 +63,71 @@ void TStatisticsChart::ScrollLines(int lines)
     Rebuild();
 }
 
+QList<int> TStatisticsChart::shownRows() const
+{
+    const int end = FPerPage == 0 ? int(FOrder.size()) : qMin(int(FOrder.size()), FFirst + FPerPage);
+    return FOrder.mid(FPerPage == 0 ? 0 : FFirst, end - (FPerPage == 0 ? 0 : FFirst));
+}
+
 QStringList TStatisticsChart::ShownCategories() const
 {
     QStringList shown;
-    const int end = FPerPage == 0 ? int(FOrder.size()) : qMin(int(FOrder.size()), FFirst + FPerPage);
-    for (int i = FPerPage == 0 ? 0 : FFirst; i < end; ++i)
-        shown << FNames.at(FOrder.at(i));
+    for (int row : shownRows())
+        shown << FNames.at(row);
     return shown;
+}
+
+namespace {
+
+// A step of 1, 2 or 5 times a power of ten that cuts the range into at most
+// about eight parts; a whole number when the values are counts.
+double niceStep(double top, bool whole)
+{
+    const double rough = qMax(top, 1e-9) / 8;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power * 10;
+    for (double factor : {1.0, 2.0, 5.0})
+        if (rough <= factor * power) {
+            step = factor * power;
+            break;
+        }
+    return whole ? qMax(1.0, std::ceil(step)) : step;
+}
+
+// Colours far apart for neighbouring slices: a fixed set, then hues a golden
+// angle apart.
+QColor sliceColour(int index)
+{
+    static const QList<QColor> colours{QColor(0x1f77b4), QColor(0xff7f0e), QColor(0x2ca02c), QColor(0xd62728),
+                                       QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2), QColor(0x7f7f7f),
+                                       QColor(0xbcbd22), QColor(0x17becf), QColor(0x393b79), QColor(0xad494a)};
+    if (index < colours.size())
+        return colours.at(index);
+    return QColor::fromHsv(int(std::fmod(index * 137.508, 360.0)), 160 + (index % 3) * 40, 200 - (index % 2) * 50);
+}
+
+bool allWhole(const QList<double> &values)
+{
+    return std::all_of(values.begin(), values.end(), [](double value) { return value == std::floor(value); });
+}
+
 }
 
 void TStatisticsChart::Rebuild()
 {
+    // The rows come in the table's order; "by Count" puts the largest first.
     FOrder.clear();
     for (int i = 0; i < FNames.size(); ++i)
         FOrder << i;
-    std::stable_sort(FOrder.begin(), FOrder.end(), [this](int a, int b) {
-        if (FByValue && FValues.value(a) != FValues.value(b))
-            return FValues.value(a) > FValues.value(b);
-        return FNames.at(a) > FNames.at(b);
-    });
-    const QStringList shown = ShownCategories();
+    if (FByValue)
+        std::stable_sort(FOrder.begin(), FOrder.end(),
+                         [this](int a, int b) { return FValues.value(a) > FValues.value(b); });
+    QStringList shown;
     QList<double> values;
-    for (const QString &name : shown)
-        values << FValues.value(FNames.indexOf(name));
+    for (int row : shownRows()) {
+        shown << FNames.at(row);
+        values << FValues.value(row);
+    }
 
     QChart *chart = this->chart();
     chart->removeAllSeries();
@@ -94,18 +140,42 @@ void TStatisticsChart::Rebuild()
     if (FDiagram == Diagram::Pie) {
         auto *pie = new QPieSeries;
         pie->setName(FCaption);
-        for (int i = 0; i < shown.size(); ++i)
-            pie->append(shown.at(i), values.at(i));
+        const double total = std::accumulate(values.begin(), values.end(), 0.0);
+        for (int i = 0; i < shown.size(); ++i) {
+            const double share = total > 0 ? values.at(i) / total * 100 : 0;
+            QPieSlice *slice = pie->append(shown.at(i) + QStringLiteral(" (")
+                                               + QLocale().toString(share, 'f', 1) + QStringLiteral(" %)"),
+                                           values.at(i));
+            slice->setColor(sliceColour(i));
+            slice->setBorderColor(Qt::white);
+            // An empty slice has no room for a label; the legend names it.
+            slice->setLabelVisible(values.at(i) > 0);
+        }
         chart->addSeries(pie);
         chart->legend()->setAlignment(Qt::AlignRight);
         chart->legend()->setBorderColor(Qt::transparent);
         return;
     }
+    // Horizontal bars are drawn from the bottom up: reversed, the first row
+    // is on top, as in the table.
+    const bool horizontal = FDiagram == Diagram::Bar;
+    if (horizontal) {
+        std::reverse(shown.begin(), shown.end());
+        std::reverse(values.begin(), values.end());
+    }
     auto *categories = new QBarCategoryAxis;
     categories->append(shown);
     auto *scale = new QValueAxis;
-    const double top = values.isEmpty() ? 1 : *std::max_element(values.begin(), values.end());
-    scale->setRange(0, qMax(1.0, top * 1.05));
+    const double top = values.isEmpty() ? 1 : qMax(0.0, *std::max_element(values.begin(), values.end()));
+    const bool whole = allWhole(values);
+    const double step = niceStep(top, whole);
+    scale->setRange(0, qMax(step, std::ceil(top / step) * step));
+    scale->setTickType(QValueAxis::TicksDynamic);
+    scale->setTickAnchor(0);
+    scale->setTickInterval(step);
+    scale->setMinorTickCount(0);
+    if (whole)
+        scale->setLabelFormat(QStringLiteral("%d"));
     QAbstractSeries *series = nullptr;
     if (FDiagram == Diagram::Line) {
         auto *line = new QLineSeries;
@@ -118,14 +188,13 @@ void TStatisticsChart::Rebuild()
     } else {
         auto *set = new QBarSet(FCaption);
         set->append(values);
-        QAbstractBarSeries *bars = FDiagram == Diagram::Bar ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
-                                                            : new QBarSeries;
+        QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                              : new QBarSeries;
         bars->append(set);
         series = bars;
     }
     series->setName(FCaption);
     chart->addSeries(series);
-    const bool horizontal = FDiagram == Diagram::Bar;
     chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(scale, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(categories);

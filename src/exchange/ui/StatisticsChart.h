@@ -5,9 +5,11 @@
 #include <QStringList>
 
 // The statistics page's chart: one series of values by category, shown as
-// horizontal bars, columns, a line or a pie. Categories are ordered by name
-// descending, or by value descending when asked; a window of N categories
-// (all for 0) shows at a time and the wheel moves it by one.
+// horizontal bars, columns, a line or a pie. Categories follow the order of
+// the rows given (the table's), or the value descending when asked, read top
+// down, left to right or clockwise; a window of N categories (all for 0)
+// shows at a time and the wheel moves it by one. Whole-number values get
+// whole-number ticks; pie slices their own colours, name and share.
 class TStatisticsChart : public QChartView {
     Q_OBJECT
 public:
@@ -23,11 +25,13 @@ public:
     // Moves the window by lines categories (back for a negative count).
     void ScrollLines(int lines);
 
+    // The categories shown, in reading order.
     QStringList ShownCategories() const;
     QString SeriesCaption() const { return FCaption; }
 
 private:
     void Rebuild();
+    QList<int> shownRows() const;
 
     QStringList FNames;
     QList<double> FValues;
