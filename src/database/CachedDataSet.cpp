@@ -621,7 +621,9 @@ bool CachedDataSet::Locate(const QString &fields, const QVariantList &values, bo
         for (int k = 0; k < columns.size() && match; ++k) {
             const QVariant &value = row->Current.at(columns.at(k));
             const QVariant &wanted = values.at(k);
-            if (wholeNumbers.at(k) && value.typeId() == QMetaType::LongLong && !value.isNull())
+            if (wholeNumbers.at(k) && value.typeId() == QMetaType::Int && !value.isNull())
+                match = *static_cast<const int *>(value.constData()) == *wholeNumbers.at(k);
+            else if (wholeNumbers.at(k) && value.typeId() == QMetaType::LongLong && !value.isNull())
                 match = *static_cast<const qint64 *>(value.constData()) == *wholeNumbers.at(k);
             else if (value.isNull() || wanted.isNull())
                 match = value.isNull() && wanted.isNull();
