@@ -84,15 +84,26 @@ int main(int argc, char **argv)
         return 1;
     }
     TDatabaseMaintenance maintenance(dm);
-    const qint64 zip = timed([&] { return maintenance.ZipBackup(backups).Ok; });
-    const qint64 engine = timed([&] { return maintenance.EngineBackup(backups).Ok; });
-    const qint64 restore = timed([&] { return maintenance.Restore(backups + QStringLiteral("/Bench.fbk")).Ok; });
-    const qint64 shrink = timed([&] { return maintenance.Shrink().Ok; });
+    const auto succeeded = [](const char *what, const TDatabaseMaintenance::TResult &result) {
+        if (!result.Ok)
+            std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(result.Message));
+        return result.Ok;
+    };
+    int lines = 0;
+    const auto countLine = [&lines](const QString &) { ++lines; };
+    const qint64 zip = timed([&] { return succeeded("ZIP backup", maintenance.ZipBackup(backups)); });
+    const qint64 engine =
+        timed([&] { return succeeded("engine backup", maintenance.EngineBackup(backups, countLine)); });
+    const qint64 restore = timed([&] {
+        return succeeded("restore", maintenance.Restore(backups + QStringLiteral("/Bench.fbk"), countLine));
+    });
+    const qint64 shrink = timed([&] { return succeeded("shrink", maintenance.Shrink(countLine)); });
 
     std::printf("%s, %.1f MB\n", qPrintable(QFileInfo(source).fileName()), double(QFileInfo(source).size()) / 1e6);
     report("ZIP backup", zip, gbakBackup);
     report("engine backup", engine, gbakBackup);
     report("restore (.fbk)", restore, gbakRestore);
     report("shrink", shrink, gbakBackup + gbakRestore);
+    std::printf("%d progress lines read\n", lines);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -610,13 +611,21 @@ bool CachedDataSet::Locate(const QString &fields, const QVariantList &values, bo
     for (const QString &name : names)
         columns << fieldOrThrow(name.trimmed());
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    // Whole-number keys meet whole-number columns: those are compared without converting each row's value.
+    QVector<std::optional<qint64>> wholeNumbers;
+    for (const QVariant &wanted : values)
+        wholeNumbers << (!wanted.isNull() && isIntegral(wanted) ? std::optional(wanted.toLongLong()) : std::nullopt);
     for (int i = 0; i < FView.size(); ++i) {
         const TRow *row = FView.at(i);
         bool match = true;
         for (int k = 0; k < columns.size() && match; ++k) {
             const QVariant &value = row->Current.at(columns.at(k));
             const QVariant &wanted = values.at(k);
-            if (value.isNull() || wanted.isNull())
+            if (wholeNumbers.at(k) && value.typeId() == QMetaType::Int && !value.isNull())
+                match = *static_cast<const int *>(value.constData()) == *wholeNumbers.at(k);
+            else if (wholeNumbers.at(k) && value.typeId() == QMetaType::LongLong && !value.isNull())
+                match = *static_cast<const qint64 *>(value.constData()) == *wholeNumbers.at(k);
+            else if (value.isNull() || wanted.isNull())
                 match = value.isNull() && wanted.isNull();
             else if (value.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString)
                 match = partialKey ? value.toString().startsWith(wanted.toString(), cs)

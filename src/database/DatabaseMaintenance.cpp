@@ -1,5 +1,6 @@
 #include "DatabaseMaintenance.h"
 
+#include "database/BlockDeflate.h"
 #include "database/DataModuleVorelon.h"
 #include "framework/FileFunctions.h"
 #include "framework/TarnResourceString.h"
@@ -122,23 +123,29 @@ TDatabaseMaintenance::TResult TDatabaseMaintenance::ZipBackup(const QString &fol
         } else if (!zip.open(QuaZip::mdCreate)) {
             error = tr("The archive cannot be created.");
         } else {
+            // The entry is compressed on several threads and written raw, so its CRC is taken first.
+            const quint32 crc = DeviceCrc32(source, error);
             QuaZipFile entry(&zip);
-            const QuaZipNewInfo info(FVorelon.FDatabaseName, source.fileName());
-            if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, ArchiveCompressionLevel)) {
+            QuaZipNewInfo info(FVorelon.FDatabaseName, source.fileName());
+            info.uncompressedSize = source.size();
+            if (!error.isEmpty() || !source.seek(0)) {
+                error = source.errorString();
+            } else if (!entry.open(QIODevice::WriteOnly, info, nullptr, crc, Z_DEFLATED, ArchiveCompressionLevel,
+                                   true)) {
                 error = tr("The archive cannot be written.");
             } else {
                 const qint64 total = qMax<qint64>(1, source.size());
-                qint64 done = 0;
-                while (!source.atEnd() && error.isEmpty()) {
-                    const QByteArray chunk = source.read(CopyChunk);
-                    if (chunk.isEmpty() && source.error() != QFile::NoError)
-                        error = source.errorString();
-                    else if (entry.write(chunk) != chunk.size())
-                        error = tr("The archive cannot be written.");
-                    done += chunk.size();
-                    if (onProgress)
-                        onProgress(int(done * 100 / total));
-                }
+                const QString failure =
+                    DeflateInBlocks(source, ArchiveCompressionLevel, [&](const QByteArray &compressed, qint64 done) {
+                        if (entry.write(compressed) != compressed.size())
+                            return false;
+                        if (onProgress)
+                            onProgress(int(done * 100 / total));
+                        return true;
+                    });
+                if (!failure.isEmpty())
+                    error = source.error() != QFile::NoError ? source.errorString()
+                                                             : tr("The archive cannot be written.");
                 entry.close();
                 if (error.isEmpty() && entry.getZipError() != ZIP_OK)
                     error = tr("The archive cannot be written.");

@@ -148,6 +148,34 @@ private slots:
                  QStringList{QStringLiteral("101|Škofja Loka|0")});
     }
 
+    void locateMatchesKeysOfAnyNumberTypeTextAndNull_data()
+    {
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("found"); // the located NAME, empty when none
+        QTest::newRow("64-bit key, integer column") << "ID" << QVariantList{qint64(2)} << "Croatia";
+        QTest::newRow("key as text") << "ID" << QVariantList{QStringLiteral("3")} << "Austria";
+        QTest::newRow("fractional key") << "UNIQUE_NUMBER" << QVariantList{20.0} << "Croatia";
+        QTest::newRow("null key finds the null") << "UNIQUE_NUMBER" << QVariantList{QVariant()} << "Austria";
+        QTest::newRow("two fields") << "ID;NAME" << QVariantList{1, QStringLiteral("Slovenia")} << "Slovenia";
+        QTest::newRow("two fields, one differs") << "ID;NAME" << QVariantList{1, QStringLiteral("Croatia")} << "";
+        QTest::newRow("missing key") << "ID" << QVariantList{40} << "";
+        // Cut to 32 bits it would read 2.
+        QTest::newRow("key past 32 bits") << "ID" << QVariantList{(qint64(1) << 32) + 2} << "";
+    }
+    void locateMatchesKeysOfAnyNumberTypeTextAndNull()
+    {
+        QFETCH(QString, fields);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, found);
+        CachedDataSet ds(QStringLiteral("tabCountry"));
+        prepare(ds);
+        ds.Last();
+        QCOMPARE(ds.Locate(fields, values), !found.isEmpty());
+        if (!found.isEmpty())
+            QCOMPARE(ds.Value(QStringLiteral("NAME")).toString(), found);
+    }
+
     void onlyChangedColumnsAreWritten()
     {
         CachedDataSet ds(QStringLiteral("tabCountry"));
