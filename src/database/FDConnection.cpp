@@ -1,6 +1,7 @@
 #include "FDConnection.h"
 
 #include "DatabaseAccount.h"
+#include "DecimalSingleDriver.h"
 #include "FirebirdApi.h"
 #include "framework/TarnTypes.h"
 
@@ -88,7 +89,7 @@ bool IsPlainIdentifier(const QString &name)
 
 TFDConnection::TFDConnection(const QString &name) : FName(name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(new DecimalSingleDriver(innerName()), FName);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
 }
 
@@ -97,6 +98,12 @@ TFDConnection::~TFDConnection()
     Close();
     FGeneratorQueries.clear();
     QSqlDatabase::removeDatabase(FName);
+    QSqlDatabase::removeDatabase(innerName());
+}
+
+QString TFDConnection::innerName() const
+{
+    return FName + QStringLiteral("#QIBASE");
 }
 
 QSqlDatabase TFDConnection::Db() const

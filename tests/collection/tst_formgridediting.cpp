@@ -131,7 +131,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("editor");
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("name") << "NAME" << 0 << true << false;
+        QTest::newRow("name & year") << "NAME_YEAR" << 0 << true << false;
+        QTest::newRow("name") << "NAME" << 0 << false << true;
         QTest::newRow("series") << "SERIES" << 0 << false << true;
         QTest::newRow("status") << "STATUS_NAME" << 0 << false << false;
         QTest::newRow("series with Shift") << "SERIES" << int(Qt::ShiftModifier) << false << false;
@@ -147,6 +148,7 @@ private slots:
         int opened = 0;
         connect(child<QAction>(*form, "acnEditSingle"), &QAction::triggered, form.get(), [&opened] { ++opened; });
         QTableView *view = table(*form);
+        view->showColumn(column(*form, qPrintable(field)));
         const QPoint at = cell(view, 1, column(*form, qPrintable(field)));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at);

@@ -13,7 +13,9 @@
 #include "framework/ui/GridFooter.h"
 #include "support/FailOnWarning.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QListView>
@@ -156,6 +158,51 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeQuantity"), "3");
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeValue"), "12.5");
         QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
+    }
+
+    // A date typed in the locale's short form is what the row holds; the
+    // calendar of an empty date opens at today, not at the lowest date.
+    void typedPurchaseDateIsKept_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void typedPurchaseDateIsKept()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        TMemTable purchases("tabPurchases");
+        purchases.AddFieldDef("PURCHASE_QUANTITY", QMetaType::Int);
+        purchases.AddFieldDef("PURCHASE_VALUE", QMetaType::Double);
+        purchases.AddFieldDef("PURCHASE_SUM", QMetaType::Double);
+        purchases.AddFieldDef("PURCHASE_DATE", QMetaType::QDate);
+        purchases.AddFieldDef("PEO_ID", QMetaType::Int);
+        purchases.AddFieldDef("CON_ID", QMetaType::Int);
+        purchases.AddFieldDef("NOTE", QMetaType::QString, 4000);
+        purchases.CreateDataSet();
+        purchases.Append();
+        QVERIFY(F.Open(9001));
+        TfrmVorelCollectionAddPurchase dialog(*F.Vorelon, *F.Lists);
+        dialog.SetDataSet(&purchases);
+        dialog.show();
+        auto *date = child<QDateEdit>(dialog, "dbeDate");
+        date->calendarWidget()->setCurrentPage(2000, 1);
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCOMPARE(date->calendarWidget()->yearShown(), QDate::currentDate().year());
+        QCOMPARE(date->calendarWidget()->monthShown(), QDate::currentDate().month());
+        QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
+
+        const QDate typed(2024, 1, 5);
+        QTest::keyClicks(date, locale.toString(typed, date->displayFormat()));
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
+        QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
     }
 
     void tagKeywordsLinksWhatTheDialogTicks()
