@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -203,6 +206,115 @@ private slots:
         QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
+    }
+
+    static QPoint cellAt(QTableView *view, int row, int column)
+    {
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        return view->visualRect(index).center();
+    }
+
+    static void doubleClickCell(QTableView *view, int row, int column)
+    {
+        const QPoint at = cellAt(view, row, column);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The purchase grid: captions, a typed quantity gives the stored sum,
+    // the sum takes no typing, the condition is picked by name.
+    void purchaseGridTypingStoresTheSumAndTheCondition()
+    {
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        child<QTabWidget>(*form, "PC1")->setCurrentWidget(child<QWidget>(*form, "tsPurchasesSales"));
+        CachedDataSet &purchases = form->Editor.tabPurchases;
+        purchases.Append();
+        purchases.SetValue("PURCHASE_VALUE", 12.5);
+        purchases.Post();
+        QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 12.5);
+        auto *grid = child<QTableView>(*form, "tvPurchased");
+        QAbstractItemModel *model = grid->model();
+        const auto column = [&purchases](const char *field) { return purchases.FieldIndex(QLatin1String(field)); };
+        QCOMPARE(model->headerData(column("PURCHASE_QUANTITY"), Qt::Horizontal).toString(), QStringLiteral("Quantity"));
+        QCOMPARE(model->headerData(column("PEO_ID"), Qt::Horizontal).toString(), QStringLiteral("Purchased from"));
+        QCOMPARE(model->headerData(column("CON_ID"), Qt::Horizontal).toString(), QStringLiteral("Condition"));
+
+        doubleClickCell(grid, 0, column("PURCHASE_QUANTITY"));
+        auto *quantity = grid->findChild<QSpinBox *>();
+        QVERIFY(quantity);
+        quantity->selectAll();
+        QTest::keyClicks(quantity, "3");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("NOTE")));
+        QCOMPARE(purchases.Value("PURCHASE_QUANTITY").toInt(), 3);
+        QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
+
+        doubleClickCell(grid, 0, column("PURCHASE_SUM"));
+        for (const QWidget *editor : grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY(!editor->isVisible());
+
+        doubleClickCell(grid, 0, column("CON_ID"));
+        auto *box = grid->findChild<QComboBox *>(QStringLiteral("cbTradeList"));
+        QVERIFY(box);
+        QTest::keyClicks(box, "P");
+        QCOMPARE(box->currentText(), QStringLiteral("Poor"));
+        QVERIFY(!purchases.Value("CON_ID").isNull());
+        const auto *shown = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column("CON_ID")));
+        QVERIFY(shown);
+        QCOMPARE(shown->displayText(purchases.Value("CON_ID"), QLocale()), QStringLiteral("Poor"));
+
+        QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
+        form.reset();
+        F.Close();
+        QCOMPARE(isqlRows(F.FPath, "SELECT P.PURCHASE_QUANTITY, CAST(P.PURCHASE_SUM AS NUMERIC(9, 2)), C.NAME "
+                                   "FROM VRL_COLLECTION_PURCHASES P JOIN VRL_CONDITIONS C ON C.ID = P.CON_ID "
+                                   "WHERE P.COL_ID = 9001"),
+                 QStringList{"3|37.50|Poor"});
+    }
+
+    // The holdings grid: Letter and FDC tick, a postmark typed into its
+    // list, a condition picked by name; stored as key and text.
+    void holdingsGridTicksAndListsAreStored()
+    {
+        auto form = shownEditor(9002);
+        QVERIFY(form);
+        child<QTabWidget>(*form, "PC1")->setCurrentWidget(child<QWidget>(*form, "tsQuantities"));
+        CachedDataSet &list = form->Editor.cdsQuantitesShow();
+        auto *grid = child<QTableView>(*form, "tvQuantites");
+        const auto column = [&list](const char *field) { return list.FieldIndex(QLatin1String(field)); };
+        int row = -1;
+        for (int at = 0; at < list.RecordCount(); ++at)
+            if (list.ValueAt(at, column("CONDITION")).toString() == QLatin1String("Used"))
+                row = at;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, row, column("LETTER")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, row, column("FDC")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("FDC")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("FDC")));
+        QCOMPARE(list.ValueAt(row, column("LETTER")).toInt(), 1);
+        QCOMPARE(list.ValueAt(row, column("FDC")).toInt(), -1);
+        QCOMPARE(list.ValueAt(0, column("FDC")).toInt(), 0);
+
+        doubleClickCell(grid, row, column("POSTMARK"));
+        auto *postmark = grid->findChild<QComboBox *>(QStringLiteral("cbHoldingValueList"));
+        QVERIFY(postmark && postmark->isEditable());
+        QTest::keyClicks(postmark, "Berlin");
+        QTest::keyClick(postmark, Qt::Key_Return);
+        doubleClickCell(grid, row, column("CONDITION"));
+        auto *condition = grid->findChild<QComboBox *>(QStringLiteral("cbHoldingKeyList"));
+        QVERIFY(condition);
+        QCOMPARE(condition->currentText(), QStringLiteral("Used"));
+        QTest::keyClicks(condition, "P");
+        QTest::keyClick(condition, Qt::Key_Return);
+        QCOMPARE(list.ValueAt(row, column("CONDITION")).toString(), QStringLiteral("Poor"));
+
+        QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
+        form.reset();
+        F.Close();
+        QCOMPARE(isqlRows(F.FPath, "SELECT Q.LETTER, Q.FDC, Q.POSTMARK, Q.CONDITION, C.NAME FROM VRL_COLLECTION_QUANTITES Q "
+                                   "JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID WHERE Q.COL_ID = 9002 AND Q.FDC <> 0"),
+                 QStringList{"1|-1|Berlin|Poor|Poor"});
     }
 
     void tagKeywordsLinksWhatTheDialogTicks()

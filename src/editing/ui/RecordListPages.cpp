@@ -330,18 +330,20 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, TDMVorelon &vorelon, TD
     auto *texts = new LiveTexts(this);
     const QStringList hidden{QStringLiteral("ID"), QStringLiteral("UNIQUE_GUID"), QStringLiteral("COL_ID"),
                              QStringLiteral("SYNC")};
-    FMoney = new DisplayFormatDelegate(this);
-    FSums = new ReadOnlyFormatDelegate(this);
-    auto *quantity = new DisplayFormatDelegate(this);
-    quantity->SetFormat(kQuantityFormat);
     for (bool purchase : {true, false}) {
         CachedDataSet &trade = purchase ? editor.tabPurchases : editor.tabSales;
         const QString prefix = purchase ? QStringLiteral("PURCHASE") : QStringLiteral("SALE");
         QTableView *view = grid(new QTableView(this), purchase ? "tvPurchased" : "tvSales", trade, hidden);
         (purchase ? tvPurchased : tvSales) = view;
-        formatColumns(view, trade, FMoney, {prefix + QStringLiteral("_VALUE")}, quantity,
+        // Each grid its own delegates: a view takes every commit of a delegate it uses.
+        auto *money = new DisplayFormatDelegate(view);
+        auto *sums = new ReadOnlyFormatDelegate(view);
+        auto *quantity = new DisplayFormatDelegate(view);
+        quantity->SetFormat(kQuantityFormat);
+        FMoney << money << sums;
+        formatColumns(view, trade, money, {prefix + QStringLiteral("_VALUE")}, quantity,
                       {prefix + QStringLiteral("_QUANTITY")});
-        formatColumns(view, trade, FSums, {prefix + QStringLiteral("_SUM")}, quantity, {});
+        formatColumns(view, trade, sums, {prefix + QStringLiteral("_SUM")}, quantity, {});
         auto *model = static_cast<DataSetTableModel *>(view->model());
         const std::pair<QString, const char *> captions[]{
             {prefix + QStringLiteral("_DATE"), QT_TR_NOOP("Date")},
@@ -404,8 +406,8 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, TDMVorelon &vorelon, TD
 
 void RecordTradesPage::ApplyValueFormats()
 {
-    FMoney->SetFormat(Settings.DisplayFormatShow);
-    FSums->SetFormat(Settings.DisplayFormatShow);
+    for (DisplayFormatDelegate *money : std::as_const(FMoney))
+        money->SetFormat(Settings.DisplayFormatShow);
     tvPurchased->viewport()->update();
     tvSales->viewport()->update();
     ShowTotals();

@@ -76,9 +76,8 @@ signals:
 private:
     RecordEditor &FEditor;
     QList<QLineEdit *> FTotals;
-    DisplayFormatDelegate *FMoney;
-    // The sums follow quantity and value; they are not typed.
-    DisplayFormatDelegate *FSums;
+    // Money columns of both grids; the sums among them take no typing.
+    QList<DisplayFormatDelegate *> FMoney;
     GridFooter *FPurchaseFooter = nullptr;
     GridFooter *FSaleFooter = nullptr;
 };
