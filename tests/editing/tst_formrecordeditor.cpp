@@ -9,6 +9,7 @@
 #include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/NotePreviewRows.h"
 #include "editing/ui/RecordListPages.h"
+#include "framework/IniFile.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
 #include "support/FailOnWarning.h"
@@ -315,6 +316,21 @@ private slots:
         QCOMPARE(isqlRows(F.FPath, "SELECT Q.LETTER, Q.FDC, Q.POSTMARK, Q.CONDITION, C.NAME FROM VRL_COLLECTION_QUANTITES Q "
                                    "JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID WHERE Q.COL_ID = 9002 AND Q.FDC <> 0"),
                  QStringList{"1|-1|Berlin|Poor|Poor"});
+    }
+
+    // The grids' layouts are kept under their fields, which a switch of
+    // the language leaves as they are.
+    void detailGridLayoutsAreKeyedByField()
+    {
+        const QString before = Settings.IniGridUserSettings;
+        Settings.IniGridUserSettings = TestPaths::freshFolder(QStringLiteral("grids")) + QStringLiteral("/GridCustom.ini");
+        const auto restore = qScopeGuard([&before] { Settings.IniGridUserSettings = before; });
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        QVERIFY(form->close());
+        const IniFile ini(Settings.IniGridUserSettings);
+        QVERIFY(ini.ReadString("tvQuantites", "Columns", {}).startsWith(QLatin1String("ID,POS,LETTER,CON_ID,CONDITION")));
+        QVERIFY(ini.ReadString("tvPurchased", "Columns", {}).contains(QLatin1String("PURCHASE_QUANTITY,PURCHASE_VALUE")));
     }
 
     void tagKeywordsLinksWhatTheDialogTicks()
