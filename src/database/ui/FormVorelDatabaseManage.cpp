@@ -6,8 +6,10 @@
 #include "database/OpenDatabase.h"
 #include "database/VorelDataBaseManagment.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "framework/PlainHint.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/UserValueCombos.h"
@@ -113,8 +115,11 @@ QWidget *TfrmVorelDatabaseManage::createMainPanel()
     QGroupBox *current = group(0);
     auto *grid = new QGridLayout(current);
     labDatabaseName = new QLabel(current);
+    labDatabaseName->setTextFormat(Qt::PlainText);
     labDatabasePath = new QLabel(current);
+    labDatabasePath->setTextFormat(Qt::PlainText);
     labDatabaseID = new QLabel(current);
+    labDatabaseID->setTextFormat(Qt::PlainText);
     labDatabaseName->setObjectName(QStringLiteral("labDatabaseName"));
     labDatabasePath->setObjectName(QStringLiteral("labDatabasePath"));
     labDatabaseID->setObjectName(QStringLiteral("labDatabaseID"));
@@ -138,7 +143,7 @@ QWidget *TfrmVorelDatabaseManage::createMainPanel()
     changeLayout->addWidget(btnRemove);
     changeLayout->addWidget(btnChange);
     connect(cbDatabaseList, &QComboBox::currentIndexChanged, this,
-            [this] { cbDatabaseList->setToolTip(cbDatabaseList->currentText()); });
+            [this] { cbDatabaseList->setToolTip(PlainHint(cbDatabaseList->currentText())); });
 
     QGroupBox *open = group(2);
     auto *openLayout = new QHBoxLayout(open);
@@ -259,7 +264,7 @@ void TfrmVorelDatabaseManage::fillDatabaseList()
     for (const TKnownDatabase &known : KnownDatabaseList())
         cbDatabaseList->addItem(known.Entry, known.Path);
     cbDatabaseList->setCurrentIndex(cbDatabaseList->count() > 0 ? 0 : -1);
-    cbDatabaseList->setToolTip(cbDatabaseList->currentText());
+    cbDatabaseList->setToolTip(PlainHint(cbDatabaseList->currentText()));
 }
 
 void TfrmVorelDatabaseManage::refreshLabels()
@@ -351,7 +356,12 @@ void TfrmVorelDatabaseManage::btnCreateClick()
 
 void TfrmVorelDatabaseManage::btnCheckClick()
 {
-    CheckDatabase();
+    try {
+        CheckDatabase();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+        return;
+    }
     bDatabaseChecked = true;
     UserPrompt::current().showInformation(ResString(rsDatabaseSuccessfullyChecked));
 }
