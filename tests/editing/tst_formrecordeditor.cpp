@@ -5,6 +5,7 @@
 
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
+#include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/NotePreviewRows.h"
@@ -15,6 +16,7 @@
 #include "support/FailOnWarning.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -331,6 +333,37 @@ private slots:
         const IniFile ini(Settings.IniGridUserSettings);
         QVERIFY(ini.ReadString("tvQuantites", "Columns", {}).startsWith(QLatin1String("ID,POS,LETTER,CON_ID,CONDITION")));
         QVERIFY(ini.ReadString("tvPurchased", "Columns", {}).contains(QLatin1String("PURCHASE_QUANTITY,PURCHASE_VALUE")));
+    }
+
+    // The holding dialog ticks FDC for -1 and for the 1 that an older bulk
+    // edit wrote; a tick it sets is -1.
+    void holdingDialogReadsEitherFdcTick_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("-1") << -1 << true;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << false;
+    }
+    void holdingDialogReadsEitherFdcTick()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, ticked);
+        QVERIFY(F.Open(9002));
+        CachedDataSet &list = F.Editor->cdsQuantitesShow();
+        list.SetRecNo(1);
+        list.Edit();
+        list.SetValue("FDC", stored);
+        TfrmVorelCollectionAddQuantity dialog(*F.Lists);
+        dialog.SetDataSet(&list);
+        dialog.show();
+        auto *fdc = child<QCheckBox>(dialog, "dbeFDC");
+        QCOMPARE(fdc->isChecked(), ticked);
+        if (!ticked) {
+            QTest::mouseClick(fdc, Qt::LeftButton);
+            QCOMPARE(list.Value("FDC").toInt(), -1);
+        }
+        list.Cancel();
     }
 
     void tagKeywordsLinksWhatTheDialogTicks()
