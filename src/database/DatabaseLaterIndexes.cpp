@@ -5,11 +5,13 @@
 
 const QStringList &LaterIndexNames()
 {
-    static const QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
-                                   QStringLiteral("IDX_VRL_COLLECTION16"), QStringLiteral("IDX_VRL_COLLECTION17"),
-                                   QStringLiteral("IDX_VRL_COLLECTION18"), QStringLiteral("IDX_VRL_COLLECTION19"),
-                                   QStringLiteral("IDX_VRL_COLLECTION20"), QStringLiteral("IDX_VRL_COLLECTION21"),
-                                   QStringLiteral("IDX_VRL_COLLECTION22")};
+    // The descending ID and name indexes, the search box's, and the pairs for header clicks.
+    static const QStringList names = [] {
+        QStringList list;
+        for (int number = 14; number <= 52; ++number)
+            list << QStringLiteral("IDX_VRL_COLLECTION%1").arg(number);
+        return list;
+    }();
     return names;
 }
 
