@@ -1,5 +1,6 @@
 #include "collection/BrowserDataSetRules.h"
 
+#include "collection/TradeSums.h"
 #include "framework/GuidFunctions.h"
 #include "framework/TextFunctions.h"
 
@@ -214,5 +215,12 @@ void TradeBeforePost(CachedDataSet &trade, const QString &prefix)
     const QVariant value = trade.Value(prefix + QStringLiteral("_VALUE"));
     if (trade.Value(quantity).toLongLong() == 0 && std::nearbyint(value.toDouble()) != 0.0)
         trade.SetValue(quantity, 1);
+    // A stored sum that nobody's edit touched stays as it was read.
+    const QString valueField = prefix + QStringLiteral("_VALUE");
+    const bool amountsEdited = trade.State() == dsInsert
+                               || !CachedDataSet::ValuesEqual(trade.Value(quantity), trade.OldValue(quantity))
+                               || !CachedDataSet::ValuesEqual(value, trade.OldValue(valueField));
+    if (amountsEdited)
+        trade.SetValue(prefix + QStringLiteral("_SUM"), TradeSum(trade.Value(quantity), value));
     ChildBeforePost(trade);
 }

@@ -68,6 +68,7 @@ void ChildBeforePost(CachedDataSet &child);
 
 // Purchases ("PURCHASE") and sales ("SALE"): a new row has quantity 1,
 // value 0, sum 0; a row posted with quantity 0 and a value that rounds (halves to
-// even) to a non-zero whole number gets quantity 1.
+// even) to a non-zero whole number gets quantity 1, and a new row or one whose
+// quantity or value differs from the stored one gets the sum TradeSum gives.
 void TradeAfterInsert(CachedDataSet &trade, const QString &prefix, const QVariant &colId);
 void TradeBeforePost(CachedDataSet &trade, const QString &prefix);

@@ -121,7 +121,7 @@ BulkHoldingsEdit::Outcome BulkHoldingsEdit::Apply(const QList<qint64> &ids, cons
             if (choice.letter || !found)
                 holdings.SetValue(QStringLiteral("LETTER"), choice.letter.value_or(false) ? 1 : 0);
             if (choice.fdc || !found)
-                holdings.SetValue(QStringLiteral("FDC"), choice.fdc.value_or(false) ? 1 : 0);
+                holdings.SetValue(QStringLiteral("FDC"), choice.fdc.value_or(false) ? -1 : 0);
             ChildBeforePost(holdings);
             holdings.Post();
             if (BrowserQuantitiesView::RowIsEmpty(holdings))

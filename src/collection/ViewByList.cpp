@@ -1,8 +1,10 @@
 #include "collection/ViewByList.h"
 
 #include "collection/ViewByDimensions.h"
+#include "database/DataModuleVorelon.h"
 #include "database/FDConnection.h"
 #include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,4 +119,26 @@ QString ViewByCaptionPart(const QVector<ViewByRow> &rows, const QString &dimensi
         names << (row.sort == ViewBySortUndefined ? undefinedText : row.name);
     }
     return names.isEmpty() ? QString() : dimensionCaption + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+}
+
+bool StoreCountryCount(TDMVorelon &vorelon, const QString &formName, int countries)
+{
+    CachedDataSet &statistics = vorelon.tabStatistics;
+    try {
+        // Read afresh: the record count beside it moves with every insert.
+        statistics.Close();
+        statistics.Open();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+        return false;
+    }
+    if (statistics.IsEmpty())
+        return false;
+    const QString field = QStringLiteral("COUNTRY_COUNT");
+    if (!statistics.IsNull(field) && statistics.Value(field).toLongLong() == countries)
+        return true;
+    statistics.Edit();
+    statistics.SetValue(field, countries);
+    statistics.Post();
+    return vorelon.ApplyUpdates(formName, {&statistics});
 }

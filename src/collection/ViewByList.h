@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 
+class TDMVorelon;
 class TFDConnection;
 
 // The rows of the "View by" list: the values of one dimension with their
@@ -60,3 +61,7 @@ QString ViewByAllKey();
 // for the undefined row; empty while "all" is ticked.
 QString ViewByCaptionPart(const QVector<ViewByRow> &rows, const QString &dimensionCaption,
                           const QString &undefinedText);
+
+// Keeps COUNTRY_COUNT of the statistics row at the number of countries the
+// "View by" list shows; says whether it is stored (a failure was shown).
+bool StoreCountryCount(TDMVorelon &vorelon, const QString &formName, int countries);

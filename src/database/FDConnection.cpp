@@ -1,6 +1,7 @@
 #include "FDConnection.h"
 
 #include "DatabaseAccount.h"
+#include "DecimalSingleDriver.h"
 #include "FirebirdApi.h"
 #include "framework/TarnTypes.h"
 
@@ -89,7 +90,7 @@ bool IsPlainIdentifier(const QString &name)
 
 TFDConnection::TFDConnection(const QString &name) : FName(name)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(new DecimalSingleDriver(innerName()), FName);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
 }
 
@@ -98,6 +99,12 @@ TFDConnection::~TFDConnection()
     Close();
     FGeneratorQueries.clear();
     QSqlDatabase::removeDatabase(FName);
+    QSqlDatabase::removeDatabase(innerName());
+}
+
+QString TFDConnection::innerName() const
+{
+    return FName + QStringLiteral("#QIBASE");
 }
 
 QSqlDatabase TFDConnection::Db() const

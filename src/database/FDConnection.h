@@ -67,6 +67,9 @@ public:
     std::function<void()> AfterConnect;
 
 private:
+    // The driver's own QIBASE connection behind this one.
+    QString innerName() const;
+
     QString FName;
     QString FDatabase;
     bool FInTransaction = false;

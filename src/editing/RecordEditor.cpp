@@ -145,8 +145,8 @@ void RecordEditor::OpenRecordDetailSets()
          {std::tuple{&tabPurchases, QStringLiteral("PURCHASE"), QStringLiteral("VRL_COLLECTION_PURCHASES")},
           std::tuple{&tabSales, QStringLiteral("SALE"), QStringLiteral("VRL_COLLECTION_SALES")}}) {
         prepare(*trade, table,
-                QStringLiteral("SELECT ID, UNIQUE_GUID, COL_ID, %1_DATE, %1_VALUE, %1_QUANTITY, %1_SUM, PEO_ID, "
-                               "CON_ID, NOTE, SYNC FROM %2 WHERE COL_ID = ?")
+                QStringLiteral("SELECT ID, UNIQUE_GUID, COL_ID, %1_DATE, %1_QUANTITY, %1_VALUE, %1_SUM, CON_ID, "
+                               "PEO_ID, NOTE, SYNC FROM %2 WHERE COL_ID = ?")
                     .arg(prefix, table));
         trade->SetParams(byRecord);
         trade->Open();

@@ -85,7 +85,7 @@ private slots:
         const auto outcome = apply({1}, choice);
         QVERIFY2(outcome.saved, qPrintable(outcome.error));
         QCOMPARE(FirebirdTestDb::isqlRows(FPath, kHoldings),
-                 (QStringList{"1|Mint|1|1|2|0|<null>|0", "1|Used|0|0|1|0|<null>|0", "1|Mint|0|1|0|1|<null>|1",
+                 (QStringList{"1|Mint|1|1|2|0|<null>|0", "1|Used|0|0|1|0|<null>|0", "1|Mint|0|-1|0|1|<null>|1",
                               "2|Used|0|0|1|0|<null>|0"}));
     }
 

@@ -6,7 +6,9 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/SortColumnShading.h"
 #include "collection/ui/StoredRowShading.h"
+#include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DataSetTableModel.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
 #include "framework/TextFunctions.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -131,7 +134,8 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("editor");
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("name") << "NAME" << 0 << true << false;
+        QTest::newRow("name & year") << "NAME_YEAR" << 0 << true << false;
+        QTest::newRow("name") << "NAME" << 0 << false << true;
         QTest::newRow("series") << "SERIES" << 0 << false << true;
         QTest::newRow("status") << "STATUS_NAME" << 0 << false << false;
         QTest::newRow("series with Shift") << "SERIES" << int(Qt::ShiftModifier) << false << false;
@@ -147,6 +151,7 @@ private slots:
         int opened = 0;
         connect(child<QAction>(*form, "acnEditSingle"), &QAction::triggered, form.get(), [&opened] { ++opened; });
         QTableView *view = table(*form);
+        view->showColumn(column(*form, qPrintable(field)));
         const QPoint at = cell(view, 1, column(*form, qPrintable(field)));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), at);
@@ -247,6 +252,36 @@ private slots:
         const QRect first = grid->visualRect(grid->model()->index(0, have));
         grid->selectionModel()->clear();
         QCOMPARE(grid->viewport()->grab().toImage().pixelColor(first.right() - 2, first.top() + 1), StoredRowShading::Colour());
+    }
+
+    // FDC is a tick box that a click turns once the grid edits; the
+    // postmark is typed into its list of values; both are stored at once.
+    void aHoldingTickedAndPickedInTheGridIsStored()
+    {
+        TDMVorelList lists(*FDm);
+        auto form = loadedForm();
+        QTableView *view = table(*form);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell(view, rowOf(*form, FRecord), column(*form, "NAME")));
+        clickTab(child<QTabWidget>(*form, "PC2"), 1);
+        auto *grid = child<QTableView>(*form, "dbgQuantites");
+        QTRY_VERIFY(grid->model()->rowCount() > 0);
+        const CachedDataSet &holdings = *qobject_cast<DataSetTableModel *>(grid->model())->DataSet();
+        const QPoint fdc = cell(grid, 0, holdings.FieldIndex(QStringLiteral("FDC")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fdc);
+        QCOMPARE(holdings.ValueAt(0, holdings.FieldIndex(QStringLiteral("FDC"))).toInt(), 0);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, fdc);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fdc);
+        QTRY_COMPARE(stored("SELECT MIN(FDC) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ?").toInt(), -1);
+
+        const QPoint postmark = cell(grid, 0, holdings.FieldIndex(QStringLiteral("POSTMARK")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, postmark);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, postmark);
+        auto *box = grid->viewport()->findChild<QComboBox *>(QStringLiteral("cbHoldingValueList"));
+        QVERIFY(box && box->isEditable());
+        QTest::keyClicks(box, QStringLiteral("Berlin"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(stored("SELECT LIST(POSTMARK) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND FDC = -1").toString(),
+                     QStringLiteral("Berlin"));
     }
 
     void purchaseTotalsFollowTheTyping()

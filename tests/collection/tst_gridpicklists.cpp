@@ -135,6 +135,27 @@ private slots:
     }
 
     // Last: it closes the database to read it with isql-fb.
+    // The statistics row counts the countries the "View by" list shows, and
+    // follows a record of a new country when the list is rebuilt.
+    void theCountryCountFollowsTheViewByList()
+    {
+        TFDConnection &db = FDm->FDConnection1;
+        const QString countries =
+            QStringLiteral("SELECT COUNT(DISTINCT COU_ID) FROM VRL_COLLECTION WHERE TRIM(COALESCE(COU_NAME, '')) <> ''");
+        const QString stored = QStringLiteral("SELECT COUNTRY_COUNT FROM VRL_STATISTICS WHERE ID = 1");
+        const int before = db.ExecSQLScalar(countries).toInt();
+        QVERIFY(before > 1);
+        db.ExecSQL(QStringLiteral("UPDATE VRL_STATISTICS SET COUNTRY_COUNT = 0 WHERE ID = 1"));
+        auto form = loadedForm();
+        QTRY_COMPARE(db.ExecSQLScalar(stored).toInt(), before);
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COUNTRY (NAME, SYS, SYNC) VALUES ('Atlantis', 0, 0)"));
+        const QVariant atlantis = db.ExecSQLScalar(QStringLiteral("SELECT ID FROM VRL_COUNTRY WHERE NAME = 'Atlantis'"));
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (NAME, COU_ID, COU_NAME, SYNC) VALUES ('Far away', ?, 'Atlantis', 0)"),
+                   {atlantis});
+        form->RefrestDataSetFilteredBy();
+        QTRY_COMPARE(db.ExecSQLScalar(stored).toInt(), before + 1);
+    }
+
     void aCountryChosenInTheGridStoresItsIdAndName()
     {
         TFDConnection &db = FDm->FDConnection1;

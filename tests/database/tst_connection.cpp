@@ -1,3 +1,4 @@
+#include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
 #include "database/FDScript.h"
 #include "database/FirebirdApi.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -102,6 +104,50 @@ private slots:
                                       QByteArray(40000, '\x5a')));
         QVERIFY_THROWS_EXCEPTION(EError, one.Open());
         QVERIFY(!one.Connected());
+    }
+
+    // A FLOAT column reads as the decimal that was typed into it, through a
+    // plain statement, a prepared one moved about by seek, and a cached
+    // dataset; DOUBLE PRECISION values and NULL come through untouched.
+    void singleValuesReadAsTyped()
+    {
+        const QString path = createTempDatabase(
+            QStringLiteral("singles"), QStringLiteral("CREATE TABLE T (ID INTEGER, F FLOAT, D DOUBLE PRECISION);"));
+        QVERIFY(!path.isEmpty());
+        TFDConnection one(QStringLiteral("FDConnection1"));
+        one.SetDatabase(path);
+        one.Open();
+        const double typed[] = {1234.56, 0.1, 19.99, -7.25, 3.4e38, 1e-7};
+        for (int i = 0; i < int(std::size(typed)); ++i)
+            one.ExecSQL(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"), {i, typed[i], double(float(typed[i]))});
+        one.ExecSQL(QStringLiteral("INSERT INTO T VALUES (99, NULL, NULL)"));
+
+        QSqlQuery plain(one.Db());
+        QVERIFY(plain.exec(QStringLiteral("SELECT F, D FROM T WHERE ID < 99 ORDER BY ID")));
+        for (const double value : typed) {
+            QVERIFY(plain.next());
+            QCOMPARE(plain.value(0).toDouble(), value);
+            QCOMPARE(plain.value(1).toDouble(), double(float(value)));
+        }
+        QVERIFY(!plain.next());
+
+        QSqlQuery prepared(one.Db());
+        QVERIFY(prepared.prepare(QStringLiteral("SELECT ID, F FROM T WHERE ID >= ? ORDER BY ID")));
+        prepared.addBindValue(4);
+        QVERIFY(prepared.exec());
+        QVERIFY(prepared.seek(2));
+        QCOMPARE(prepared.value(0).toInt(), 99);
+        QVERIFY(prepared.value(1).isNull());
+        QVERIFY(prepared.seek(0));
+        QCOMPARE(prepared.value(1).toDouble(), 3.4e38);
+
+        CachedDataSet rows(QStringLiteral("rows"));
+        rows.SetConnection(&one);
+        rows.SetSQL(QStringLiteral("SELECT ID, F FROM T ORDER BY ID"));
+        rows.Open();
+        QCOMPARE(rows.Value(QStringLiteral("F")).toDouble(), 1234.56);
+        QVERIFY(!plain.exec(QStringLiteral("SELECT NOTHING FROM T")));
+        QVERIFY(plain.lastError().isValid());
     }
 
     void scriptRunsTerminatorBlocksAndCollectsFailures()

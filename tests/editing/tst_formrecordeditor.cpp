@@ -5,15 +5,20 @@
 
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
+#include "editing/ui/FormVorelCollectionAddQuantity.h"
 #include "editing/ui/FormVorelCollectionAddTrade.h"
 #include "editing/ui/RecordImagesPage.h"
 #include "editing/ui/NotePreviewRows.h"
 #include "editing/ui/RecordListPages.h"
+#include "framework/IniFile.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
 #include "support/FailOnWarning.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QListView>
@@ -21,6 +26,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -156,6 +164,206 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeQuantity"), "3");
         QTest::keyClicks(child<QLineEdit>(dialog, "dbeValue"), "12.5");
         QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
+    }
+
+    // A date typed in the locale's short form is what the row holds; the
+    // calendar of an empty date opens at today, not at the lowest date.
+    void typedPurchaseDateIsKept_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void typedPurchaseDateIsKept()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        TMemTable purchases("tabPurchases");
+        purchases.AddFieldDef("PURCHASE_QUANTITY", QMetaType::Int);
+        purchases.AddFieldDef("PURCHASE_VALUE", QMetaType::Double);
+        purchases.AddFieldDef("PURCHASE_SUM", QMetaType::Double);
+        purchases.AddFieldDef("PURCHASE_DATE", QMetaType::QDate);
+        purchases.AddFieldDef("PEO_ID", QMetaType::Int);
+        purchases.AddFieldDef("CON_ID", QMetaType::Int);
+        purchases.AddFieldDef("NOTE", QMetaType::QString, 4000);
+        purchases.CreateDataSet();
+        purchases.Append();
+        QVERIFY(F.Open(9001));
+        TfrmVorelCollectionAddPurchase dialog(*F.Vorelon, *F.Lists);
+        dialog.SetDataSet(&purchases);
+        dialog.show();
+        auto *date = child<QDateEdit>(dialog, "dbeDate");
+        date->calendarWidget()->setCurrentPage(2000, 1);
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCOMPARE(date->calendarWidget()->yearShown(), QDate::currentDate().year());
+        QCOMPARE(date->calendarWidget()->monthShown(), QDate::currentDate().month());
+        QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
+
+        const QDate typed(2024, 1, 5);
+        QTest::keyClicks(date, locale.toString(typed, date->displayFormat()));
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
+        QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
+    }
+
+    static QPoint cellAt(QTableView *view, int row, int column)
+    {
+        const QModelIndex index = view->model()->index(row, column);
+        view->scrollTo(index);
+        return view->visualRect(index).center();
+    }
+
+    static void doubleClickCell(QTableView *view, int row, int column)
+    {
+        const QPoint at = cellAt(view, row, column);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The purchase grid: captions, a typed quantity gives the stored sum,
+    // the sum takes no typing, the condition is picked by name.
+    void purchaseGridTypingStoresTheSumAndTheCondition()
+    {
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        child<QTabWidget>(*form, "PC1")->setCurrentWidget(child<QWidget>(*form, "tsPurchasesSales"));
+        CachedDataSet &purchases = form->Editor.tabPurchases;
+        purchases.Append();
+        purchases.SetValue("PURCHASE_VALUE", 12.5);
+        purchases.Post();
+        QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 12.5);
+        auto *grid = child<QTableView>(*form, "tvPurchased");
+        QAbstractItemModel *model = grid->model();
+        const auto column = [&purchases](const char *field) { return purchases.FieldIndex(QLatin1String(field)); };
+        QCOMPARE(model->headerData(column("PURCHASE_QUANTITY"), Qt::Horizontal).toString(), QStringLiteral("Quantity"));
+        QCOMPARE(model->headerData(column("PEO_ID"), Qt::Horizontal).toString(), QStringLiteral("Purchased from"));
+        QCOMPARE(model->headerData(column("CON_ID"), Qt::Horizontal).toString(), QStringLiteral("Condition"));
+
+        doubleClickCell(grid, 0, column("PURCHASE_QUANTITY"));
+        auto *quantity = grid->findChild<QSpinBox *>();
+        QVERIFY(quantity);
+        quantity->selectAll();
+        QTest::keyClicks(quantity, "3");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("NOTE")));
+        QCOMPARE(purchases.Value("PURCHASE_QUANTITY").toInt(), 3);
+        QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
+
+        doubleClickCell(grid, 0, column("PURCHASE_SUM"));
+        for (const QWidget *editor : grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY(!editor->isVisible());
+
+        doubleClickCell(grid, 0, column("CON_ID"));
+        auto *box = grid->findChild<QComboBox *>(QStringLiteral("cbTradeList"));
+        QVERIFY(box);
+        QTest::keyClicks(box, "P");
+        QCOMPARE(box->currentText(), QStringLiteral("Poor"));
+        QVERIFY(!purchases.Value("CON_ID").isNull());
+        const auto *shown = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column("CON_ID")));
+        QVERIFY(shown);
+        QCOMPARE(shown->displayText(purchases.Value("CON_ID"), QLocale()), QStringLiteral("Poor"));
+
+        QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
+        form.reset();
+        F.Close();
+        QCOMPARE(isqlRows(F.FPath, "SELECT P.PURCHASE_QUANTITY, CAST(P.PURCHASE_SUM AS NUMERIC(9, 2)), C.NAME "
+                                   "FROM VRL_COLLECTION_PURCHASES P JOIN VRL_CONDITIONS C ON C.ID = P.CON_ID "
+                                   "WHERE P.COL_ID = 9001"),
+                 QStringList{"3|37.50|Poor"});
+    }
+
+    // The holdings grid: Letter and FDC tick, a postmark typed into its
+    // list, a condition picked by name; stored as key and text.
+    void holdingsGridTicksAndListsAreStored()
+    {
+        auto form = shownEditor(9002);
+        QVERIFY(form);
+        child<QTabWidget>(*form, "PC1")->setCurrentWidget(child<QWidget>(*form, "tsQuantities"));
+        CachedDataSet &list = form->Editor.cdsQuantitesShow();
+        auto *grid = child<QTableView>(*form, "tvQuantites");
+        const auto column = [&list](const char *field) { return list.FieldIndex(QLatin1String(field)); };
+        int row = -1;
+        for (int at = 0; at < list.RecordCount(); ++at)
+            if (list.ValueAt(at, column("CONDITION")).toString() == QLatin1String("Used"))
+                row = at;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, row, column("LETTER")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, row, column("FDC")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("FDC")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellAt(grid, 0, column("FDC")));
+        QCOMPARE(list.ValueAt(row, column("LETTER")).toInt(), 1);
+        QCOMPARE(list.ValueAt(row, column("FDC")).toInt(), -1);
+        QCOMPARE(list.ValueAt(0, column("FDC")).toInt(), 0);
+
+        doubleClickCell(grid, row, column("POSTMARK"));
+        auto *postmark = grid->findChild<QComboBox *>(QStringLiteral("cbHoldingValueList"));
+        QVERIFY(postmark && postmark->isEditable());
+        QTest::keyClicks(postmark, "Berlin");
+        QTest::keyClick(postmark, Qt::Key_Return);
+        doubleClickCell(grid, row, column("CONDITION"));
+        auto *condition = grid->findChild<QComboBox *>(QStringLiteral("cbHoldingKeyList"));
+        QVERIFY(condition);
+        QCOMPARE(condition->currentText(), QStringLiteral("Used"));
+        QTest::keyClicks(condition, "P");
+        QTest::keyClick(condition, Qt::Key_Return);
+        QCOMPARE(list.ValueAt(row, column("CONDITION")).toString(), QStringLiteral("Poor"));
+
+        QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
+        form.reset();
+        F.Close();
+        QCOMPARE(isqlRows(F.FPath, "SELECT Q.LETTER, Q.FDC, Q.POSTMARK, Q.CONDITION, C.NAME FROM VRL_COLLECTION_QUANTITES Q "
+                                   "JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID WHERE Q.COL_ID = 9002 AND Q.FDC <> 0"),
+                 QStringList{"1|-1|Berlin|Poor|Poor"});
+    }
+
+    // The grids' layouts are kept under their fields, which a switch of
+    // the language leaves as they are.
+    void detailGridLayoutsAreKeyedByField()
+    {
+        const QString before = Settings.IniGridUserSettings;
+        Settings.IniGridUserSettings = TestPaths::freshFolder(QStringLiteral("grids")) + QStringLiteral("/GridCustom.ini");
+        const auto restore = qScopeGuard([&before] { Settings.IniGridUserSettings = before; });
+        auto form = shownEditor(9001);
+        QVERIFY(form);
+        QVERIFY(form->close());
+        const IniFile ini(Settings.IniGridUserSettings);
+        QVERIFY(ini.ReadString("tvQuantites", "Columns", {}).startsWith(QLatin1String("ID,POS,LETTER,CON_ID,CONDITION")));
+        QVERIFY(ini.ReadString("tvPurchased", "Columns", {}).contains(QLatin1String("PURCHASE_QUANTITY,PURCHASE_VALUE")));
+    }
+
+    // The holding dialog ticks FDC for -1 and for the 1 that an older bulk
+    // edit wrote; a tick it sets is -1.
+    void holdingDialogReadsEitherFdcTick_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("-1") << -1 << true;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("0") << 0 << false;
+    }
+    void holdingDialogReadsEitherFdcTick()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, ticked);
+        QVERIFY(F.Open(9002));
+        CachedDataSet &list = F.Editor->cdsQuantitesShow();
+        list.SetRecNo(1);
+        list.Edit();
+        list.SetValue("FDC", stored);
+        TfrmVorelCollectionAddQuantity dialog(*F.Lists);
+        dialog.SetDataSet(&list);
+        dialog.show();
+        auto *fdc = child<QCheckBox>(dialog, "dbeFDC");
+        QCOMPARE(fdc->isChecked(), ticked);
+        if (!ticked) {
+            QTest::mouseClick(fdc, Qt::LeftButton);
+            QCOMPARE(list.Value("FDC").toInt(), -1);
+        }
+        list.Cancel();
     }
 
     void tagKeywordsLinksWhatTheDialogTicks()

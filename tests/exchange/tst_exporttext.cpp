@@ -20,6 +20,7 @@ private slots:
     void libreOfficeOpensTheColumns();
     void noQualifierTabLine();
     void holdingBlocksAndSums();
+    void moneyIsWrittenAsTyped();
     void previewReadsFifteen();
     void destination_data();
     void destination();
@@ -147,6 +148,24 @@ void TestExportText::holdingBlocksAndSums()
                           "\"Quantities\"", "\"Used\";\"2\";\"1.5\";", "\"Mint\";\"1\";\"4\";", "\"Purchases\"",
                           "\"3.5\";\"Anna\";", "\"2\";\"\";", "\"O'Brien\";\"\""}));
     QCOMPARE(run(state, {QString(), 2, 3, false}).mid(0, 2), (QStringList{"Semi;colon \"quoted\",5.5", "Quantities:"}));
+}
+
+// A FLOAT column holds 1234.56 as the single nearest to it; the line says
+// 1234.56, not the double that single stands for.
+void TestExportText::moneyIsWrittenAsTyped()
+{
+    FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION_PURCHASES SET PURCHASE_SUM = ? WHERE ID = 2"), {1234.56});
+    const auto restore = qScopeGuard(
+        [this] { FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION_PURCHASES SET PURCHASE_SUM = 2 WHERE ID = 2")); });
+    TExportFormState state = Selected({"42"}, {"NAME"});
+    state.IncludeAdditionalTables = true;
+    state.FstExportFieldsMainForm.Purchases = {"PURCHASE_SUM"};
+    // A source of its own: the shared one reads in the transaction it started.
+    TExportRecordSource source(*FConnection);
+    QStringList lines;
+    TExportTextRun(source, FCatalogues).Run(state, {QString(), 1, 1, true}, false,
+                                            [&lines](const QString &line) { lines << line; });
+    QVERIFY2(lines.contains(QStringLiteral("\"1234.56\";")), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 void TestExportText::previewReadsFifteen()

@@ -28,7 +28,7 @@ CollectionGridEditing::CollectionGridEditing(const QList<QAbstractItemView *> &v
 
 bool CollectionGridEditing::OpensRecordEditor(const QString &field)
 {
-    return field == QLatin1String("NAME") || field == QLatin1String("NAME_YEAR") || field == QLatin1String("IMAGE");
+    return field == QLatin1String("NAME_YEAR") || field == QLatin1String("IMAGE");
 }
 
 bool CollectionGridEditing::IsStatusField(const QString &field)

@@ -68,8 +68,6 @@ void TfrmVorelCollection::createDetailActions()
     acnSaleAddMulti = newDetailAction("acnSaleAddMulti", QT_TR_NOOP("Add Sale"));
     for (QAction *paste : {acnQuantitiesPaste, acnPurchasePaste, acnSellPaste})
         paste->setEnabled(false);
-    // "Customize Quantities" waits for the quantity-kind list editor.
-    acnQuantitesCutomize->setEnabled(false);
 
     connect(acnQuantitesAdd, &QAction::triggered, this, [this] { quantitiesAddOrEdit(true); });
     connect(acnQuantitesEdit, &QAction::triggered, this, [this] { quantitiesAddOrEdit(false); });

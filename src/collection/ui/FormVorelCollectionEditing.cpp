@@ -14,6 +14,7 @@
 #include "collection/ui/CollectionRecordActions.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/DetailGridEditing.h"
+#include "collection/ui/HoldingGridDelegate.h"
 #include "collection/ui/LiveAmountDelegate.h"
 #include "collection/ui/StoredRowShading.h"
 #include "database/DataModuleVorelList.h"
@@ -52,6 +53,8 @@ void TfrmVorelCollection::createGridEditing()
         if (FBottomGridQuantitesEdit)
             SaveQuantitiesView();
     };
+    panBottomDetail->dbgQuantites->setItemDelegate(
+        new HoldingGridDelegate(holdings, DMVorelList, panBottomDetail->dbgQuantites));
     new StoredRowShading(panBottomDetail->dbgQuantites, [this, &holdings](int row) {
         return !panBottomDetail->chkQuantitesHide->isChecked() && holdings.Active()
                && !holdings.ValueAt(row, holdings.FieldIndex(QStringLiteral("ID"))).toString().isEmpty();

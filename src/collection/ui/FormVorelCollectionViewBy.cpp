@@ -14,6 +14,7 @@
 #include "collection/ui/CollectionNavigationPanel.h"
 #include "collection/ui/CollectionPagingBar.h"
 #include "database/AsyncDatabaseTask.h"
+#include "database/DataModuleVorelon.h"
 #include "database/FDConnection.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -158,6 +159,8 @@ void TfrmVorelCollection::viewByValuesRead(const QVariant &answer)
         QTimer::singleShot(20, this, [this, answer] { viewByValuesRead(answer); });
         return;
     }
+    if (read.dimension == ViewByCountry && DMVorelon)
+        StoreCountryCount(*DMVorelon, objectName(), int(read.values.size()));
     const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), read.dimension);
     const ViewByList list = buildViewByList(read.values, read.locate ? &previous : nullptr);
     pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);

@@ -1,11 +1,15 @@
 #include "collection/ui/TradeListDelegate.h"
 
 #include "database/CachedDataSet.h"
+#include "database/DataModuleVorelList.h"
+#include "database/DataSetTableModel.h"
+#include "framework/TarnTypes.h"
 #include "framework/ui/UserValueCombos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -100,4 +104,56 @@ void TradeListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     if (chosen.isNull() ? current.isNull() : (!current.isNull() && chosen.toLongLong() == current.toLongLong()))
         return;
     model->setData(index, chosen);
+}
+
+void AttachTradeListColumns(QTableView *grid, TDMVorelList *lists, std::function<void()> editPeople,
+                            std::function<void()> editConditions)
+{
+    auto *model = qobject_cast<DataSetTableModel *>(grid->model());
+    if (!model)
+        return;
+    // An unreadable list leaves the cells empty and the editor without choices.
+    const auto reopened = [lists](const std::function<void(TDMVorelList &)> &open) {
+        try {
+            if (lists)
+                open(*lists);
+            return true;
+        } catch (const EError &) {
+            return false;
+        }
+    };
+    const auto listOf = [lists, reopened](CachedDataSet TDMVorelList::*set, std::function<void(TDMVorelList &)> open) {
+        return [lists, reopened, set, open]() -> const CachedDataSet * {
+            if (!lists || (!(lists->*set).Active() && !reopened(open)))
+                return nullptr;
+            return &(lists->*set);
+        };
+    };
+    const std::function<void(TDMVorelList &)> people = [](TDMVorelList &l) { l.SetDataSetPeople(true); };
+    const std::function<void(TDMVorelList &)> conditions = [](TDMVorelList &l) { l.SetDataSetCondition(true); };
+    // After the list's editor the names and choices are those of the database.
+    const auto clicked = [grid, reopened](std::function<void()> editor, std::function<void(TDMVorelList &)> open) {
+        return [grid, reopened, editor, open] {
+            editor();
+            reopened(open);
+            grid->viewport()->update();
+        };
+    };
+    const QList<QPair<QString, TradeListDelegate *>> columns{
+        {QStringLiteral("PEO_ID"),
+         new TradeListDelegate(listOf(&TDMVorelList::tabPeople, people), clicked(std::move(editPeople), people), grid)},
+        {QStringLiteral("CON_ID"),
+         new TradeListDelegate(listOf(&TDMVorelList::tabCondition, conditions),
+                               clicked(std::move(editConditions), conditions), grid)}};
+    // The columns may have moved since the last open.
+    const auto place = [grid, model, columns] {
+        for (int index = 0; index < model->columnCount(); ++index)
+            if (qobject_cast<TradeListDelegate *>(grid->itemDelegateForColumn(index)))
+                grid->setItemDelegateForColumn(index, nullptr);
+        for (const auto &[field, delegate] : columns)
+            if (const int index = model->DataSet()->FieldIndex(field); index >= 0)
+                grid->setItemDelegateForColumn(index, delegate);
+    };
+    place();
+    QObject::connect(model, &QAbstractItemModel::modelReset, grid, place);
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 class CachedDataSet;
+class QTableView;
+class TDMVorelList;
 
 // A key column of the purchase and sale grids (the person, the condition):
 // the cell shows the name of the list row its key names; its editor picks a
@@ -27,3 +29,9 @@ private:
     std::function<const CachedDataSet *()> FList;
     std::function<void()> FClicked;
 };
+
+// Puts the delegates on the person (PEO_ID) and condition (CON_ID) columns
+// of a purchase or sale grid over a DataSetTableModel; the buttons run the
+// list editors given, after which the lists are read again.
+void AttachTradeListColumns(QTableView *grid, TDMVorelList *lists, std::function<void()> editPeople,
+                            std::function<void()> editConditions);

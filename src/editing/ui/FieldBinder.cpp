@@ -5,11 +5,13 @@
 #include "framework/TarnTypes.h"
 
 #include <QAbstractItemModel>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -134,10 +136,12 @@ void FieldBinder::Check(QCheckBox *box, const QString &field, int checked, int u
 {
     connect(box, &QCheckBox::clicked, this,
             [this, field, checked, unchecked](bool on) { write(field, on ? checked : unchecked); });
-    addShow(field, box, std::function<void()>([this, box, field, checked] {
+    // Any value but the unticked one reads as ticked: older writers stored 1
+    // where the tick is -1.
+    addShow(field, box, std::function<void()>([this, box, field, unchecked] {
         const CachedDataSet *dataSet = FDataSet();
         box->setChecked(dataSet && dataSet->Active() && !dataSet->IsEmpty() && !dataSet->IsNull(field)
-                        && dataSet->Value(field).toInt() == checked);
+                        && dataSet->Value(field).toInt() != unchecked);
     }));
 }
 
@@ -146,7 +150,15 @@ void FieldBinder::Date(QDateEdit *edit, const QString &field)
     edit->setMinimumDate(kNoDate);
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setCalendarPopup(true);
-    connect(edit, &QDateEdit::userDateChanged, this, [this, field](const QDate &date) {
+    // The calendar of an empty date opens at today, not at the lowest date;
+    // typing into an empty date starts from today's, so that the sections
+    // take the typed day, month and year.
+    edit->calendarWidget()->installEventFilter(this);
+    FCalendars.insert(edit->calendarWidget(), edit);
+    edit->installEventFilter(this);
+    FDates.insert(edit, false);
+    connect(edit, &QDateEdit::userDateChanged, this, [this, edit, field](const QDate &date) {
+        FDates.insert(edit, false);
         write(field, date == kNoDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
     });
     addShow(field, edit, std::function<void()>([this, edit, field] {
@@ -167,6 +179,34 @@ void FieldBinder::OpenOnFirstUse(QWidget *widget, std::function<void()> open)
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (auto *date = qobject_cast<QDateEdit *>(watched); date && FDates.contains(date)) {
+        const auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        const QChar typed = key && !key->text().isEmpty() ? key->text().at(0) : QChar();
+        if (typed.isPrint() && date->date() == kNoDate) {
+            date->setDate(QDate::currentDate());
+            date->setSelectedSection(date->sectionAt(0));
+            FDates.insert(date, true);
+        }
+        if (typed.isLetterOrNumber()) {
+            FTypedSections.insert(date, date->currentSectionIndex());
+        } else if (typed.isPrint()) {
+            // A separator after a section that filled up and moved on by
+            // itself must not skip the next section too.
+            const int section = FTypedSections.value(date, -1);
+            FTypedSections.remove(date);
+            if (section >= 0 && section != date->currentSectionIndex())
+                return true;
+        } else if (type == QEvent::FocusOut && FDates.value(date)) {
+            // Nothing typed that made a date: the field is empty again.
+            FDates.insert(date, false);
+            date->setDate(kNoDate);
+        }
+    }
+    if (type == QEvent::Show) {
+        const QDateEdit *edit = FCalendars.value(watched);
+        if (auto *calendar = qobject_cast<QCalendarWidget *>(watched); calendar && edit && edit->date() == kNoDate)
+            calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+    }
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
         const auto opener = FOpeners.take(watched);
         if (opener) {

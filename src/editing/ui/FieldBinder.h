@@ -70,5 +70,11 @@ private:
     std::function<CachedDataSet *()> FDataSet;
     QList<Show> FShows;
     QHash<QObject *, std::function<void()>> FOpeners;
+    // The date edit of each calendar.
+    QHash<QObject *, class QDateEdit *> FCalendars;
+    // The empty date edits that show today's date only while being typed into.
+    QHash<QObject *, bool> FDates;
+    // The section that took the last typed digit of a date edit.
+    QHash<QObject *, int> FTypedSections;
     bool FShowing = false;
 };

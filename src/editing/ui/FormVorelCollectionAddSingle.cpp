@@ -1,6 +1,7 @@
 #include "editing/ui/FormVorelCollectionAddSingle.h"
 
 #include "database/DataModuleVorelon.h"
+#include "database/DataSetTableModel.h"
 #include "editing/SaneScannerSource.h"
 #include "framework/GridLayoutStore.h"
 #include "editing/ui/FieldBinder.h"
@@ -52,8 +53,8 @@ TfrmVorelCollectionAddSingle::TfrmVorelCollectionAddSingle(TDMVorelon &vorelon, 
     PC1->setObjectName(QStringLiteral("PC1"));
     FAdditional = new RecordAdditionalPage(*FBinder, lists, PC1);
     FKeywordsStatus = new RecordKeywordsStatusPage(Editor, PC1);
-    FQuantities = new RecordQuantitiesPage(Editor, PC1);
-    FTrades = new RecordTradesPage(Editor, PC1);
+    FQuantities = new RecordQuantitiesPage(Editor, lists, PC1);
+    FTrades = new RecordTradesPage(Editor, vorelon, lists, PC1);
     FImages = new RecordImagesPage(Editor, PC1);
     const std::pair<QWidget *, const char *> pages[]{{FAdditional, QT_TR_NOOP("Additional")},
                                                      {new RecordNotesPage(*FBinder, PC1), QT_TR_NOOP("Notes / Links")},
@@ -322,10 +323,12 @@ void TfrmVorelCollectionAddSingle::reject()
 void TfrmVorelCollectionAddSingle::ManageDetailGridLayouts(int AAction, int AGrid)
 {
     const QList<QTableView *> views{FQuantities->tvQuantites, FTrades->tvPurchased, FTrades->tvSales};
+    // Keyed by field, so that a layout outlives a switch of the language.
     const auto columns = [](const QTableView *view) {
         QStringList names;
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            names << view->model()->headerData(column, Qt::Horizontal).toString();
+        const auto *model = qobject_cast<const DataSetTableModel *>(view->model());
+        for (int column = 0; model && column < model->columnCount() && column < model->DataSet()->FieldCount(); ++column)
+            names << model->DataSet()->FieldDef(column).Name;
         return names;
     };
     const auto restore = [&](QTableView *view, const QString &file) {

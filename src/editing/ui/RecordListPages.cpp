@@ -1,6 +1,8 @@
 #include "editing/ui/RecordListPages.h"
 
 #include "collection/ui/CollectionViewDelegates.h"
+#include "collection/ui/HoldingGridDelegate.h"
+#include "collection/ui/TradeListDelegate.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/DataSetTableModel.h"
 #include "editing/RecordEditor.h"
@@ -13,6 +15,8 @@
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
 #include "framework/ui/LiveTexts.h"
+#include "editing/ui/FormVorelListCondition.h"
+#include "editing/ui/FormVorelListPeople.h"
 #include "editing/ui/NotePreviewRows.h"
 
 #include <QAction>
@@ -57,6 +61,13 @@ QTableView *grid(QTableView *view, const char *name, CachedDataSet &dataSet, con
                      });
     return view;
 }
+
+// A money column that shows its value but takes no typing.
+class ReadOnlyFormatDelegate : public DisplayFormatDelegate {
+public:
+    using DisplayFormatDelegate::DisplayFormatDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
 
 const char *const kNoStatuses = QT_TRANSLATE_NOOP("RecordKeywordsStatusPage", "<No records in this group>");
 
@@ -208,7 +219,7 @@ void RecordKeywordsStatusPage::Refresh()
     FFilling = false;
 }
 
-RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent) : QWidget(parent)
+RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, TDMVorelList &lists, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("tsQuantities"));
     auto *layout = new QVBoxLayout(this);
@@ -217,6 +228,7 @@ RecordQuantitiesPage::RecordQuantitiesPage(RecordEditor &editor, QWidget *parent
     tvQuantites = grid(new NotePreviewGrid(list, this), "tvQuantites", list,
                        {QStringLiteral("ID"), QStringLiteral("POS"), QStringLiteral("CON_ID"), QStringLiteral("GUM_CON_ID"),
                         QStringLiteral("CHANGED"), QStringLiteral("NOTE")});
+    tvQuantites->setItemDelegate(new HoldingGridDelegate(list, &lists, tvQuantites));
     auto *header = new BandedHeaderView(tvQuantites);
     header->setObjectName(QStringLiteral("tvQuantitesHeader"));
     tvQuantites->setHorizontalHeader(header);
@@ -310,23 +322,51 @@ void RecordQuantitiesPage::ApplyValueFormats()
     tvQuantites->viewport()->update();
 }
 
-RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWidget(parent), FEditor(editor)
+RecordTradesPage::RecordTradesPage(RecordEditor &editor, TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent)
+    : QWidget(parent), FEditor(editor)
 {
     setObjectName(QStringLiteral("tsPurchasesSales"));
     auto *layout = new QVBoxLayout(this);
     auto *texts = new LiveTexts(this);
     const QStringList hidden{QStringLiteral("ID"), QStringLiteral("UNIQUE_GUID"), QStringLiteral("COL_ID"),
                              QStringLiteral("SYNC")};
-    FMoney = new DisplayFormatDelegate(this);
-    auto *quantity = new DisplayFormatDelegate(this);
-    quantity->SetFormat(kQuantityFormat);
     for (bool purchase : {true, false}) {
         CachedDataSet &trade = purchase ? editor.tabPurchases : editor.tabSales;
         const QString prefix = purchase ? QStringLiteral("PURCHASE") : QStringLiteral("SALE");
         QTableView *view = grid(new QTableView(this), purchase ? "tvPurchased" : "tvSales", trade, hidden);
         (purchase ? tvPurchased : tvSales) = view;
-        formatColumns(view, trade, FMoney, {prefix + QStringLiteral("_VALUE"), prefix + QStringLiteral("_SUM")},
-                      quantity, {prefix + QStringLiteral("_QUANTITY")});
+        // Each grid its own delegates: a view takes every commit of a delegate it uses.
+        auto *money = new DisplayFormatDelegate(view);
+        auto *sums = new ReadOnlyFormatDelegate(view);
+        auto *quantity = new DisplayFormatDelegate(view);
+        quantity->SetFormat(kQuantityFormat);
+        FMoney << money << sums;
+        formatColumns(view, trade, money, {prefix + QStringLiteral("_VALUE")}, quantity,
+                      {prefix + QStringLiteral("_QUANTITY")});
+        formatColumns(view, trade, sums, {prefix + QStringLiteral("_SUM")}, quantity, {});
+        auto *model = static_cast<DataSetTableModel *>(view->model());
+        const std::pair<QString, const char *> captions[]{
+            {prefix + QStringLiteral("_DATE"), QT_TR_NOOP("Date")},
+            {prefix + QStringLiteral("_QUANTITY"), QT_TR_NOOP("Quantity")},
+            {prefix + QStringLiteral("_VALUE"), QT_TR_NOOP("Value")},
+            {prefix + QStringLiteral("_SUM"), QT_TR_NOOP("Sum")},
+            {QStringLiteral("CON_ID"), QT_TR_NOOP("Condition")},
+            {QStringLiteral("PEO_ID"), purchase ? QT_TR_NOOP("Purchased from") : QT_TR_NOOP("Sold to")},
+            {QStringLiteral("NOTE"), QT_TR_NOOP("Note")}};
+        texts->Add([model, captions] {
+            for (const auto &[field, caption] : captions)
+                model->SetCaption(field, tr(caption));
+        });
+        AttachTradeListColumns(
+            view, &lists,
+            [this, &vorelon, &lists] {
+                TfrmVorelListPeople editor(vorelon, lists, this);
+                editor.exec();
+            },
+            [this, &vorelon, &lists] {
+                TfrmVorelListCondition editor(vorelon, lists, this);
+                editor.exec();
+            });
         layout->addWidget(view);
         auto *footer = new GridFooter(view, this);
         footer->setObjectName(view->objectName() + QStringLiteral("Footer"));
@@ -366,7 +406,8 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, QWidget *parent) : QWid
 
 void RecordTradesPage::ApplyValueFormats()
 {
-    FMoney->SetFormat(Settings.DisplayFormatShow);
+    for (DisplayFormatDelegate *money : std::as_const(FMoney))
+        money->SetFormat(Settings.DisplayFormatShow);
     tvPurchased->viewport()->update();
     tvSales->viewport()->update();
     ShowTotals();

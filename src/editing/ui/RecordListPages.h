@@ -12,6 +12,8 @@ class QLineEdit;
 class QTableView;
 class QTreeWidget;
 class RecordEditor;
+class TDMVorelList;
+class TDMVorelon;
 
 // The editor's pages over the lists below the record.
 
@@ -39,7 +41,7 @@ private:
 class RecordQuantitiesPage : public QWidget {
     Q_OBJECT
 public:
-    RecordQuantitiesPage(RecordEditor &editor, QWidget *parent = nullptr);
+    RecordQuantitiesPage(RecordEditor &editor, TDMVorelList &lists, QWidget *parent = nullptr);
     QTableView *tvQuantites;
     QCheckBox *chkQuantitesChangeStatuses;
     // Money columns in the display format of the settings.
@@ -59,7 +61,7 @@ private:
 class RecordTradesPage : public QWidget {
     Q_OBJECT
 public:
-    RecordTradesPage(RecordEditor &editor, QWidget *parent = nullptr);
+    RecordTradesPage(RecordEditor &editor, TDMVorelon &vorelon, TDMVorelList &lists, QWidget *parent = nullptr);
     // The totals, averages and both footers.
     void ShowTotals();
     void ApplyValueFormats();
@@ -74,7 +76,8 @@ signals:
 private:
     RecordEditor &FEditor;
     QList<QLineEdit *> FTotals;
-    DisplayFormatDelegate *FMoney;
+    // Money columns of both grids; the sums among them take no typing.
+    QList<DisplayFormatDelegate *> FMoney;
     GridFooter *FPurchaseFooter = nullptr;
     GridFooter *FSaleFooter = nullptr;
 };
