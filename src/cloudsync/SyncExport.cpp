@@ -9,9 +9,16 @@
 #include "framework/TarnTypes.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 const int recordsPerFile = 100;
@@ -35,52 +42,103 @@ const LookupSection lookupSections[] = {
      "WHERE S.SYNC = 1 AND COALESCE(S.SYS, 0) <> 1 ORDER BY S.GROUP_ID NULLS FIRST, S.ID"},
 };
 
-// Detail parts of a record line; the first column is the record's ID, the
-// rest the row's fields in file order.
+// Detail parts of a record line, read by record IDs without a sort in the
+// engine (the rows are wide): the record's ID, the keys that order the
+// record's rows, then the row's fields in file order. "+ 0" keeps the
+// engine from walking every keyword or status and looking up its links.
 const char *const keywordLinkSelect =
-    "SELECT L.COL_ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.KEY_ID, K.UNIQUE_NUMBER, K.NAME "
-    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID WHERE L.COL_ID IN (%1) ORDER BY L.COL_ID, L.ID";
+    "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.KEY_ID, K.UNIQUE_NUMBER, K.NAME "
+    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID + 0 WHERE L.COL_ID IN (%1)";
 const char *const statusLinkSelect =
-    "SELECT L.COL_ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.STA_ID, S.UNIQUE_GUID, S.NAME "
-    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID WHERE L.COL_ID IN (%1) ORDER BY L.COL_ID, L.ID";
+    "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.STA_ID, S.UNIQUE_GUID, S.NAME "
+    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID + 0 WHERE L.COL_ID IN (%1)";
 const char *const quantitySelect =
-    "SELECT Q.COL_ID, Q.UNIQUE_GUID, COALESCE(Q.SYNC, 0), Q.ID, Q.COL_ID, COALESCE(Q.LETTER, 0), Q.CONDITION, "
-    "C.UNIQUE_GUID, Q.GUM_CONDITION, G.UNIQUE_GUID, Q.STAMP_TYPE, COALESCE(Q.QUANTITY_HAVE, 0), "
+    "SELECT Q.COL_ID, Q.ID, Q.ID, Q.UNIQUE_GUID, COALESCE(Q.SYNC, 0), Q.ID, Q.COL_ID, COALESCE(Q.LETTER, 0), "
+    "Q.CONDITION, C.UNIQUE_GUID, Q.GUM_CONDITION, G.UNIQUE_GUID, Q.STAMP_TYPE, COALESCE(Q.QUANTITY_HAVE, 0), "
     "COALESCE(Q.QUANTITY_WISH, 0), COALESCE(Q.QUANTITY_TRADE, 0), COALESCE(Q.QUANTITY_SELL, 0), "
     "COALESCE(Q.VALUE_SELL, 0), COALESCE(Q.VALUE_PRICE, 0), COALESCE(Q.VALUE_ESTIMATE_VALUE, 0), "
     "COALESCE(Q.VALUE_CATALOG, 0), COALESCE(Q.VALUE_CATALOG_2, 0), COALESCE(Q.FDC, 0), Q.POSTMARK, "
     "Q.POSTMARK_CITY, Q.POSTMARK_DATE, Q.LOCATION_ALBUM, Q.LOCATION_ALBUM_PAGE, Q.LOCATION1, Q.NOTE "
     "FROM VRL_COLLECTION_QUANTITES Q LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID "
-    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE Q.COL_ID IN (%1) ORDER BY Q.COL_ID, Q.ID";
+    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE Q.COL_ID IN (%1)";
 const char *const purchaseSelect =
-    "SELECT T.COL_ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.PURCHASE_DATE, T.PURCHASE_VALUE, "
-    "T.PURCHASE_QUANTITY, T.PURCHASE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, C.UNIQUE_GUID "
-    "FROM VRL_COLLECTION_PURCHASES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1) ORDER BY T.COL_ID, T.ID";
+    "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.PURCHASE_DATE, "
+    "T.PURCHASE_VALUE, T.PURCHASE_QUANTITY, T.PURCHASE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, "
+    "C.UNIQUE_GUID FROM VRL_COLLECTION_PURCHASES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1)";
 const char *const saleSelect =
-    "SELECT T.COL_ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.SALE_DATE, T.SALE_VALUE, "
+    "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.SALE_DATE, T.SALE_VALUE, "
     "T.SALE_QUANTITY, T.SALE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, C.UNIQUE_GUID "
     "FROM VRL_COLLECTION_SALES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1) ORDER BY T.COL_ID, T.ID";
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1)";
 const char *const imageSelect =
-    "SELECT I.COL_ID, I.UNIQUE_GUID, COALESCE(I.SYNC, 0), I.ID, I.COL_ID, I.NAME, I.NOTES, I.PRIMAR, I.POS, "
-    "I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE I.COL_ID IN (%1)%2 ORDER BY I.COL_ID, I.POS";
+    "SELECT I.COL_ID, I.POS, I.ID, I.UNIQUE_GUID, COALESCE(I.SYNC, 0), I.ID, I.COL_ID, I.NAME, I.NOTES, I.PRIMAR, "
+    "I.POS, I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE I.COL_ID IN (%1)%2";
+const int detailFirstField = 3;
 
-void execOrRaise(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
+// A detail row's text with its place among the rows of its record.
+struct DetailRow {
+    qint64 order;
+    qint64 id;
+    QString text;
+};
+
+// Both return the number of columns.
+int execOrRaise(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
     query.setForwardOnly(true);
     if (!PrepareWithValues(query, sql, values) || !query.exec())
         throw EError(SqlErrorText(query.lastError()));
+    return query.record().count();
 }
 
-QVariantList rowValues(const QSqlQuery &query, int first)
+// Prepared once for every page: a page's IDs fill the marks, a short last
+// page repeating its last ID.
+void prepareOrRaise(QSqlQuery &query, const QString &sql)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw EError(SqlErrorText(query.lastError()));
+}
+
+int execPage(QSqlQuery &query, const QList<qint64> &ids)
+{
+    for (int i = 0; i < recordsPerFile; ++i)
+        query.bindValue(i, ids.value(i, ids.last()));
+    if (!query.exec())
+        throw EError(SqlErrorText(query.lastError()));
+    return query.record().count();
+}
+
+QString idMarks()
+{
+    QStringList marks;
+    for (int i = 0; i < recordsPerFile; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+// count: the query's columns, asked once per execution (the driver builds
+// a new record on every call).
+QVariantList rowValues(const QSqlQuery &query, int first, int count)
 {
     QVariantList values;
-    const int count = query.record().count();
     values.reserve(count - first);
     for (int i = first; i < count; ++i)
         values << query.value(i);
     return values;
+}
+
+QStringList orderedTexts(QList<DetailRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const DetailRow &a, const DetailRow &b) {
+        return std::tie(a.order, a.id) < std::tie(b.order, b.id);
+    });
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const DetailRow &row : std::as_const(rows))
+        texts << row.text;
+    return texts;
 }
 
 QString recordSelect(bool mainImages)
@@ -102,9 +160,10 @@ QString recordSelect(bool mainImages)
         else
             columns << QStringLiteral("COL.") + name;
     }
-    return QStringLiteral("SELECT FIRST %1 ").arg(recordsPerFile) + columns.join(QStringLiteral(", "))
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
            + QStringLiteral(" FROM VRL_COLLECTION COL LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID "
-                            "WHERE COL.ID > ? AND ");
+                            "WHERE COL.ID IN (%1)")
+                 .arg(idMarks());
 }
 }
 
@@ -159,7 +218,7 @@ bool SyncExporter::exportLookups(QStringList &files, int &lookupRowsWritten)
     bool anyRow = false;
     QSqlQuery query(FConnection.Db());
     for (const LookupSection &section : lookupSections) {
-        execOrRaise(query, QString::fromLatin1(section.select));
+        const int columns = execOrRaise(query, QString::fromLatin1(section.select));
         bool headerWritten = false;
         while (query.next()) {
             if (FProgress.StopRequested()) {
@@ -170,7 +229,7 @@ bool SyncExporter::exportLookups(QStringList &files, int &lookupRowsWritten)
                 writer.WriteLine(SyncSectionStart + QString::fromLatin1(section.table) + SyncLineEnd);
                 headerWritten = true;
             }
-            writer.WriteLine(LookupRowToSyncText(rowValues(query, 0), FIdentity.DecimalSeparator) + SyncLineEnd);
+            writer.WriteLine(LookupRowToSyncText(rowValues(query, 0, columns), FIdentity.DecimalSeparator) + SyncLineEnd);
             ++lookupRowsWritten;
             anyRow = true;
         }
@@ -191,8 +250,6 @@ bool SyncExporter::exportRecords(QStringList &files)
     FProgress.SetLabel(ResString(rsExportingRecords));
     FProgress.SetMaximum(SyncProgress::LineBar, FRequest.RecordCount);
     FProgress.SetPosition(SyncProgress::LineBar, 0);
-    const QString pageSql = recordSelect(FRequest.MainImages) + PendingRecordCondition(FRequest.AdditionalImages)
-                            + QStringLiteral(" ORDER BY COL.ID");
     const QString imageCondition =
         FRequest.AdditionalImages ? QString() : QStringLiteral(" AND COALESCE(I.COLNECT_ADD, 0) = 1");
     const QString detailSelects[] = {QString::fromLatin1(keywordLinkSelect), QString::fromLatin1(statusLinkSelect),
@@ -201,31 +258,39 @@ bool SyncExporter::exportRecords(QStringList &files)
                                      QString::fromLatin1(imageSelect).arg(QStringLiteral("%1"), imageCondition)};
     const int partCount = int(std::size(detailSelects));
     QSqlQuery page(FConnection.Db());
-    QSqlQuery detail(FConnection.Db());
-    qint64 lastId = -1;
+    prepareOrRaise(page, recordSelect(FRequest.MainImages));
+    std::vector<std::unique_ptr<QSqlQuery>> details;
+    for (const QString &select : detailSelects) {
+        details.push_back(std::make_unique<QSqlQuery>(FConnection.Db()));
+        prepareOrRaise(*details.back(), select.arg(idMarks()));
+    }
+    const QList<qint64> pending = PendingCollectionRecordIds(FConnection, FRequest.AdditionalImages);
     int written = 0;
     int fileNumber = 0;
-    while (written < FRequest.RecordCount) {
-        execOrRaise(page, pageSql, {lastId});
-        QList<QVariantList> records;
-        QStringList ids;
+    for (qsizetype start = 0; start < pending.size() && written < FRequest.RecordCount; start += recordsPerFile) {
+        const QList<qint64> ids = pending.mid(start, recordsPerFile);
+        const int recordColumns = execPage(page, ids);
+        QMap<qint64, QVariantList> records;
         while (page.next()) {
-            records << rowValues(page, 0);
-            ids << QString::number(records.last().at(3).toLongLong());
-        }
-        if (records.isEmpty())
-            break;
-        lastId = records.last().at(3).toLongLong();
-        // One query per part for the whole page; rows grouped by their record.
-        QList<QHash<qint64, QStringList>> parts(partCount);
-        for (int part = 0; part < partCount; ++part) {
-            execOrRaise(detail, detailSelects[part].arg(ids.join(QLatin1Char(','))));
-            while (detail.next())
-                parts[part][detail.value(0).toLongLong()]
-                    << RecordRowToSyncText(rowValues(detail, 1), FIdentity.DecimalSeparator);
+            QVariantList values = rowValues(page, 0, recordColumns);
+            records.insert(values.at(3).toLongLong(), values);
         }
         page.finish();
-        detail.finish();
+        if (records.isEmpty())
+            continue;
+        // Rows grouped by their record, in the order of their keys.
+        QList<QHash<qint64, QList<DetailRow>>> parts(partCount);
+        for (int part = 0; part < partCount; ++part) {
+            QSqlQuery &detail = *details[part];
+            const int columns = execPage(detail, ids);
+            while (detail.next())
+                parts[part][detail.value(0).toLongLong()]
+                    << DetailRow{detail.value(1).isNull() ? std::numeric_limits<qint64>::min()
+                                                           : detail.value(1).toLongLong(),
+                                 detail.value(2).toLongLong(),
+                                 RecordRowToSyncText(rowValues(detail, detailFirstField, columns), FIdentity.DecimalSeparator)};
+            detail.finish();
+        }
 
         SyncFileWriter writer(FRequest.WorkFolder + SyncRecordFileName(FStamp, FDatabaseName, ++fileNumber));
         begin(writer, files);
@@ -237,7 +302,7 @@ bool SyncExporter::exportRecords(QStringList &files)
             const qint64 id = record.at(3).toLongLong();
             QString line = RecordRowToSyncText(record, FIdentity.DecimalSeparator) + SyncFieldSeparator;
             for (int part = 0; part < partCount; ++part) {
-                const QStringList rows = parts[part].value(id);
+                const QStringList rows = orderedTexts(parts[part].value(id));
                 const bool imagePart = part == partCount - 1;
                 if (imagePart && !FRequest.AdditionalImages && rows.isEmpty())
                     continue;
@@ -257,7 +322,8 @@ bool SyncExporter::exportRecords(QStringList &files)
 bool SyncExporter::exportDeletions(QStringList &files)
 {
     QSqlQuery query(FConnection.Db());
-    execOrRaise(query, QStringLiteral("SELECT TABLE_NAME, RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG ORDER BY ID"));
+    const int columns =
+        execOrRaise(query, QStringLiteral("SELECT TABLE_NAME, RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG ORDER BY ID"));
     if (!query.next())
         return true;
     SyncFileWriter writer(FRequest.WorkFolder + SyncDeletionFileName(FStamp, FDatabaseName));
@@ -267,7 +333,7 @@ bool SyncExporter::exportDeletions(QStringList &files)
             writer.Close();
             return false;
         }
-        writer.WriteLine(RecordRowToSyncText(rowValues(query, 0), FIdentity.DecimalSeparator) + SyncLineEnd);
+        writer.WriteLine(RecordRowToSyncText(rowValues(query, 0, columns), FIdentity.DecimalSeparator) + SyncLineEnd);
     } while (query.next());
     writer.Close();
     return true;

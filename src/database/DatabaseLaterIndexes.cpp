@@ -3,13 +3,28 @@
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
 
+namespace {
+QStringList laterIndexNames()
+{
+    QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
+                      QStringLiteral("IDX_VRL_COLLECTION16"), QStringLiteral("IDX_VRL_COLLECTION17"),
+                      QStringLiteral("IDX_VRL_COLLECTION18"), QStringLiteral("IDX_VRL_COLLECTION19"),
+                      QStringLiteral("IDX_VRL_COLLECTION20"), QStringLiteral("IDX_VRL_COLLECTION21"),
+                      QStringLiteral("IDX_VRL_COLLECTION22")};
+    // The GUID and pending-mark indexes of the synchronised tables.
+    for (const DatabaseSchema::Table &table : DatabaseSchema::Tables())
+        if (table.synchronised)
+            for (const DatabaseSchema::Index &index : table.indexes)
+                if (index.columns == QStringList{QStringLiteral("UNIQUE_GUID")}
+                    || index.columns == QStringList{QStringLiteral("SYNC")})
+                    names << index.name;
+    return names;
+}
+}
+
 const QStringList &LaterIndexNames()
 {
-    static const QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
-                                   QStringLiteral("IDX_VRL_COLLECTION16"), QStringLiteral("IDX_VRL_COLLECTION17"),
-                                   QStringLiteral("IDX_VRL_COLLECTION18"), QStringLiteral("IDX_VRL_COLLECTION19"),
-                                   QStringLiteral("IDX_VRL_COLLECTION20"), QStringLiteral("IDX_VRL_COLLECTION21"),
-                                   QStringLiteral("IDX_VRL_COLLECTION22")};
+    static const QStringList names = laterIndexNames();
     return names;
 }
 
