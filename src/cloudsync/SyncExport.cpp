@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -48,10 +49,10 @@ const LookupSection lookupSections[] = {
 // engine from walking every keyword or status and looking up its links.
 const char *const keywordLinkSelect =
     "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.KEY_ID, K.UNIQUE_NUMBER, K.NAME "
-    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID + 0 WHERE L.COL_ID IN (%1)";
+    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID + 0 WHERE %1";
 const char *const statusLinkSelect =
     "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.STA_ID, S.UNIQUE_GUID, S.NAME "
-    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID + 0 WHERE L.COL_ID IN (%1)";
+    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID + 0 WHERE %1";
 const char *const quantitySelect =
     "SELECT Q.COL_ID, Q.ID, Q.ID, Q.UNIQUE_GUID, COALESCE(Q.SYNC, 0), Q.ID, Q.COL_ID, COALESCE(Q.LETTER, 0), "
     "Q.CONDITION, C.UNIQUE_GUID, Q.GUM_CONDITION, G.UNIQUE_GUID, Q.STAMP_TYPE, COALESCE(Q.QUANTITY_HAVE, 0), "
@@ -60,20 +61,20 @@ const char *const quantitySelect =
     "COALESCE(Q.VALUE_CATALOG, 0), COALESCE(Q.VALUE_CATALOG_2, 0), COALESCE(Q.FDC, 0), Q.POSTMARK, "
     "Q.POSTMARK_CITY, Q.POSTMARK_DATE, Q.LOCATION_ALBUM, Q.LOCATION_ALBUM_PAGE, Q.LOCATION1, Q.NOTE "
     "FROM VRL_COLLECTION_QUANTITES Q LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID "
-    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE Q.COL_ID IN (%1)";
+    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE %1";
 const char *const purchaseSelect =
     "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.PURCHASE_DATE, "
     "T.PURCHASE_VALUE, T.PURCHASE_QUANTITY, T.PURCHASE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, "
     "C.UNIQUE_GUID FROM VRL_COLLECTION_PURCHASES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1)";
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE %1";
 const char *const saleSelect =
     "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.SALE_DATE, T.SALE_VALUE, "
     "T.SALE_QUANTITY, T.SALE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, C.UNIQUE_GUID "
     "FROM VRL_COLLECTION_SALES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1)";
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE %1";
 const char *const imageSelect =
     "SELECT I.COL_ID, I.POS, I.ID, I.UNIQUE_GUID, COALESCE(I.SYNC, 0), I.ID, I.COL_ID, I.NAME, I.NOTES, I.PRIMAR, "
-    "I.POS, I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE I.COL_ID IN (%1)%2";
+    "I.POS, I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE %1%2";
 const int detailFirstField = 3;
 
 // A detail row's text with its place among the rows of its record.
@@ -92,31 +93,50 @@ int execOrRaise(QSqlQuery &query, const QString &sql, const QVariantList &values
     return query.record().count();
 }
 
-// Prepared once for every page: a page's IDs fill the marks, a short last
-// page repeating its last ID.
-void prepareOrRaise(QSqlQuery &query, const QString &sql)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw EError(SqlErrorText(query.lastError()));
-}
+// A statement read page by page, prepared once in two forms: a page whose
+// IDs lie close together is read by its ID range (the rows of records
+// between them are read too and left aside by the caller), any other page
+// by its IDs, a short page repeating its last ID.
+class PageQuery {
+public:
+    // select: "%1" stands for the condition on column.
+    PageQuery(const QSqlDatabase &db, const QString &select, const QString &column) : FByRange(db), FByIds(db)
+    {
+        QStringList marks;
+        for (int i = 0; i < recordsPerFile; ++i)
+            marks << QStringLiteral("?");
+        prepare(FByRange, select.arg(column + QStringLiteral(" BETWEEN ? AND ?")));
+        prepare(FByIds, select.arg(column + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')));
+    }
 
-int execPage(QSqlQuery &query, const QList<qint64> &ids)
-{
-    for (int i = 0; i < recordsPerFile; ++i)
-        query.bindValue(i, ids.value(i, ids.last()));
-    if (!query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    return query.record().count();
-}
+    // The query of the page's rows, executed; columns: its column count.
+    QSqlQuery &Exec(const QList<qint64> &ids, int &columns)
+    {
+        const bool dense = ids.last() - ids.first() < 2 * ids.size();
+        QSqlQuery &query = dense ? FByRange : FByIds;
+        if (dense) {
+            query.bindValue(0, ids.first());
+            query.bindValue(1, ids.last());
+        } else {
+            for (int i = 0; i < recordsPerFile; ++i)
+                query.bindValue(i, ids.value(i, ids.last()));
+        }
+        if (!query.exec())
+            throw EError(SqlErrorText(query.lastError()));
+        columns = query.record().count();
+        return query;
+    }
 
-QString idMarks()
-{
-    QStringList marks;
-    for (int i = 0; i < recordsPerFile; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
+private:
+    static void prepare(QSqlQuery &query, const QString &sql)
+    {
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw EError(SqlErrorText(query.lastError()));
+    }
+    QSqlQuery FByRange;
+    QSqlQuery FByIds;
+};
 
 // count: the query's columns, asked once per execution (the driver builds
 // a new record on every call).
@@ -162,8 +182,7 @@ QString recordSelect(bool mainImages)
     }
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
            + QStringLiteral(" FROM VRL_COLLECTION COL LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID "
-                            "WHERE COL.ID IN (%1)")
-                 .arg(idMarks());
+                            "WHERE %1");
 }
 }
 
@@ -257,32 +276,33 @@ bool SyncExporter::exportRecords(QStringList &files)
                                      QString::fromLatin1(saleSelect),
                                      QString::fromLatin1(imageSelect).arg(QStringLiteral("%1"), imageCondition)};
     const int partCount = int(std::size(detailSelects));
-    QSqlQuery page(FConnection.Db());
-    prepareOrRaise(page, recordSelect(FRequest.MainImages));
-    std::vector<std::unique_ptr<QSqlQuery>> details;
-    for (const QString &select : detailSelects) {
-        details.push_back(std::make_unique<QSqlQuery>(FConnection.Db()));
-        prepareOrRaise(*details.back(), select.arg(idMarks()));
-    }
+    PageQuery page(FConnection.Db(), recordSelect(FRequest.MainImages), QStringLiteral("COL.ID"));
+    const char *const detailColumns[] = {"L.COL_ID", "L.COL_ID", "Q.COL_ID", "T.COL_ID", "T.COL_ID", "I.COL_ID"};
+    std::vector<std::unique_ptr<PageQuery>> details;
+    for (int part = 0; part < partCount; ++part)
+        details.push_back(std::make_unique<PageQuery>(FConnection.Db(), detailSelects[part],
+                                                      QString::fromLatin1(detailColumns[part])));
     const QList<qint64> pending = PendingCollectionRecordIds(FConnection, FRequest.AdditionalImages);
     int written = 0;
     int fileNumber = 0;
     for (qsizetype start = 0; start < pending.size() && written < FRequest.RecordCount; start += recordsPerFile) {
         const QList<qint64> ids = pending.mid(start, recordsPerFile);
-        const int recordColumns = execPage(page, ids);
-        QMap<qint64, QVariantList> records;
-        while (page.next()) {
-            QVariantList values = rowValues(page, 0, recordColumns);
-            records.insert(values.at(3).toLongLong(), values);
+        const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+        int columns = 0;
+        QSqlQuery &records = page.Exec(ids, columns);
+        QMap<qint64, QVariantList> pageRecords;
+        while (records.next()) {
+            const qint64 id = records.value(3).toLongLong();
+            if (wanted.contains(id))
+                pageRecords.insert(id, rowValues(records, 0, columns));
         }
-        page.finish();
-        if (records.isEmpty())
+        records.finish();
+        if (pageRecords.isEmpty())
             continue;
         // Rows grouped by their record, in the order of their keys.
         QList<QHash<qint64, QList<DetailRow>>> parts(partCount);
         for (int part = 0; part < partCount; ++part) {
-            QSqlQuery &detail = *details[part];
-            const int columns = execPage(detail, ids);
+            QSqlQuery &detail = details[part]->Exec(ids, columns);
             while (detail.next())
                 parts[part][detail.value(0).toLongLong()]
                     << DetailRow{detail.value(1).isNull() ? std::numeric_limits<qint64>::min()
@@ -294,7 +314,7 @@ bool SyncExporter::exportRecords(QStringList &files)
 
         SyncFileWriter writer(FRequest.WorkFolder + SyncRecordFileName(FStamp, FDatabaseName, ++fileNumber));
         begin(writer, files);
-        for (const QVariantList &record : std::as_const(records)) {
+        for (const QVariantList &record : std::as_const(pageRecords)) {
             if (FProgress.StopRequested()) {
                 writer.Close();
                 return false;
