@@ -1,6 +1,7 @@
 #include "PackageDownload.h"
 
 #include "app/UpdateCheck.h"
+#include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 
 #include <QDir>
@@ -114,7 +115,8 @@ void TPackageDownload::SignatureArrived()
     if (!signature.open() || signature.write(reply->readAll()) < 0 || !signature.flush())
         return Fail(signature.errorString());
     QString error;
-    if (!VerifyDetachedSignature(FFile->fileName(), signature.fileName(), UpgradeKeyringPath(), &error))
+    if (!VerifyDetachedSignature(FFile->fileName(), signature.fileName(), UpgradeKeyringPath(), Settings.AppVersion,
+                                 &error))
         return Fail(error);
     FFile->close();
     QFile::remove(FTargetPath);

@@ -13,7 +13,8 @@ class QTemporaryFile;
 // Downloads an upgrade package of the web service into a folder. The bytes go
 // to a temporary file there, which takes the package's name only after the
 // package's detached signature (the same address with ".sig") passed gpgv
-// against the upgrade keyring; anything else deletes it. A name that is not a
+// against the upgrade keyring and states a version newer than the running
+// one; anything else deletes it. A name that is not a
 // plain file name is refused before any request.
 class TPackageDownload : public QObject {
     Q_OBJECT

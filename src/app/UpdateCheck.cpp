@@ -18,6 +18,30 @@
 namespace {
 
 const QString Main = QStringLiteral("Main");
+const QString GpgvProgram = QStringLiteral("/usr/bin/gpgv");
+
+// The value of a signature notation in gpgv's status lines: the NOTATION_DATA
+// lines after its NOTATION_NAME line, joined (gpgv splits a long value and
+// percent-escapes it), up to the next notation.
+QString SignedNotation(const QString &status, const QString &name)
+{
+    const QString prefix = QStringLiteral("[GNUPG:] ");
+    const QString nameLine = prefix + QStringLiteral("NOTATION_NAME ");
+    const QString dataLine = prefix + QStringLiteral("NOTATION_DATA ");
+    QByteArray value;
+    bool inside = false;
+    for (const QString &raw : status.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(nameLine)) {
+            if (inside)
+                break;
+            inside = line.mid(nameLine.size()) == name;
+        } else if (inside && line.startsWith(dataLine)) {
+            value += line.mid(dataLine.size()).toUtf8();
+        }
+    }
+    return QUrl::fromPercentEncoding(value);
+}
 
 void writeDay(const TSettings &settings, const QString &key, const QDate &today)
 {
@@ -134,17 +158,24 @@ QString UpgradeKeyringPath()
 }
 
 bool VerifyDetachedSignature(const QString &filePath, const QString &signaturePath, const QString &keyringPath,
-                             QString *error)
+                             const QString &installedVersion, QString *error)
 {
     if (!QFileInfo::exists(keyringPath)) {
         *error = QCoreApplication::translate("UpdateCheck", "No key to check the package with (%1).").arg(keyringPath);
         return false;
     }
+    // By its full path: a gpgv found through PATH could be anyone's program.
     QProcess gpgv;
-    gpgv.start(QStringLiteral("gpgv"), {QStringLiteral("--keyring"), QFileInfo(keyringPath).absoluteFilePath(),
-                                         QStringLiteral("--"), signaturePath, filePath});
+    gpgv.start(GpgvProgram, {QStringLiteral("--status-fd"), QStringLiteral("1"), QStringLiteral("--keyring"),
+                             QFileInfo(keyringPath).absoluteFilePath(), QStringLiteral("--"), signaturePath, filePath});
     if (!gpgv.waitForFinished(60000) || gpgv.exitStatus() != QProcess::NormalExit || gpgv.exitCode() != 0) {
         *error = QCoreApplication::translate("UpdateCheck", "The package's signature is not valid.");
+        return false;
+    }
+    const QString version = SignedNotation(QString::fromUtf8(gpgv.readAllStandardOutput()), PackageVersionNotation);
+    const QString installed = installedVersion.trimmed();
+    if (!IsIntegerText(version) || !IsIntegerText(installed) || version.toLongLong() <= installed.toLongLong()) {
+        *error = QCoreApplication::translate("UpdateCheck", "The package is not newer than the installed version.");
         return false;
     }
     return true;

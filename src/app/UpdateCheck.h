@@ -55,10 +55,16 @@ QString PackageUrl(const QString &group);
 
 // The keyring file an upgrade package's signature must verify against.
 QString UpgradeKeyringPath();
-// Whether gpgv accepts the detached signature of a file against a keyring;
-// error tells why not.
+// The notation an upgrade package's signature carries its version in: the
+// version is signed with the package, so an older package and its valid
+// signature cannot pass for a newer one.
+inline const QString PackageVersionNotation = QStringLiteral("version@vorelia.example");
+
+// Whether gpgv accepts the detached signature of a file against a keyring and
+// the signature states a version newer than installedVersion; error tells why
+// not.
 bool VerifyDetachedSignature(const QString &filePath, const QString &signaturePath, const QString &keyringPath,
-                             QString *error);
+                             const QString &installedVersion, QString *error);
 
 // What the periodic check needs of the network; both may be called from a
 // worker thread.

@@ -3,6 +3,7 @@
 #include "app/OmitWordList.h"
 #include "framework/IniFile.h"
 #include "framework/SecretStore.h"
+#include "framework/WebServiceAddress.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -173,6 +174,11 @@ void load(IniFile &ini, const UserSettingsContext &context, TSettings &s)
         ini.ReadInteger(Main, QStringLiteral("SYNCHRO_DROPBOX_REDIRECT_PORT"), DefaultRedirectPort);
     if (s.DropBoxSynchroRedirectPort < 1 || s.DropBoxSynchroRedirectPort > 65535)
         s.DropBoxSynchroRedirectPort = DefaultRedirectPort;
+    // A setting, not written back: an address that is not https (or http to
+    // this machine) leaves the one the program has.
+    const QString webService = ini.ReadString(Main, QStringLiteral("WEB_SERVICE_URL"), QString()).trimmed();
+    if (IsAcceptedWebServiceBase(webService))
+        s.WebServiceBaseUrl = webService;
 }
 
 void save(IniFile &ini, const UserSettingsContext &context, const TSettings &s)

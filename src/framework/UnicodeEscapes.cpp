@@ -43,15 +43,20 @@ QString ResolveUnicodeEscapes(const QString &text)
     while (i < text.size()) {
         const bool escape = text[i] == QLatin1Char('\\') && i + 1 < text.size()
                             && text[i + 1] == QLatin1Char('u') && i + 6 <= text.size();
+        // Code 0, raw or escaped, is dropped: a NUL in a stored value would cut
+        // the statements that later carry it.
         if (!escape) {
-            result += text[i++];
+            if (!text[i].isNull())
+                result += text[i];
+            ++i;
             continue;
         }
         const QString hex = text.mid(i + 2, 4);
         if (!isHexText(hex))
             throw EError(QStringLiteral("'%1' is not a valid hexadecimal escape").arg(hex));
-        if (hex != noBreakSpaceEscape)
-            result += QChar(hex.toUShort(nullptr, 16));
+        const ushort code = hex.toUShort(nullptr, 16);
+        if (hex != noBreakSpaceEscape && code != 0)
+            result += QChar(code);
         i += 6;
     }
     return result;

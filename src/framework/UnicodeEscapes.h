@@ -9,7 +9,7 @@
 QString EncodeUnicodeEscapes(const QString &text);
 
 // Every "\u" + four hexadecimal digits becomes its character, except the escape spelled
-// "\u00a0", which is deleted. A "\u" with fewer than four characters after it at the end
+// "\u00a0", which is deleted. Code 0, raw or escaped, is dropped. A "\u" with fewer than four characters after it at the end
 // of the text stays as it is. Four characters that are not hexadecimal raise EError.
 QString ResolveUnicodeEscapes(const QString &text);
 

@@ -7,3 +7,7 @@
 // EError when the base address is not https; plain http is accepted only for
 // a loopback host, where the test fakes run.
 QString WebServiceUrl(const QString &pathAndQuery);
+
+// Whether a base address may serve as the web service: https, or http to a
+// loopback host, with a host and without a trailing path.
+bool IsAcceptedWebServiceBase(const QString &base);

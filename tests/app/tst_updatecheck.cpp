@@ -48,12 +48,12 @@ class TestUpdateCheck : public QObject {
     std::unique_ptr<FakeWebApi> fake;
     QString FFolder;
 
-    void servePackage(const QByteArray &bytes, bool signedToo)
+    void servePackage(const QByteArray &bytes, bool signedToo,
+                      const QString &signature = QStringLiteral("vorelia_2024.deb.sig"))
     {
         fake->setBytesReply(PackagePath, bytes, QStringLiteral("application/octet-stream"));
         if (signedToo)
-            fake->setBytesReply(PackagePath + QStringLiteral(".sig"),
-                                fileBytes(upgradeFixture(QStringLiteral("vorelia_2024.deb.sig"))),
+            fake->setBytesReply(PackagePath + QStringLiteral(".sig"), fileBytes(upgradeFixture(signature)),
                                 QStringLiteral("application/octet-stream"));
         else
             fake->removeReply(PackagePath + QStringLiteral(".sig"));
@@ -231,6 +231,21 @@ private slots:
             QVERIFY(!error.isEmpty());
             QCOMPARE(folderFiles(), QStringList());
         }
+    }
+
+    void olderSignedPackageIsRefused()
+    {
+        // A package that was genuine once, replayed as the offer of a newer one.
+        servePackage(fileBytes(upgradeFixture(QStringLiteral("vorelia_2019.deb"))), true,
+                     QStringLiteral("vorelia_2019.deb.sig"));
+        const auto [ok, error] = download(QStringLiteral("vorelia_2024.deb"));
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(u"not newer"), qPrintable(error));
+        QCOMPARE(folderFiles(), QStringList());
+        // The same signed version once the program is older than it passes.
+        Settings.AppVersion = QStringLiteral("7018");
+        QVERIFY2(download(QStringLiteral("vorelia_2019.deb")).first, "older program");
+        QCOMPARE(folderFiles(), QStringList{QStringLiteral("vorelia_2019.deb")});
     }
 
     void oddNamesAreRefusedBeforeAnyDownload()

@@ -201,6 +201,15 @@ private slots:
                                                  << "::1";
         QTest::newRow("port out of range gives default") << QByteArray("SYNCHRO_DROPBOX_REDIRECT_PORT=70000")
                                                          << "port" << "8881";
+        QTest::newRow("web service address") << QByteArray("WEB_SERVICE_URL=https://api.example.org/")
+                                             << "webservice" << "https://api.example.org/";
+        QTest::newRow("web service on this machine") << QByteArray("WEB_SERVICE_URL=http://127.0.0.1:8080")
+                                                     << "webservice" << "http://127.0.0.1:8080";
+        QTest::newRow("web service in clear refused") << QByteArray("WEB_SERVICE_URL=http://api.example.org")
+                                                      << "webservice" << "https://www.vorelia.example";
+        QTest::newRow("web service with a path refused")
+            << QByteArray("WEB_SERVICE_URL=https://api.example.org/x?y=1") << "webservice"
+            << "https://www.vorelia.example";
         QTest::newRow("language kept when chosen") << QByteArray("APPLICATION_LANGUAGE=10") << "language"
                                                    << "-1>10";
     }
@@ -222,6 +231,8 @@ private slots:
             QCOMPARE(s.DropBoxSynchroRedirectIP, value);
         else if (property == QLatin1String("format"))
             QCOMPARE(s.DisplayFormatShow, value);
+        else if (property == QLatin1String("webservice"))
+            QCOMPARE(s.WebServiceBaseUrl, value);
         else if (property == QLatin1String("omit"))
             QCOMPARE(s.SortOmitWord->join(QLatin1Char('|')), value);
         else if (property == QLatin1String("language")) {

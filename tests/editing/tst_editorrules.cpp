@@ -142,6 +142,11 @@ private slots:
         QTest::addColumn<QString>("opened");
         QTest::newRow("https") << " https://example.org/a?b=1 " << "https://example.org/a?b=1";
         QTest::newRow("mailto") << "mailto:a@example.org" << "mailto:a@example.org";
+        QTest::newRow("mailto subject body") << "mailto:a@example.org?subject=Hi&body=x%26y"
+                                             << "mailto:a@example.org?subject=Hi&body=x%26y";
+        QTest::newRow("mailto attach") << "mailto:a@example.org?attach=/home/u/.ssh/id_rsa&Subject=S&cc=b@example.org"
+                                       << "mailto:a@example.org?Subject=S";
+        QTest::newRow("mailto only attach") << "mailto:a@example.org?ATTACH=file:///etc/passwd" << "mailto:a@example.org";
         QTest::newRow("no scheme") << "www.example.org/x" << "http://www.example.org/x";
         QTest::newRow("file") << "file:///etc/passwd" << "";
         QTest::newRow("javascript") << "javascript:alert(1)" << "";

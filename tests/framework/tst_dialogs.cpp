@@ -1,4 +1,6 @@
 #include "framework/DataModuleTarnel.h"
+#include "framework/PlainHint.h"
+#include "framework/ui/CheckComboBox.h"
 #include "framework/ui/FormVorelDlgDatabaseNotExists.h"
 #include "framework/ui/FormVorelDlgLoading.h"
 #include "framework/ui/FormVorelDlgLoadingMsgOnly.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -152,6 +155,34 @@ private slots:
         QCOMPARE(prompt.askCancelRetry(QStringLiteral("<b>Server</b> unavailable.")), UserPrompt::Answer::Retry);
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         QVERIFY(!prompt.askYesNo(QStringLiteral("Delete?")));
+    }
+
+    void outsideTextHintsShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Lighthouses, Ships & Boats";
+        QTest::newRow("image") << "<img src=\"file:///etc/hostname\">Birds";
+        QTest::newRow("bold") << "<b>Bold</b> & <i>x</i>";
+        QTest::newRow("lines") << "<qt>one\ntwo";
+    }
+
+    void outsideTextHintsShowAsTyped()
+    {
+        QFETCH(QString, text);
+        const QString hint = PlainHint(text);
+        if (!Qt::mightBeRichText(text)) {
+            QCOMPARE(hint, text);
+            return;
+        }
+        QTextDocument shown;
+        shown.setHtml(hint);
+        QCOMPARE(shown.toPlainText(), text);
+        QVERIFY(!hint.contains(QStringLiteral("<img")));
+
+        CheckComboBox list;
+        list.SetItems({{text, text, false, 1}});
+        list.TickTags({1});
+        QCOMPARE(list.toolTip(), hint);
     }
 
     void missingDatabaseChoices_data()

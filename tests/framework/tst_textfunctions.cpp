@@ -3,6 +3,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/TextFunctions.h"
 #include "framework/UnicodeEscapes.h"
+#include "framework/VapiFieldDecoding.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -123,6 +124,11 @@ private slots:
         // Upper-case no-break-space escape is an ordinary character, not deleted.
         QCOMPARE(ResolveUnicodeEscapes(QStringLiteral("a\\u00A0b")), QString::fromUtf8("a\u00a0b"));
         QCOMPARE(DecodeUnicodeEscapes(QStringLiteral("\\n stays \\u4")), QStringLiteral("\\n stays \\u4"));
+        // A NUL, escaped or raw, never reaches a value.
+        QCOMPARE(ResolveUnicodeEscapes(QStringLiteral("Gr\\u0000een")), QStringLiteral("Green"));
+        QCOMPARE(ResolveUnicodeEscapes(QStringLiteral("Bl") + QChar(0) + QStringLiteral("ue")), QStringLiteral("Blue"));
+        QCOMPARE(DecodeJsonText(DecodeBase64Text(QString::fromLatin1(QByteArray("Red\0\\u0000!", 11).toBase64()))),
+                 QStringLiteral("Red!"));
         QVERIFY_THROWS_EXCEPTION(EError, DecodeUnicodeEscapes(QStringLiteral("x\\uzz12")));
         QVERIFY_THROWS_EXCEPTION(EError, DecodeUnicodeEscapes(QStringLiteral("x\\u0x12")));
     }

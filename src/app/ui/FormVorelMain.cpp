@@ -15,6 +15,7 @@
 #include "app/ShellLinks.h"
 #include "app/ui/ModuleForm.h"
 #include "app/ui/NavigationBar.h"
+#include "framework/PlainHint.h"
 #include "framework/ui/RibbonBar.h"
 #include "app/ui/RibbonDatabaseBox.h"
 #include "database/DataModuleVorelon.h"
@@ -497,7 +498,7 @@ void TfrmVorelMain::tmrOnShowTimer()
     if (FHooks.CheckIfUpdateAvailable)
         FHooks.CheckIfUpdateAvailable();
     SetAboutPanel();
-    cbDatabaseList->setToolTip(cbDatabaseList->currentText().trimmed());
+    cbDatabaseList->setToolTip(PlainHint(cbDatabaseList->currentText().trimmed()));
     OfferStartingTips();
     RequestSynchroStatus();
 }
@@ -815,7 +816,7 @@ void TfrmVorelMain::cbDatabaseListChange(QComboBox *list)
         return;
     }
     SwitchDatabase(list->currentData().toString());
-    list->setToolTip(list->currentText().trimmed());
+    list->setToolTip(PlainHint(list->currentText().trimmed()));
 }
 
 void TfrmVorelMain::btnEditOpenClick()

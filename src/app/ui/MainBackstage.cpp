@@ -94,8 +94,11 @@ QWidget *TMainBackstage::createDatabasePage(const TActions &actions)
     database->addWidget(caption(2, page));
     auto *about = new QFormLayout;
     labAboutDatabaseID = new QLabel(page);
+    labAboutDatabaseID->setTextFormat(Qt::PlainText);
     labAboutDatabaseName = new QLabel(page);
+    labAboutDatabaseName->setTextFormat(Qt::PlainText);
     labAboutDatabasePath = new QLabel(page);
+    labAboutDatabasePath->setTextFormat(Qt::PlainText);
     labAboutDatabaseID->setObjectName(QStringLiteral("labAboutDatabaseID"));
     labAboutDatabaseName->setObjectName(QStringLiteral("labAboutDatabaseName"));
     labAboutDatabasePath->setObjectName(QStringLiteral("labAboutDatabasePath"));

@@ -1,5 +1,7 @@
 #include "collection/ui/CollectionPagingBar.h"
 
+#include "framework/PlainHint.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +30,7 @@ CollectionPagingBar::CollectionPagingBar(QWidget *parent) : QWidget(parent)
     labItemsCount->setObjectName(QStringLiteral("labItemsCount"));
     labItemsCount->setVisible(false);
     labFilterCaption = new QLabel(this);
+    labFilterCaption->setTextFormat(Qt::PlainText);
     labFilterCaption->setObjectName(QStringLiteral("labFilterCaption"));
     labFilterCaption->setVisible(false);
     labFilterActive = new QLabel(this);
@@ -66,7 +69,7 @@ void CollectionPagingBar::ShowCountCaption(const QString &text, bool visible)
 void CollectionPagingBar::ShowFilterCaption(const QString &text, const QString &hint)
 {
     labFilterCaption->setText(text);
-    labFilterCaption->setToolTip(hint);
+    labFilterCaption->setToolTip(PlainHint(hint));
     labFilterCaption->setVisible(!text.isEmpty());
 }
 

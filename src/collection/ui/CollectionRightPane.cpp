@@ -8,6 +8,7 @@
 #include "database/DataSetTableModel.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/PictureFunctions.h"
+#include "framework/PlainHint.h"
 #include "framework/TarnResourceString.h"
 
 #include <QCoreApplication>
@@ -287,7 +288,7 @@ void CollectionRightPane::captionDetails()
 void CollectionRightPane::ShowKeywords(const QString &names)
 {
     labAssignedKeywords->setText(names);
-    labAssignedKeywords->setToolTip(names);
+    labAssignedKeywords->setToolTip(PlainHint(names));
 }
 
 void CollectionRightPane::ShowStatuses(const CachedDataSet &groups, const CachedDataSet &statuses,

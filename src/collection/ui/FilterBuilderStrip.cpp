@@ -21,6 +21,7 @@ FilterBuilderStrip::FilterBuilderStrip(QWidget *parent) : QWidget(parent)
     chkFilterBuilderEnabled = new QCheckBox(this);
     chkFilterBuilderEnabled->setObjectName(QStringLiteral("chkFilterBuilderEnabled"));
     labFilterBuilderText = new QLabel(this);
+    labFilterBuilderText->setTextFormat(Qt::PlainText);
     labFilterBuilderText->setObjectName(QStringLiteral("labFilterBuilderText"));
     labFilterBuilderText->setWordWrap(true);
     btnFilterBuilderCustomize = new QPushButton(this);

@@ -6,6 +6,7 @@
 #include "database/OpenDatabase.h"
 #include "database/VorelDataBaseManagment.h"
 #include "database/ui/DatabaseDialogs.h"
+#include "framework/PlainHint.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
@@ -113,8 +114,11 @@ QWidget *TfrmVorelDatabaseManage::createMainPanel()
     QGroupBox *current = group(0);
     auto *grid = new QGridLayout(current);
     labDatabaseName = new QLabel(current);
+    labDatabaseName->setTextFormat(Qt::PlainText);
     labDatabasePath = new QLabel(current);
+    labDatabasePath->setTextFormat(Qt::PlainText);
     labDatabaseID = new QLabel(current);
+    labDatabaseID->setTextFormat(Qt::PlainText);
     labDatabaseName->setObjectName(QStringLiteral("labDatabaseName"));
     labDatabasePath->setObjectName(QStringLiteral("labDatabasePath"));
     labDatabaseID->setObjectName(QStringLiteral("labDatabaseID"));
@@ -138,7 +142,7 @@ QWidget *TfrmVorelDatabaseManage::createMainPanel()
     changeLayout->addWidget(btnRemove);
     changeLayout->addWidget(btnChange);
     connect(cbDatabaseList, &QComboBox::currentIndexChanged, this,
-            [this] { cbDatabaseList->setToolTip(cbDatabaseList->currentText()); });
+            [this] { cbDatabaseList->setToolTip(PlainHint(cbDatabaseList->currentText())); });
 
     QGroupBox *open = group(2);
     auto *openLayout = new QHBoxLayout(open);
@@ -259,7 +263,7 @@ void TfrmVorelDatabaseManage::fillDatabaseList()
     for (const TKnownDatabase &known : KnownDatabaseList())
         cbDatabaseList->addItem(known.Entry, known.Path);
     cbDatabaseList->setCurrentIndex(cbDatabaseList->count() > 0 ? 0 : -1);
-    cbDatabaseList->setToolTip(cbDatabaseList->currentText());
+    cbDatabaseList->setToolTip(PlainHint(cbDatabaseList->currentText()));
 }
 
 void TfrmVorelDatabaseManage::refreshLabels()

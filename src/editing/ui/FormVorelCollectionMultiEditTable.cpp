@@ -7,6 +7,7 @@
 #include "editing/ui/FormVorelListLookup.h"
 #include "editing/ui/MultiEditTableDelegate.h"
 #include "framework/PictureFunctions.h"
+#include "framework/PlainHint.h"
 #include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -376,7 +377,7 @@ void TfrmVorelCollectionMultiEditTable::refreshSideTab()
         if (PC1->currentIndex() == 1) {
             const QString names = Editor.RefreshKeywords(id);
             labAssignedKeywords->setText(names);
-            labAssignedKeywords->setToolTip(names);
+            labAssignedKeywords->setToolTip(PlainHint(names));
         } else if (PC1->currentIndex() == 2 && !id.isNull() && Editor.RefreshImages(id)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             cvImages->clear();

@@ -8,6 +8,7 @@
 #include "exchange/StatisticsQuickFilter.h"
 #include "exchange/StatisticsSql.h"
 #include "framework/DateFunctions.h"
+#include "framework/PlainHint.h"
 #include "framework/ui/CheckComboBox.h"
 #include "framework/ui/UserValueCombos.h"
 
@@ -140,6 +141,7 @@ void StatisticsFilterPanel::createControls()
     dbeTemp->setFixedSize(1, 1);
     dbeTemp->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     labFilterCaption = new QLabel(this);
+    labFilterCaption->setTextFormat(Qt::PlainText);
     labFilterCaption->setObjectName(QStringLiteral("labFilterCaption"));
     labFilterCaption->hide();
     for (QWidget *widget : std::initializer_list<QWidget *>{imgbtnFilter, dbeFilterString, btnFilterStringSearch,
@@ -508,7 +510,7 @@ void StatisticsFilterPanel::ShowLook(const FilterPanelLook &look)
 void StatisticsFilterPanel::ShowFilterCaption(const QString &caption, const QColor &colour)
 {
     labFilterCaption->setText(caption);
-    labFilterCaption->setToolTip(caption);
+    labFilterCaption->setToolTip(PlainHint(caption));
     labFilterCaption->setVisible(!caption.isEmpty());
     QPalette palette = labFilterCaption->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -1,5 +1,6 @@
 #include "framework/ui/CheckComboBox.h"
 
+#include "framework/PlainHint.h"
 #include "framework/ui/UserValueCombos.h"
 
 #include <QAbstractItemView>
@@ -113,7 +114,7 @@ QString CheckComboBox::Text() const
 
 void CheckComboBox::ticksChanged()
 {
-    setToolTip(Text());
+    setToolTip(PlainHint(Text()));
     update();
     emit TicksChanged();
 }

@@ -1,5 +1,7 @@
 #include "FormVorelDlgDatabaseNotExists.h"
 
+#include "framework/PlainHint.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -68,7 +70,7 @@ void TfrmVorelDlgDatabaseNotExists::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // The full path stays readable when two lines cut it.
-    labPath->setToolTip(labPath->text());
+    labPath->setToolTip(PlainHint(labPath->text()));
     for (QPushButton *button : {btnSearch, btnRemove, btnCancel})
         button->setToolTip(button->text().remove(QLatin1Char('&')));
 }
