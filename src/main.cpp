@@ -6,6 +6,7 @@
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
 #include "app/ui/StartMeasurement.h"
+#include "app/ui/VoreliaApplication.h"
 #include "app/ui/WindowRaise.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataModuleVorelTemp.h"
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication app(argc, argv);
+    TVoreliaApplication app(argc, argv);
     // The start benchmark's switch; the program reads no other argument.
     const bool measureStart = QCoreApplication::arguments().contains(QStringLiteral("--measure-start"));
     QApplication::setApplicationName(QStringLiteral("Vorelia"));

@@ -41,9 +41,12 @@ QString extensionOf(const QString &name)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-void addFile(CloudFileList &list, const QString &folder, const QString &name, const QString &ownGuid, bool includeOwn)
+void addFile(CloudFileList &list, const QString &folder, const QJsonObject &entry, const QString &ownGuid,
+             bool includeOwn)
 {
     CloudFileRow row;
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    row.Size = entry.value(QStringLiteral("size")).toInteger(-1);
     const QString rest = folder.mid(CloudSyncRoot.size() + 1);
     row.DatabaseGUID = rest.left(36).trimmed();
     row.DatabaseName = rest.mid(37).trimmed();
@@ -105,7 +108,7 @@ QString LoadCloudFileList(CloudFileService &service, const QString &ownGuid, boo
             if (entry.value(QStringLiteral(".tag")).toString() == QLatin1String("file")
                 && !entry.value(QStringLiteral("path_display")).toString().trimmed().isEmpty()
                 && entry.contains(QStringLiteral("name")))
-                addFile(list, folder, entry.value(QStringLiteral("name")).toString(), ownGuid, includeOwn);
+                addFile(list, folder, entry, ownGuid, includeOwn);
         }
     }
     return CloudOk;

@@ -16,6 +16,7 @@ struct CloudFileRow {
     QString FileExt;  // with its dot
     QDateTime SynchroDate;   // null for source files and names without a time stamp
     QString SynchroDateTemp; // the 14-digit stamp, empty without one
+    qint64 Size = -1;        // bytes, as the listing gave them; -1 without
 };
 
 // One database that keeps files in the cloud.

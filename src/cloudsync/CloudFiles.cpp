@@ -99,8 +99,11 @@ QString CloudFileService::CloudCreateFolder(const QString &cloudPath)
 QString CloudFileService::ListCloudFolder(const QString &cloudPath, QJsonArray &entries, bool &notFound)
 {
     notFound = false;
+    // A folder of change files fits in far fewer pages; a service that
+    // keeps saying "more" is not followed for ever.
+    constexpr int maximumPages = 10000;
     CloudReply reply = rpc(QStringLiteral("files/list_folder"), {{QStringLiteral("path"), cloudPath}});
-    for (;;) {
+    for (int pages = 1;; ++pages) {
         const QString word = CloudStatusWord(reply);
         if (word != CloudOk) {
             notFound = reply.Status == 409 && reply.Body.contains("not_found");
@@ -112,6 +115,8 @@ QString CloudFileService::ListCloudFolder(const QString &cloudPath, QJsonArray &
         const QString cursor = page.value(QStringLiteral("cursor")).toString();
         if (!page.value(QStringLiteral("has_more")).toBool() || cursor.isEmpty())
             return CloudOk;
+        if (pages >= maximumPages)
+            return CloudError;
         reply = rpc(QStringLiteral("files/list_folder/continue"), {{QStringLiteral("cursor"), cursor}});
     }
 }

@@ -20,16 +20,23 @@ CloudReply SendCloudRequest(const QByteArray &method, const QUrl &url, const Clo
                                                              : manager.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (reply->bytesAvailable() > CloudReplyMaximumBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     CloudReply result;
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.Body = reply->readAll();
     // A connection that failed or broke off (a partial body) is no answer.
-    if (result.Status == 0 || (reply->error() != QNetworkReply::NoError && reply->error() < 100)) {
+    if (tooLarge || result.Status == 0 || (reply->error() != QNetworkReply::NoError && reply->error() < 100)) {
         result.Status = 0;
         result.Body.clear();
-        result.TransportError = reply->errorString();
+        result.TransportError = tooLarge ? QStringLiteral("The answer is too large") : reply->errorString();
     }
     reply->deleteLater();
     return result;

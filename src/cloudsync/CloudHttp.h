@@ -16,6 +16,9 @@ struct CloudReply {
 
 using CloudHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// The largest answer taken; a longer one is broken off and is no answer.
+inline constexpr qint64 CloudReplyMaximumBytes = qint64(512) * 1024 * 1024;
+
 // Sends one request and waits for the whole answer, letting the event loop
 // run meanwhile. Follows no redirect.
 CloudReply SendCloudRequest(const QByteArray &method, const QUrl &url, const CloudHeaders &headers,

@@ -58,7 +58,25 @@ bool CloudSignIn::Start(const QString &redirectUri)
 
 void CloudSignIn::Cancel()
 {
+    closeListener();
+}
+
+void CloudSignIn::closeListener()
+{
     FServer.close();
+    FState.clear();
+    FVerifier.clear();
+    // An answer under way is sent before its connection ends; any other
+    // connection ends at once, so that no late request is read.
+    for (const QPointer<QTcpSocket> &socket : std::as_const(FConnections)) {
+        if (!socket || socket->state() == QAbstractSocket::ClosingState)
+            continue;
+        if (socket->bytesToWrite() > 0)
+            socket->disconnectFromHost();
+        else
+            socket->abort();
+    }
+    FConnections.clear();
 }
 
 QUrl CloudSignIn::AuthorizeUrl() const
@@ -79,6 +97,7 @@ QUrl CloudSignIn::AuthorizeUrl() const
 void CloudSignIn::onConnection()
 {
     while (QTcpSocket *socket = FServer.nextPendingConnection()) {
+        FConnections << socket;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onRequest(socket); });
     }
@@ -105,7 +124,9 @@ void CloudSignIn::onRequest(QTcpSocket *socket)
         answer(socket, 404, "Not Found", QStringLiteral("Not found"));
         return;
     }
-    if (FExchanging || query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != FState) {
+    // Without a sign-in waiting (none begun, or finished) nothing is taken.
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (FExchanging || FState.isEmpty() || state != FState) {
         answer(socket, 400, "Bad Request", QStringLiteral("Bad request"));
         return;
     }
@@ -141,8 +162,6 @@ void CloudSignIn::answer(QTcpSocket *socket, int status, const QByteArray &reaso
 
 void CloudSignIn::finish(bool signedIn)
 {
-    FServer.close();
-    FState.clear();
-    FVerifier.clear();
+    closeListener();
     QTimer::singleShot(0, this, signedIn ? &CloudSignIn::SignedIn : &CloudSignIn::NotConnected);
 }

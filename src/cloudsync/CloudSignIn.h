@@ -32,7 +32,7 @@ public:
     // (ErrorText says why) when the redirect is not loopback or "localhost"
     // or its port cannot be bound.
     bool Start(const QString &redirectUri);
-    // Stops waiting and closes the listener.
+    // Stops waiting and closes the listener and its connections.
     void Cancel();
     bool Waiting() const { return FServer.isListening(); }
     QString ErrorText() const { return FError; }
@@ -49,6 +49,7 @@ private:
     void onRequest(QTcpSocket *socket);
     void answer(QTcpSocket *socket, int status, const QByteArray &reason, const QString &text);
     void finish(bool signedIn);
+    void closeListener();
 
     CloudEndpoints FEndpoints;
     CloudTokens &FTokens;
@@ -58,6 +59,7 @@ private:
     QString FVerifier;
     QString FError;
     bool FExchanging = false;
+    QList<QPointer<QTcpSocket>> FConnections;
 };
 
 // A random text of the characters PKCE allows.

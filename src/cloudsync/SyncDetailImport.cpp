@@ -93,12 +93,16 @@ private:
 };
 
 // Finds the row of the GUID or appends it, sets COL_ID, lets fill() apply
-// the columns and posts.
+// the columns and posts. A row deleted here is not made again: the local
+// deletion wins, and goes out to the partner with the next export.
 template <typename Fill>
-bool mergeDetail(SyncDataSet &dataSet, const QStringList &fields, qint64 recordId, Fill fill)
+bool mergeDetail(const SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, qint64 recordId,
+                 Fill fill)
 {
     const QString guid = FieldAt(fields, 0);
     const bool appended = !dataSet.Find(guidField, guid);
+    if (appended && state.DeletedGuids.contains(guid))
+        return false;
     if (appended) {
         dataSet.Append();
         dataSet.SetValue(guidField, guid);
@@ -121,11 +125,14 @@ bool mergeDetail(SyncDataSet &dataSet, const QStringList &fields, qint64 recordI
 
 // A link to a keyword or status; unchanged when record and resolved local
 // row are the same already.
-bool mergeLink(SyncDataSet &links, const QStringList &fields, qint64 recordId, const QString &linkColumn,
-               const QVariant &target)
+bool mergeLink(const SyncImportState &state, SyncDataSet &links, const QStringList &fields, qint64 recordId,
+               const QString &linkColumn, const QVariant &target)
 {
     const QString guid = FieldAt(fields, 0);
-    if (links.Find(guidField, guid)) {
+    const bool found = links.Find(guidField, guid);
+    if (!found && state.DeletedGuids.contains(guid))
+        return false;
+    if (found) {
         if (links.Value(QStringLiteral("COL_ID")).toLongLong() == recordId
             && links.Value(linkColumn).toLongLong() == target.toLongLong())
             return false;
@@ -143,12 +150,27 @@ bool mergeLink(SyncDataSet &links, const QStringList &fields, qint64 recordId, c
     return true;
 }
 
+// A link's keyword: by its number; without one it is a keyword of the
+// user's own, never a built-in one of the same name, and the one the
+// partner's lookup rows of this run gave that name comes first.
+bool findKeyword(SyncImportState &state, const QString &number, const QString &name)
+{
+    SyncDataSet &keywords = state.SyncKeywords;
+    if (!number.isEmpty())
+        return keywords.Find(QStringLiteral("UNIQUE_NUMBER"), number);
+    const QString named = state.KeywordNamedByPartner.value(state.CurrentPartner + QLatin1Char('|') + name);
+    if (!named.isEmpty() && keywords.Find(guidField, named)
+        && SyncTrim(LocalText(keywords, QStringLiteral("NAME"))) == name)
+        return true;
+    return keywords.FindWhereBlank(QStringLiteral("NAME"), name, QStringLiteral("UNIQUE_NUMBER"));
+}
+
 bool mergeTrade(SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, bool asNew,
                 qint64 recordId, const QString &prefix)
 {
     if (!passesGate(fields, asNew))
         return false;
-    return mergeDetail(dataSet, fields, recordId, [&](DetailRow &row) {
+    return mergeDetail(state, dataSet, fields, recordId, [&](DetailRow &row) {
         row.Date(prefix + QStringLiteral("_DATE"), 4);
         row.Decimal(prefix + QStringLiteral("_VALUE"), 5);
         row.IntegerOrZero(prefix + QStringLiteral("_QUANTITY"), 6);
@@ -166,12 +188,9 @@ bool ImportKeywordLinks(SyncImportState &state, const QStringList &fields, bool 
 {
     if (!passesGate(fields, asNew))
         return false;
-    const QString number = FieldAt(fields, 3);
-    const bool found = number.isEmpty() ? state.SyncKeywords.Find(QStringLiteral("NAME"), FieldAt(fields, 4))
-                                        : state.SyncKeywords.Find(QStringLiteral("UNIQUE_NUMBER"), number);
-    if (!found)
+    if (!findKeyword(state, FieldAt(fields, 3), FieldAt(fields, 4)))
         return false;
-    return mergeLink(state.Records->SyncKeyLinks, fields, recordId, QStringLiteral("KEY_ID"),
+    return mergeLink(state, state.Records->SyncKeyLinks, fields, recordId, QStringLiteral("KEY_ID"),
                      state.SyncKeywords.Value(QStringLiteral("ID")));
 }
 
@@ -182,7 +201,7 @@ bool ImportStatusLinks(SyncImportState &state, const QStringList &fields, bool a
     const QString guid = FieldAt(fields, 3);
     if (guid.isEmpty() || !state.SyncStatus.Find(guidField, guid))
         return false;
-    return mergeLink(state.Records->SyncStatusLinks, fields, recordId, QStringLiteral("STA_ID"),
+    return mergeLink(state, state.Records->SyncStatusLinks, fields, recordId, QStringLiteral("STA_ID"),
                      state.SyncStatus.Value(QStringLiteral("ID")));
 }
 
@@ -190,7 +209,7 @@ bool ImportQuantities(SyncImportState &state, const QStringList &fields, bool as
 {
     if (!passesGate(fields, asNew))
         return false;
-    return mergeDetail(state.Records->SyncQuantities, fields, recordId, [&](DetailRow &row) {
+    return mergeDetail(state, state.Records->SyncQuantities, fields, recordId, [&](DetailRow &row) {
         row.IntegerOrZero(QStringLiteral("LETTER"), 4);
         row.Reference(state.SyncConditions, QStringLiteral("CON_ID"), QStringLiteral("CONDITION"), 6);
         row.Reference(state.SyncGumConditions, QStringLiteral("GUM_CON_ID"), QStringLiteral("GUM_CONDITION"), 8);
@@ -228,7 +247,7 @@ bool ImportImages(SyncImportState &state, const QStringList &fields, bool asNew,
 {
     if (!passesGate(fields, asNew))
         return false;
-    return mergeDetail(state.Records->SyncImages, fields, recordId, [&](DetailRow &row) {
+    return mergeDetail(state, state.Records->SyncImages, fields, recordId, [&](DetailRow &row) {
         row.TrimmedText(QStringLiteral("NAME"), 4);
         row.TrimmedText(QStringLiteral("NOTES"), 5);
         row.IntegerOrZero(QStringLiteral("PRIMAR"), 6);

@@ -130,7 +130,11 @@ QStringList ReadSyncFileLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
+    return SyncFileLines(file.readAll());
+}
+
+QStringList SyncFileLines(QByteArray bytes)
+{
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));

@@ -49,6 +49,8 @@ QString SyncHeaderLine(int applicationId, int appVersion, int databaseVersion, c
 // The lines of a change file, the header first (a byte-order mark skipped).
 // Raises EError naming the file when it cannot be read.
 QStringList ReadSyncFileLines(const QString &path);
+// The same for a file's bytes already read.
+QStringList SyncFileLines(QByteArray bytes);
 
 // Writes a change file: UTF-8, every line ended by CR LF. Open and WriteLine
 // raise EError naming the file when it cannot be created or written.

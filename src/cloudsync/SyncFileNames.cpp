@@ -74,3 +74,8 @@ QString SyncWorkFolder(const QString &synchroTempFolder, const QString &database
         folder += QLatin1Char('/');
     return folder + QStringLiteral("SynchoTemp/");
 }
+
+QString SyncExportOf(const QString &partnerGuid, const QString &fileName)
+{
+    return partnerGuid + QLatin1Char('|') + fileName.left(14);
+}

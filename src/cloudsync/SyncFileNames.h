@@ -38,6 +38,10 @@ QString SyncLookupFileName(const QString &stamp, const QString &database);
 QString SyncRecordFileName(const QString &stamp, const QString &database, int number);
 QString SyncDeletionFileName(const QString &stamp, const QString &database);
 
+// The one export a partner's change file belongs to: the partner and the
+// file's time stamp.
+QString SyncExportOf(const QString &partnerGuid, const QString &fileName);
+
 // "<SynchroTempFolder>/SynchoTemp/" (the database folder when the setting is
 // empty).
 QString SyncWorkFolder(const QString &synchroTempFolder, const QString &databaseFolder);

@@ -2,6 +2,7 @@
 
 #include "cloudsync/SyncDeletionImport.h"
 #include "cloudsync/SyncFieldRules.h"
+#include "cloudsync/SyncFileCheck.h"
 #include "cloudsync/SyncFileCodec.h"
 #include "cloudsync/SyncFileNames.h"
 #include "cloudsync/SyncLookupMerge.h"
@@ -10,6 +11,7 @@
 #include "framework/DateFunctions.h"
 #include "framework/TarnResourceString.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,37 +96,57 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
     FProgress.SetPosition(SyncProgress::FileBar, 0);
     FProgress.ProcessEvents();
     QSet<QString> waitingPartners;
+    QSet<QString> heldBackExports;
     try {
         for (qsizetype i = 0; i < files.size(); ++i) {
             const SyncImportFile &file = files.at(i);
             if (FProgress.StopRequested())
                 break;
-            if (!waitingPartners.contains(file.PartnerGuid)) {
+            const QString name = QFileInfo(file.Path).fileName();
+            const SyncFileKind kind = SyncFileKindOf(name);
+            const QString exportKey = SyncExportOf(file.PartnerGuid, name);
+            if (kind == SyncFileKind::Record && heldBackExports.contains(exportKey)) {
+                refuse(file, QStringLiteral("its lookup file did not arrive whole"), counts);
+            } else if (!waitingPartners.contains(file.PartnerGuid)) {
                 bool applied = true;
+                QString damage;
                 try {
-                    const QStringList lines = ReadSyncFileLines(file.Path);
-                    switch (SyncFileKindOf(QFileInfo(file.Path).fileName())) {
-                    case SyncFileKind::Lookup:
-                        applied = importLookupFile(lines, counts);
-                        break;
-                    case SyncFileKind::Record:
-                        applied = importRecordFile(lines, counts);
-                        break;
-                    case SyncFileKind::Deletion:
-                        importDeletionFile(lines, counts);
-                        break;
-                    default:
-                        break;
+                    QFile source(file.Path);
+                    if (!source.open(QIODevice::ReadOnly))
+                        throw ESyncReadError(source.errorString());
+                    const QByteArray bytes = source.readAll();
+                    damage = SyncFileDamage(bytes, file.Size, kind);
+                    if (damage.isEmpty()) {
+                        FState->CurrentPartner = file.PartnerGuid;
+                        const QStringList lines = SyncFileLines(bytes);
+                        switch (kind) {
+                        case SyncFileKind::Lookup:
+                            applied = importLookupFile(lines, counts);
+                            break;
+                        case SyncFileKind::Record:
+                            applied = importRecordFile(lines, counts);
+                            break;
+                        case SyncFileKind::Deletion:
+                            importDeletionFile(lines, counts);
+                            break;
+                        default:
+                            break;
+                        }
                     }
                 } catch (const ESyncReadError &e) {
-                    throw EError(QStringLiteral("%1\n%2").arg(QFileInfo(file.Path).fileName(), e.message()));
+                    damage = QStringLiteral("it cannot be read (%1)").arg(e.message());
                 }
                 if (FStopped)
                     break;
-                if (applied)
+                if (!damage.isEmpty()) {
+                    refuse(file, damage, counts);
+                    if (kind == SyncFileKind::Lookup)
+                        heldBackExports.insert(exportKey);
+                } else if (applied) {
                     logFile(file);
-                else
+                } else {
                     waitingPartners.insert(file.PartnerGuid);
+                }
             }
             FProgress.Advance(SyncProgress::FileBar, 1);
             if (i == files.size() - 1) {
@@ -148,6 +170,7 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
 bool SyncImporter::importLookupFile(const QStringList &lines, SyncImportCounts &counts)
 {
     const QList<CachedDataSet *> lookups = FState->LookupsInApplyOrder();
+    FState->RenamedKeywords.clear();
     try {
         if (!ImportLookupData(*FState, lines, FProgress, counts.LookupRows))
             return true;
@@ -158,9 +181,13 @@ bool SyncImporter::importLookupFile(const QStringList &lines, SyncImportCounts &
         throw;
     }
     const bool saved = FDataModule.ApplyUpdates(ResString(rsSynchronizationLookupSaveDataSets), lookups);
-    if (!saved)
+    if (!saved) {
         forgetAll(lookups);
-    return saved;
+        return false;
+    }
+    for (const qint64 keyword : std::as_const(FState->RenamedKeywords))
+        FDataModule.FDCommand1.Execute(QStringLiteral("UPDATE VRL_COL_KEY_LINK SET SYNC = 1 WHERE KEY_ID = ?"), {keyword});
+    return true;
 }
 
 bool SyncImporter::importRecordFile(const QStringList &lines, SyncImportCounts &counts)
@@ -270,6 +297,12 @@ void SyncImporter::importDeletionFile(const QStringList &lines, SyncImportCounts
         return;
     counts.Deletions += int(lines.size()) - 1;
     ImportDeletions(FDataModule.FDCommand1, lines, FProgress);
+}
+
+void SyncImporter::refuse(const SyncImportFile &file, const QString &reason, SyncImportCounts &counts)
+{
+    counts.Refused << QStringLiteral("%1 of %2 was not imported: %3. It is fetched again at the next synchronization.")
+                          .arg(QFileInfo(file.Path).fileName(), file.PartnerName, reason);
 }
 
 void SyncImporter::logFile(const SyncImportFile &file)

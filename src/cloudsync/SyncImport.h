@@ -17,6 +17,8 @@ class TMemTable;
 struct SyncImportFile {
     QString Path;
     QString PartnerGuid;
+    QString PartnerName = {};
+    qint64 Size = -1; // as the folder listing gave it; -1 without
 };
 
 // What an import did, for the run to show.
@@ -26,6 +28,7 @@ struct SyncImportCounts {
     int Updated = 0;
     int Deletions = 0;
     int FailedRecords = 0; // record rows whose copy failed and was dropped
+    QStringList Refused;   // files not imported, each with its partner and why
 };
 
 // Applies partners' change files to the open database, merging by
@@ -38,8 +41,11 @@ public:
     // kind). Each applied file gets a row in VRL_SYNC_DB_LOG naming its
     // partner. A file whose apply fails is shown and not logged, and that
     // partner's later files wait for the next run. A stop ends the import
-    // with nothing of the interrupted batch applied. A file that cannot be
-    // read raises EError naming it; nothing of its batch is applied.
+    // with nothing of the interrupted batch applied. A file that is not
+    // whole or cannot be read is refused: named in the counts, not logged
+    // (the next run fetches it again), and the import goes on with the
+    // next file; a refused lookup file holds back the record files of the
+    // same export, whose links would lose their rows.
     void ImportSyncFiles(const QList<SyncImportFile> &files, SyncImportCounts &counts);
 
 private:
@@ -50,6 +56,7 @@ private:
     bool saveRecords();
     void importDeletionFile(const QStringList &lines, SyncImportCounts &counts);
     void logFile(const SyncImportFile &file);
+    void refuse(const SyncImportFile &file, const QString &reason, SyncImportCounts &counts);
     void loadState();
 
     TDMVorelon &FDataModule;

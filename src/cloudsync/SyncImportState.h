@@ -49,6 +49,14 @@ struct SyncImportState {
     // Records a failed copy dropped, reported with the counts.
     int FailedRecords = 0;
 
+    // The partner whose file is being imported.
+    QString CurrentPartner;
+    // "<partner>|<name>" -> UNIQUE_GUID of the keyword that partner's lookup
+    // rows of this run named so: a link by name means that keyword first.
+    QHash<QString, QString> KeywordNamedByPartner;
+    // IDs of keywords the current lookup file renamed.
+    QList<qint64> RenamedKeywords;
+
     QList<CachedDataSet *> LookupsInApplyOrder()
     {
         return {&SyncCountry, &SyncKeywords, &SyncConditions, &SyncGumConditions, &SyncPeople, &SyncStatus};

@@ -113,6 +113,13 @@ bool mergeRow(SyncImportState &state, const Section &section, const QStringList 
         row.Set(QStringLiteral("NAME"), TextValue(values.at(1)));
     else
         row.Text(QStringLiteral("NAME"), values.at(1));
+    if (table == QLatin1String("VRL_KEYWORDS")) {
+        state.KeywordNamedByPartner.insert(state.CurrentPartner + QLatin1Char('|') + values.at(1), values.at(0));
+        // A partner may have linked records to the old name meanwhile: the
+        // links go out again under the new one.
+        if (!appended && row.Changed())
+            state.RenamedKeywords << dataSet.Value(QStringLiteral("ID")).toLongLong();
+    }
 
     if (table == QLatin1String("VRL_CONDITIONS") || table == QLatin1String("VRL_GUM_CONDITIONS")) {
         row.Integer(QStringLiteral("SYS"), values.at(3));

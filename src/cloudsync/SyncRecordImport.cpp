@@ -99,6 +99,17 @@ void mergeCountry(SyncImportState &state, RecordRow &row, bool insert)
             takeCountry();
         return;
     }
+    // A country of the user's own has no number: its GUID names it, so that
+    // two countries of one name added on two sides stay apart alike on both.
+    const QString guid = row.Field(7);
+    if (!guid.isEmpty()) {
+        if (!insert && row.Local(QStringLiteral("COU_UNIQUE_GUID")) == guid)
+            return;
+        if (countries.Find(QStringLiteral("UNIQUE_GUID"), guid)) {
+            takeCountry();
+            return;
+        }
+    }
     const QString name = row.Field(9);
     if (!insert && row.Local(QStringLiteral("COU_NAME")) == name)
         return;

@@ -9,6 +9,7 @@
 #include "framework/TarnTypes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
@@ -19,6 +20,15 @@ bool isChangeFileName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\d{14} .+\\.vr_sync_[012]$"));
     return pattern.match(name).hasMatch();
+}
+
+// A cloud name allows 255 UTF-16 units and characters a local name cannot hold.
+bool isLocalFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.toUtf8().size() > 255)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 bool isGuidText(const QString &text)
@@ -64,6 +74,25 @@ public:
 private:
     bool stopped() const { return C.Progress.StopRequested(); }
 
+    QString partnerName(const CloudFileRow &file) const
+    {
+        const CloudDatabaseRow *database = FList.database(file.DatabaseGUID);
+        return database && !database->DatabaseName.isEmpty() ? database->DatabaseName : file.DatabaseGUID;
+    }
+
+    // Where a partner's file is put: inside the work folder, or empty when
+    // its name cannot be a local file name.
+    QString localPath(const CloudFileRow &file) const
+    {
+        if (!isLocalFileName(file.FileName))
+            return {};
+        const QString folder = C.WorkFolder + file.DatabaseGUID + QLatin1Char('/');
+        const QString local = QDir::cleanPath(folder + file.FileName);
+        if (!local.startsWith(QDir::cleanPath(C.WorkFolder) + QLatin1Char('/')) || !QDir().mkpath(folder))
+            return {};
+        return local;
+    }
+
     void importFrom(const QList<SyncPartner> &partners)
     {
         const QList<CloudFileRow> chosen = ChooseSyncFiles(FList, partners, ImportedSyncFileKeys(FConnection));
@@ -73,24 +102,43 @@ private:
         C.Progress.SetMaximum(SyncProgress::FileBar, chosen.size());
         C.Progress.SetPosition(SyncProgress::FileBar, 0);
         QList<SyncImportFile> downloaded;
+        QSet<QString> missingLookups;
         for (const CloudFileRow &file : chosen) {
             if (stopped())
                 return;
-            const QString folder = C.WorkFolder + file.DatabaseGUID + QLatin1Char('/');
-            QDir().mkpath(folder);
-            const QString local = folder + file.FileName;
-            const QString word = C.Cloud.CloudDownloadFile(file.FilePath + QLatin1Char('/') + file.FileName, local);
-            if (word == CloudOk)
-                downloaded.append({local, file.DatabaseGUID});
-            else if (word == CloudInvalidToken) {
-                FNotConnected = true;
-                FResult.MarksKept = true;
-                return;
-            } else
-                FResult.Problems << QStringLiteral("Cannot download %1").arg(file.FileName);
+            const QString partner = partnerName(file);
+            const QString local = localPath(file);
+            if (local.isEmpty()) {
+                FResult.Problems << QStringLiteral("%1 of %2 was skipped: its name cannot be a local file name.")
+                                        .arg(file.FileName, partner);
+            } else {
+                QString word = CloudError;
+                try {
+                    word = C.Cloud.CloudDownloadFile(file.FilePath + QLatin1Char('/') + file.FileName, local);
+                } catch (const EError &error) {
+                    FResult.Problems << error.message();
+                }
+                if (word == CloudOk)
+                    downloaded.append({local, file.DatabaseGUID, partner, file.Size});
+                else if (word == CloudInvalidToken) {
+                    FNotConnected = true;
+                    FResult.MarksKept = true;
+                    return;
+                } else {
+                    FResult.Problems << QStringLiteral("Cannot download %1").arg(file.FileName);
+                    if (file.FileExt == SyncLookupExtension)
+                        missingLookups.insert(SyncExportOf(file.DatabaseGUID, file.FileName));
+                }
+            }
             C.Progress.Advance(SyncProgress::FileBar, 1);
             C.Progress.ProcessEvents();
         }
+        // Links to rows of a lookup file that did not come would be dropped
+        // for good: its export's record files wait for the next run.
+        downloaded.removeIf([&](const SyncImportFile &file) {
+            return SyncFileKindOf(QFileInfo(file.Path).fileName()) == SyncFileKind::Record
+                   && missingLookups.contains(SyncExportOf(file.PartnerGuid, QFileInfo(file.Path).fileName()));
+        });
         if (downloaded.isEmpty() || stopped())
             return;
         C.ShowPage(SyncRunPage::Importing);
@@ -100,6 +148,7 @@ private:
         } catch (const EError &error) {
             FResult.Problems << error.message();
         }
+        FResult.Problems << FResult.Imported.Refused;
         const SyncImportCounts &counts = FResult.Imported;
         FResult.DataChanged = counts.Inserted > 0 || counts.Updated > 0 || counts.Deletions > 0 || counts.LookupRows > 0;
     }

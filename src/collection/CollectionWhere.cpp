@@ -409,11 +409,6 @@ bool HasSearchText(const QString &text)
     return !trimmed.isEmpty() && trimmed != SearchPlaceholder();
 }
 
-bool HasDigit(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-}
-
 QString SearchCondition(const SearchBoxFilter &search)
 {
     if (!HasSearchText(search.text))
@@ -433,30 +428,29 @@ QString SearchCondition(const SearchBoxFilter &search)
     struct Field {
         const char *expression;
         bool alwaysContains;
-        bool digitsNeeded;   // catalogue numbers and numbers: no match without a digit
     };
     static const Field fields[] = {
-        {nullptr, false, false},
-        {"COL.NAME", false, false},
-        {"COL.COU_NAME", false, false},
-        {"COL.SERIES", false, false},
-        {"COL.COLOR", false, false},
-        {"COL.FORMAT", false, false},
-        {"COL.EMISSION", false, false},
-        {"COL.MICHEL_NUMBER", true, true},
-        {"COL.STANLEY_GIBBONS_NUMBER", true, true},
-        {"COL.SCOTT_NUMBER", true, true},
-        {"COL.YVERT_ET_TELLIER_NUMBER", true, true},
-        {"COL.AFA_NUMBER", true, true},
-        {"COL.WADP_WNS_NUMBER", true, true},
-        {"COL.CATALOG_NUMBER", true, true},
-        {"COL.CATALOG_NUMBER_2", true, true},
-        {"COL.INDEX_CUSTOM", false, false},
-        {"COL.CUSTOM1", false, false},
-        {"COL.CUSTOM2", false, false},
-        {"COL.CUSTOM3", false, false},
-        {"RIGHT('0000000' || COL.ID, 7)", false, true},
-        {"CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))", true, true},
+        {nullptr, false},
+        {"COL.NAME", false},
+        {"COL.COU_NAME", false},
+        {"COL.SERIES", false},
+        {"COL.COLOR", false},
+        {"COL.FORMAT", false},
+        {"COL.EMISSION", false},
+        {"COL.MICHEL_NUMBER", true},
+        {"COL.STANLEY_GIBBONS_NUMBER", true},
+        {"COL.SCOTT_NUMBER", true},
+        {"COL.YVERT_ET_TELLIER_NUMBER", true},
+        {"COL.AFA_NUMBER", true},
+        {"COL.WADP_WNS_NUMBER", true},
+        {"COL.CATALOG_NUMBER", true},
+        {"COL.CATALOG_NUMBER_2", true},
+        {"COL.INDEX_CUSTOM", false},
+        {"COL.CUSTOM1", false},
+        {"COL.CUSTOM2", false},
+        {"COL.CUSTOM3", false},
+        {"RIGHT('0000000' || COL.ID, 7)", false},
+        {"CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))", true},
     };
     if (search.field < 0 || search.field >= int(std::size(fields)))
         return {};
@@ -469,26 +463,19 @@ QString SearchCondition(const SearchBoxFilter &search)
         return QStringLiteral(" (") + QLatin1String(field.expression) + QLatin1Char(' ')
                + (field.alwaysContains ? contains : match) + QStringLiteral(") ");
     }
-    // A column of digits cannot match a text without one, unless a pattern's
-    // wildcards stand for them.
-    const bool wildcards = search.mode == SearchMode::Pattern
-                           && (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')));
-    // The text columns are declared UNICODE_CI: LIKE on the bare column means
-    // the same and, unlike a COLLATE clause, lets every term use its index.
-    const QString columnMatch = QString(match).replace(like, QStringLiteral(" LIKE "));
+    // Every field, the catalogue numbers too: "Bl" or "MS" finds "Bl. 12" and
+    // "MS123". A match anywhere in a catalogue number is served by no index,
+    // so this search reads every record.
     QStringList terms;
     for (int i = 1; i < int(std::size(fields)); ++i) {
         const Field &field = fields[i];
-        if (field.digitsNeeded && !HasDigit(text) && !(wildcards && !field.alwaysContains))
-            continue;
-        const bool column = !field.digitsNeeded;
         const QString expression = i == 19 ? QStringLiteral("(RIGHT('0000000' || COL.ID, 7))")
                                            : QString::fromLatin1(field.expression);
         if (search.colnectFromStart && i == colnect)
             terms << QLatin1Char('(') + colnectFromStart + QLatin1Char(')');
         else
             terms << QLatin1Char('(') + expression + QLatin1Char(' ')
-                         + (field.alwaysContains ? contains : column ? columnMatch : match) + QLatin1Char(')');
+                         + (field.alwaysContains ? contains : match) + QLatin1Char(')');
     }
     return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }

@@ -7,5 +7,6 @@
 class TFDConnection;
 
 // The values of the filter panel's status list: every status linked to at
-// least one record, by group and position, its ID as the tag.
+// least one record, in the order of the groups' and then the statuses'
+// positions, its ID as the tag. A failing read raises EError.
 QList<CheckListItem> StatusFilterItems(TFDConnection &connection);

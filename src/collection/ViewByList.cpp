@@ -79,6 +79,14 @@ ViewByTicks TicksOfViewByList(const QVector<ViewByRow> &rows, int dimension)
     return ticks;
 }
 
+bool ViewByTicksRestrict(const QVector<ViewByRow> &rows)
+{
+    if (rows.isEmpty())
+        return false;
+    return std::none_of(rows.begin(), rows.end(),
+                        [](const ViewByRow &row) { return row.sort == ViewBySortAll && row.checked; });
+}
+
 QString ViewByDisplayText(const ViewByRow &row, int language)
 {
     if (row.count <= 0)

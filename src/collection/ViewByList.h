@@ -42,6 +42,11 @@ ViewByList BuildViewByList(const QVector<ViewByRow> &values, const ViewByTicks *
 // The ticks the WHERE builder reads.
 ViewByTicks TicksOfViewByList(const QVector<ViewByRow> &rows, int dimension);
 
+// Whether a change of dimension must reload the records: the list shown
+// holds rows and its "all" row is missing or not ticked (values of the old
+// dimension restrict the records). An empty list restricts nothing.
+bool ViewByTicksRestrict(const QVector<ViewByRow> &rows);
+
 // A row as the list shows it: the name with its count, " ... 5" under the
 // interface language 11, "  (5)" under the others; special rows their name.
 QString ViewByDisplayText(const ViewByRow &row, int language);

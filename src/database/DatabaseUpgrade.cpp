@@ -182,15 +182,24 @@ void TDatabaseUpgrade::pointSecondAtFile()
 
 void TDatabaseUpgrade::runScript(TFDConnection &connection, const QStringList &statements)
 {
+    // A step's version is stored only when none of its changes failed.
+    QStringList changes;
+    QStringList versions;
+    for (const QString &statement : statements)
+        (statement.startsWith(DatabaseUpgradeSteps::VersionStatementStart()) ? versions : changes) << statement;
     TFDScript &script = *FContext.Script;
     script.SetConnection(&connection);
-    script.Clear();
-    script.Add(DatabaseUpgradeSteps::ScriptText(statements));
-    script.ValidateAll();
-    script.ExecuteAll();
-    for (const TScriptFailure &failure : script.Failures())
-        if (!DatabaseUpgradeCatalog::IsToleratedFailure(failure.Message))
-            FFailures << failure;
+    for (const QStringList *part : {&changes, &versions}) {
+        if (part->isEmpty() || (part == &versions && !FFailures.isEmpty()))
+            continue;
+        script.Clear();
+        script.Add(DatabaseUpgradeSteps::ScriptText(*part));
+        script.ValidateAll();
+        script.ExecuteAll();
+        for (const TScriptFailure &failure : script.Failures())
+            if (!DatabaseUpgradeCatalog::IsToleratedFailure(failure.Message))
+                FFailures << failure;
+    }
     script.SetConnection(FContext.Main);
     databaseInfoChanged();
 }

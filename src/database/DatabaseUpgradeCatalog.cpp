@@ -62,7 +62,7 @@ QString rebuildColumnName(const QString &column)
 bool run(TFDConnection &connection, const QString &statement, QList<TScriptFailure> &failures)
 {
     try {
-        connection.ExecSQL(statement);
+        connection.ExecSQLCommitted(statement);
         return true;
     } catch (const EError &e) {
         failures.append({statement, e.message()});

@@ -317,9 +317,14 @@ QList<TStepAction> step109()
 
 }
 
+QString VersionStatementStart()
+{
+    return QStringLiteral("UPDATE COM_DATABASE SET DATABASE_VERSION = ");
+}
+
 QString VersionStatement(int version)
 {
-    return QStringLiteral("UPDATE COM_DATABASE SET DATABASE_VERSION = %1").arg(version);
+    return VersionStatementStart() + QString::number(version);
 }
 
 QList<TStepAction> StepActions(int version, const QString &sellName)

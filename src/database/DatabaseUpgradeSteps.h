@@ -25,8 +25,9 @@ struct TStepAction {
     int length = 0;
 };
 
-// The script that stores a version.
+// The script that stores a version, and how every such script starts.
 QString VersionStatement(int version);
+QString VersionStatementStart();
 
 // Step 101 to 110, first part: everything up to the step's data work. For
 // 102 the new tables, the built-in rows and the version; for 104 the new

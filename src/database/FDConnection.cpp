@@ -5,6 +5,7 @@
 #include "framework/TarnTypes.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -187,6 +188,20 @@ int TFDConnection::ExecSQL(const QString &sql, const QVariantList &params)
     if (!query.exec())
         throw EError(SqlErrorText(query.lastError()));
     return changesRows(sql) ? query.numRowsAffected() : 0;
+}
+
+void TFDConnection::ExecSQLCommitted(const QString &sql)
+{
+    if (FInTransaction) {
+        ExecSQL(sql);
+        return;
+    }
+    const QVariant handle = Db().driver()->handle();
+    if (!Connected() || !handle.isValid())
+        throw EError(QStringLiteral("No database is open on %1.").arg(FName));
+    const FbResult result = FbExecuteCommitted(*static_cast<const unsigned int *>(handle.constData()), sql);
+    if (!result.Ok)
+        throw EError(result.Message);
 }
 
 QVariant TFDConnection::ExecSQLScalar(const QString &sql, const QVariantList &params)

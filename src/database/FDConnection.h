@@ -50,6 +50,12 @@ public:
     // Runs one statement with bound values, inside the running transaction
     // when there is one; raises EError on failure. Returns the rows affected.
     int ExecSQL(const QString &sql, const QVariantList &params = {});
+    // Runs one statement without values in a transaction of its own and
+    // commits it; raises EError when either fails. The engine reports a failed
+    // schema change only at its commit, which a statement left to commit by
+    // itself does not pass on. Inside a running transaction the statement runs
+    // there and its commit is the caller's.
+    void ExecSQLCommitted(const QString &sql);
     // The first column of the first row of a query, or a null value.
     QVariant ExecSQLScalar(const QString &sql, const QVariantList &params = {});
     // The next value of a generator (named from code, never from input).

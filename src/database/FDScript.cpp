@@ -150,7 +150,7 @@ void TFDScript::execute(const QString &statement)
             }
             return;
         }
-        FConnection->ExecSQL(statement);
+        FConnection->ExecSQLCommitted(statement);
     } catch (const EError &e) {
         FFailures.append({statement, e.message()});
     }

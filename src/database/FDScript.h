@@ -18,7 +18,8 @@ struct TScriptFailure {
 // Failures() for the caller, which decides which failures it tolerates.
 // Statements run inside the connection's transaction when one is running
 // (COMMIT and ROLLBACK statements then end it and start the next), else each
-// commits by itself.
+// runs and commits in a transaction of its own, so that a failure the engine
+// reports at the commit is a failure of that statement.
 class TFDScript {
 public:
     void SetConnection(TFDConnection *connection) { FConnection = connection; }

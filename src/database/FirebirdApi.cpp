@@ -188,6 +188,24 @@ FbResult FbRestoreDatabase(const QString &backupPath, const QString &databasePat
 
 static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
 
+FbResult FbExecuteCommitted(unsigned int databaseHandle, const QString &sql)
+{
+    ISC_STATUS_ARRAY status;
+    isc_db_handle database = databaseHandle;
+    isc_tr_handle transaction = 0;
+    if (isc_start_transaction(status, &transaction, 1, &database, 0, nullptr))
+        return {false, statusText(status)};
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_execute_immediate(status, &database, &transaction, 0, text.constData(), 3, nullptr)
+        || isc_commit_transaction(status, &transaction)) {
+        const QString message = statusText(status);
+        ISC_STATUS_ARRAY ignored;
+        isc_rollback_transaction(ignored, &transaction);
+        return {false, message};
+    }
+    return {true, QString()};
+}
+
 FbCacheAttachment::FbCacheAttachment(const QString &path, int pages)
 {
     ParameterBlock dpb(isc_dpb_version1);

@@ -29,6 +29,12 @@ FbResult FbBackupDatabase(const QString &databasePath, const QString &backupPath
 FbResult FbRestoreDatabase(const QString &backupPath, const QString &databasePath,
                            bool replace, const FbLineHandler &onLine = {}, int pageSize = 0);
 
+// Runs one statement without values on an open attachment (the driver's
+// handle) in a transaction of its own and commits it; a failure, at the
+// commit too, rolls the transaction back and is returned. The SQL driver
+// loses a transaction whose commit failed, and with it the attachment.
+FbResult FbExecuteCommitted(unsigned int databaseHandle, const QString &sql);
+
 // An attachment of the C API that opens a file with a page cache of the given
 // number of pages. The engine sizes a file's cache at the first attachment of
 // the process and keeps it while any attachment lasts, so an attachment made

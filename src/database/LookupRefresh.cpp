@@ -49,8 +49,9 @@ bool isBase64(const QString &field)
 }
 
 // One bracket list of the reply. Rows with fewer than two fields or a blank
-// first field are skipped; any other row that does not hold Base64 fields
-// and a whole number rejects the list.
+// first field are skipped, and so is a row that does not hold Base64 fields
+// and a whole number: the rows that can be read are kept. A text that is not
+// a bracket list (an error page) rejects the reply.
 bool parseList(const QString &text, QList<TLookupItem> &items, QString *error)
 {
     const QString list = text.trimmed();
@@ -67,26 +68,23 @@ bool parseList(const QString &text, QList<TLookupItem> &items, QString *error)
         const QString numberField = fields.at(0).trimmed();
         const QString nameField = fields.at(1).trimmed();
         if (!isBase64(numberField) || !isBase64(nameField))
-            return fail(error, QStringLiteral("The reply holds a row that is not Base64: %1").arg(row.left(80)));
-        const QString numberText = DecodeBase64Text(numberField).trimmed();
+            continue;
         bool ok = false;
-        const qlonglong number = numberText.toLongLong(&ok);
+        const qlonglong number = DecodeBase64Text(numberField).trimmed().toLongLong(&ok);
         if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-            return fail(error, QStringLiteral("The reply holds an item number that is not a number: %1")
-                                   .arg(numberText.left(40)));
+            continue;
         items.append({int(number), DecodeJsonText(DecodeBase64Text(nameField)).trimmed()});
     }
     return true;
 }
 
-// The country list, "|", the keyword list.
+// The country list, "|", the keyword list; without a "|" all of it is the
+// keyword list.
 bool parseReply(const QString &reply, TLookupReply &parsed, QString *error)
 {
     const qsizetype bar = reply.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return fail(error, QStringLiteral("The reply is not a lookup list: %1").arg(reply.left(80)));
     try {
-        return parseList(reply.left(bar), parsed.Countries, error)
+        return parseList(bar < 0 ? QString() : reply.left(bar), parsed.Countries, error)
                && parseList(reply.mid(bar + 1), parsed.Keywords, error);
     } catch (const EError &e) {
         return fail(error, e.message());
@@ -279,6 +277,12 @@ TLookupReplies fetchLookupLists(const TLookupRequest &request)
     return replies;
 }
 
+// True when an editor holds changes of the list that a re-read would throw away.
+bool holdsEdits(const CachedDataSet &list)
+{
+    return list.UpdatesPending() || list.State() == dsEdit || list.State() == dsInsert;
+}
+
 bool applyLookupLists(TDMVorelList &lists, TDMVorelon &vorelon, const TLookupReplies &replies, QString *error)
 {
     if (!replies.Ok)
@@ -324,13 +328,16 @@ bool applyLookupLists(TDMVorelList &lists, TDMVorelon &vorelon, const TLookupRep
         lists.tabTemp2.Close();
         if (!applied)
             return false;
+        // A list an open editor holds edits in keeps them: the editor reads
+        // it again after its save, and the new rows show then.
         if (countriesChanged) {
-            lists.SetDataSetCountry(true);
+            if (!holdsEdits(lists.tabCountry))
+                lists.SetDataSetCountry(true);
             // Record copies that stay stale are mended by the next rename
             // or language change; the refresh itself stands.
             lists.UpdateCountryInCollection();
         }
-        if (keywordsChanged)
+        if (keywordsChanged && !holdsEdits(lists.tabKeywords))
             lists.SetDataSetKeywords(true);
     } catch (const EError &e) {
         for (CachedDataSet *dataSet : {&countries, &keywords, &lists.tabTemp, &lists.tabTemp2}) {

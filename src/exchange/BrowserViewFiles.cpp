@@ -5,6 +5,7 @@
 #include "exchange/ReportTableExports.h"
 #include "exchange/ViewExport.h"
 #include "exchange/ViewPages.h"
+#include "framework/PictureFunctions.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -53,7 +54,7 @@ QString WriteBrowserViewPages(const TViewTexts &texts, TViewFileFormat format, c
         const QString path = ViewPageFileName(pattern, index);
         if (QFileInfo::exists(path) && !(overwrite && overwrite(path)))
             continue;
-        if (!RenderReportPage(pages.at(index), PageDotsPerInch, {}).save(path, writer, 95))
+        if (!WriteImageFile(RenderReportPage(pages.at(index), PageDotsPerInch, {}), path, writer, 95))
             return ReportFileError(path);
     }
     return QString();

@@ -1,10 +1,10 @@
 #include "exchange/ExportHtmlRun.h"
 
 #include "exchange/ExportTextRun.h"
+#include "framework/FileFunctions.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -53,8 +53,7 @@ QString TExportHtmlRun::captionPart(const QString &field) const
 
 void TExportHtmlRun::writePicture(const QString &path, const QByteArray &bytes) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!WriteWholeFile(path, bytes))
         throw EError(ResString(rsCouldNotCreateFile) + QStringLiteral(": '") + path + QLatin1Char('\''));
 }
 

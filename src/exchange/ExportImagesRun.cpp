@@ -2,10 +2,10 @@
 
 #include "database/FDConnection.h"
 #include "exchange/ExportRecordSource.h"
+#include "framework/FileFunctions.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnTypes.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,8 +53,7 @@ int TExportImagesRun::Run(const QString &where, int expectedTotal, const QString
         }
         if (write) {
             const QByteArray bytes = query.value(1).toByteArray();
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            if (!WriteWholeFile(path, bytes))
                 throw EError(ResString(rsCouldNotCreateFile) + QStringLiteral(": '") + path + QLatin1Char('\''));
         }
         ++done;

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -48,7 +49,9 @@ TImportTextLine ImportCaptionLine(const QVector<TImportTextLine> &lines, const T
 
 TImportTextRun::TImportTextRun(TDMVorelon &vorelon, TFDConnection &connection)
     : FVorelon(vorelon), FConnection(connection), FCountries(vorelon, QStringLiteral("VRL_COUNTRY"), connection),
-      FPeople(vorelon, QStringLiteral("VRL_PEOPLE"), connection)
+      FPeople(vorelon, QStringLiteral("VRL_PEOPLE"), connection),
+      FConditions(vorelon, QStringLiteral("VRL_CONDITIONS"), connection),
+      FGumConditions(vorelon, QStringLiteral("VRL_GUM_CONDITIONS"), connection)
 {
     tabQuantities.OnNewRecord = [](CachedDataSet &dataSet) { dataSet.SetValue(QStringLiteral("LETTER"), 0); };
     tabPurchases.OnNewRecord = [](CachedDataSet &dataSet) {
@@ -71,6 +74,8 @@ TImportResult TImportTextRun::Run(const QString &fileName, const TImportTextOpti
     OpenInsertOnly(FVorelon, tabPurchases, QStringLiteral("VRL_COLLECTION_PURCHASES"), FConnection);
     FCountries.Open();
     FPeople.Open();
+    FConditions.Open();
+    FGumConditions.Open();
     FTextLengths.clear();
     for (const char *table : {"VRL_COLLECTION", "VRL_COLLECTION_QUANTITES", "VRL_COLLECTION_PURCHASES"}) {
         const QHash<QString, int> lengths = TextColumnLengths(FConnection, QLatin1String(table));
@@ -182,7 +187,19 @@ void TImportTextRun::importLine(const TImportTextLine &line, const TImportTextOp
         dataSet->SetValue(QStringLiteral("UNIQUE_GUID"), NewGuidText());
         dataSet->SetValue(QStringLiteral("SYNC"), 1);
         dataSet->SetValue(QStringLiteral("COL_ID"), recordId);
+        if (table == TImportTable::Holding)
+            linkConditions();
         dataSet->Post();
+    }
+}
+
+void TImportTextRun::linkConditions()
+{
+    for (const auto &[idField, textField, list] :
+         {std::tuple{"CON_ID", "CONDITION", &FConditions}, std::tuple{"GUM_CON_ID", "GUM_CONDITION", &FGumConditions}}) {
+        const QString name = tabQuantities.Value(QLatin1String(textField)).toString();
+        if (const std::optional<qint64> id = name.trimmed().isEmpty() ? std::nullopt : list->FindByName(name))
+            tabQuantities.SetValue(QLatin1String(idField), *id);
     }
 }
 

@@ -58,6 +58,7 @@ private:
     bool writeValue(CachedDataSet &dataSet, const TImportTarget &target, const QString &value,
                     const TImportTextOptions &options, int fileLine, TImportResult &result);
     bool saveBatch();
+    void linkConditions();
 
     TDMVorelon &FVorelon;
     TFDConnection &FConnection;
@@ -66,6 +67,9 @@ private:
     CachedDataSet tabPurchases{QStringLiteral("tabPurchases")};
     TImportLookupList FCountries;
     TImportLookupList FPeople;
+    // A holding is linked to the conditions its texts name.
+    TImportLookupList FConditions;
+    TImportLookupList FGumConditions;
     // Text longer than its column is cut, as a text field of a form would.
     QHash<QString, int> FTextLengths;
 };

@@ -3,6 +3,7 @@
 #include "exchange/ReportTableExports.h"
 #include "exchange/ReportZipWriter.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -67,8 +68,14 @@ bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, QStri
                 table->cellAt(r, c).firstCursorPosition().insertText(compact.Rows.at(r).at(c));
         }
     }
-    QTextDocumentWriter writer(filePath, "odf");
-    if (!writer.write(&document)) {
+    // The writer does not check its own writes: the document goes to memory first.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "odf");
+    QSaveFile file(filePath);
+    if (!writer.write(&document) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
         error = ReportFileError(filePath);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "exchange/ReportImageExport.h"
 
 #include "exchange/ReportTableExports.h"
+#include "framework/PictureFunctions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ QStringList ExportReportImages(const TReportPageStore &pages, const QList<int> &
         const QString path = target.path() + QLatin1Char('/') + target.completeBaseName() + QLatin1Char('.')
                              + QString::number(number) + QLatin1Char('.') + target.suffix();
         const QImage image = RenderReportPage(pages.Page(number - 1), dotsPerInch, pictures);
-        const bool ok = format == "GIF" ? writeGif(image, path) : image.save(path, format.constData(), 95);
+        const bool ok = format == "GIF" ? writeGif(image, path) : WriteImageFile(image, path, format.constData(), 95);
         if (!ok) {
             error = ReportFileError(path);
             for (const QString &file : std::as_const(written))

@@ -1,5 +1,7 @@
 #include "exchange/ReportPdfExport.h"
 
+#include "framework/FileFunctions.h"
+
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -83,7 +85,7 @@ bool addAuthor(const QString &filePath, const QString &author)
     update += "trailer\n<<\n/Size " + sizeValue.toLatin1() + "\n/Info " + infoObject.toLatin1() + " 0 R\n/Root "
               + rootObject.toLatin1() + " 0 R\n/Prev " + match.captured(2).toLatin1() + "\n>>\nstartxref\n"
               + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    return file.seek(pdf.size()) && file.write(update) == update.size();
+    return file.seek(pdf.size()) && file.write(update) == update.size() && CloseWrittenFile(file);
 }
 
 }

@@ -4,20 +4,19 @@
 #include <QList>
 #include <QString>
 
-// A ZIP archive of stored (uncompressed) entries, for the OpenDocument
-// files. Kept apart from the ZIP libraries: two of them in one program
-// clash over the same symbols.
+// A ZIP archive built in memory for the OpenDocument and XLSX files. An entry
+// named "mimetype" is stored uncompressed, as OpenDocument readers expect of
+// their first entry; every other entry is deflated.
 class TReportZipWriter {
 public:
     void Add(const QString &name, const QByteArray &bytes);
-    // The archive, entries in the order added.
+    // The archive, entries in the order added. Raises EError when it cannot be made.
     QByteArray Archive() const;
 
 private:
     struct Entry {
-        QByteArray Name;
+        QString Name;
         QByteArray Bytes;
-        quint32 Crc = 0;
     };
     QList<Entry> FEntries;
 };

@@ -1,6 +1,7 @@
 #include "framework/FileFunctions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -92,4 +93,20 @@ void DeletePathSilently(const QString &path, const QString &allowedParent)
                               : comparablePath(path);
     if (place.startsWith(parent + QLatin1Char('/')))
         removePath(path);
+}
+
+bool CloseWrittenFile(QFileDevice &file)
+{
+    const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
+    file.close();
+    return flushed && file.error() == QFileDevice::NoError;
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    return CloseWrittenFile(file) && written;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QFileDevice;
 
 // Sizes, the documents folder and the removal of the program's temporary folders.
 
@@ -25,3 +28,11 @@ bool IsOwnTemporaryName(const QString &name);
 void DeletePathSilently(const QString &path);
 // The same for any path that lies inside allowedParent (not allowedParent itself).
 void DeletePathSilently(const QString &path, const QString &allowedParent);
+
+// Flushes and closes a file written piece by piece: false when a write, the
+// flush or the close failed (a full disk shows only there).
+bool CloseWrittenFile(QFileDevice &file);
+
+// Makes or empties the file and writes bytes as its whole content; false when
+// any of it could not be written, its close included.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes);

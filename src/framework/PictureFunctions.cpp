@@ -1,5 +1,7 @@
 #include "framework/PictureFunctions.h"
 
+#include "framework/FileFunctions.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -117,4 +119,12 @@ void LoadPictureFile(const QString &fileName, QImage &jpegPicture)
     painter.drawImage(0, 0, loaded);
     painter.end();
     jpegPicture = opaque;
+}
+
+bool WriteImageFile(const QImage &image, const QString &path, const char *format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format, quality) && WriteWholeFile(path, bytes);
 }

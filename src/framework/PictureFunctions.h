@@ -34,3 +34,7 @@ void LoadPictureFromBlob(const QVariant &blobValue, QImage &picture);
 // any other extension leaves the picture unchanged. A file that cannot be read raises
 // EError with the reason.
 void LoadPictureFile(const QString &fileName, QImage &jpegPicture);
+
+// The image encoded in the format (quality as QImage::save takes it) and
+// written as the whole file; false when it cannot be encoded or written.
+bool WriteImageFile(const QImage &image, const QString &path, const char *format, int quality = -1);

@@ -6,20 +6,16 @@
 #include "TarnTypes.h"
 #include "UserPrompt.h"
 
-namespace {
-
-bool userWantsRetry()
+bool AskServerRetry()
 {
     return UserPrompt::current().askCancelRetry(ResString(rsServerUnavailableCheckInternet))
            == UserPrompt::Answer::Retry;
 }
 
-}
-
 bool WaitForInternetConnection()
 {
     while (!IsInternetConnected()) {
-        if (!userWantsRetry())
+        if (!AskServerRetry())
             return false;
     }
     return true;
@@ -31,7 +27,7 @@ std::optional<QString> HttpGetTextWithRetry(const QString &url)
         try {
             return HttpGetText(url);
         } catch (const EError &) {
-            if (!userWantsRetry())
+            if (!AskServerRetry())
                 return std::nullopt;
         }
     }

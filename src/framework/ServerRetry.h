@@ -9,6 +9,9 @@
 // and Retry, through the installed UserPrompt. Cancel abandons the action
 // without any further message.
 
+// The warning with Cancel and Retry: true for Retry.
+bool AskServerRetry();
+
 // Runs IsInternetConnected until it succeeds (true) or the user cancels (false).
 bool WaitForInternetConnection();
 

@@ -54,6 +54,31 @@ void ParseBracketList(const QString &reply, QStringList &rows, bool clearFirst)
         rows += text.split(QLatin1Char(';'));
 }
 
+bool IsBracketListReply(const QString &reply)
+{
+    const QString text = reply.trimmed();
+    return text.isEmpty() || (text.startsWith(QLatin1String("[[")) && text.endsWith(QLatin1String("]]")));
+}
+
+bool ParseBase64NumberList(const QString &reply, QStringList &numbers)
+{
+    numbers.clear();
+    const QString text = reply.trimmed();
+    if (text.isEmpty())
+        return true;
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.size() % 4 != 0)
+        return false;
+    const QString list = QString::fromLatin1(*decoded).trimmed();
+    for (const QChar c : list)
+        if (!c.isDigit() && c != QLatin1Char(';') && !c.isSpace())
+            return false;
+    if (!list.isEmpty())
+        numbers = list.split(QLatin1Char(';'));
+    return true;
+}
+
 void SplitToList(const QString &text, QStringList &items, QChar delimiter)
 {
     items.clear();

@@ -10,6 +10,16 @@
 // item per row; an empty reply gives no row.
 void ParseBracketList(const QString &reply, QStringList &rows, bool clearFirst = true);
 
+// True when a whole reply has the shape of a bracketed row list: empty (no
+// rows), or opened by "[[" and closed by "]]". An error page or an error
+// message has not, whatever its HTTP status.
+bool IsBracketListReply(const QString &reply);
+
+// The numbers of a reply that is standard Base64 of numbers joined by ";"
+// (every ";" separates, blanks included); an empty reply gives none. False
+// when the reply is not such a list (an error page, a message).
+bool ParseBase64NumberList(const QString &reply, QStringList &numbers);
+
 // The trimmed text split at every delimiter and only there; empty items are kept, an
 // empty text gives no item.
 void SplitToList(const QString &text, QStringList &items, QChar delimiter);

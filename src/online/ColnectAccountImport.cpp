@@ -120,7 +120,6 @@ bool ColnectAccountImport::Import(const TColnectAccountLists &account, const TCo
         if (!importPhase(account, kind, insertion, choices))
             return true;
         insertion.SaveImportedRecords();
-        FRun.FiRecApplyCount = FRun.FiRecInsertCount;
     }
     return true;
 }
@@ -157,10 +156,8 @@ bool ColnectAccountImport::importPhase(const TColnectAccountLists &account, int 
             insertion.ImportUserItems(ColnectItemRows(DecodeBase64Text(reply->trimmed())), list, importType);
             if (FRun.FForcedStopCommitted)
                 return false;
-            if (insertion.tabCollectionList.RecordCount() > 500) {
-                FRun.FiRecApplyCount = FRun.FiRecInsertCount;
+            if (insertion.tabCollectionList.RecordCount() > 500)
                 insertion.SaveImportedRecords();
-            }
         }
         if (FProgress.ProcessEvents)
             FProgress.ProcessEvents();

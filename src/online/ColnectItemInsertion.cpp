@@ -152,10 +152,8 @@ void ColnectItemInsertion::handleBatch(const QStringList &batch, int listIndex, 
         if (!id.isNull() && (found ? FChoices.ChangeSystemStatuses : FChoices.ImportStatuses))
             queueStatuses(id.toLongLong(), found, listIndex);
         advance();
-        if (tabCollectionList.RecordCount() > SaveThreshold) {
-            FRun.FiRecApplyCount = FRun.FiRecInsertCount;
+        if (tabCollectionList.RecordCount() > SaveThreshold)
             SaveImportedRecords();
-        }
     }
 }
 
@@ -333,6 +331,7 @@ bool ColnectItemInsertion::SaveImportedRecords()
             FProgress.ProcessEvents();
         connection.Commit();
         FUnsavedNumbers.clear();
+        FRun.FiRecApplyCount = FRun.FiRecInsertCount;
         return true;
     } catch (const EError &failure) {
         if (connection.InTransaction())
@@ -347,6 +346,9 @@ bool ColnectItemInsertion::SaveImportedRecords()
         script.Clear();
         for (const qint64 number : std::as_const(FUnsavedNumbers))
             tabUniqueNumbers.remove(number);
+        // The counts shown are of committed records.
+        FRun.FiRecInsertCount -= int(FUnsavedNumbers.size());
+        FRun.FiRecApplyCount = FRun.FiRecInsertCount;
         FUnsavedNumbers.clear();
         OpenEmptyDataSets();
         return false;

@@ -1,8 +1,9 @@
 #include "online/RecordsForUpdateSearch.h"
 
 #include "database/FDConnection.h"
+#include "framework/ServerRetry.h"
 #include "framework/TarnTypes.h"
-#include "framework/VapiFieldDecoding.h"
+#include "framework/VapiReplyParsers.h"
 #include "framework/WebServiceAddress.h"
 #include "online/UpdateRequests.h"
 #include "online/VAPISearchRow.h"
@@ -68,14 +69,19 @@ void RecordsForUpdateSearch::SearchStampsAndProducts(TUpdateScope scope, const Q
 
 bool RecordsForUpdateSearch::send(int importType, const QString &batch, int days, QStringList &found)
 {
-    const std::optional<QString> reply =
-        FGet(WebServiceUrl(RecordsForUpdatePath(importType) + BuildRecordsForUpdateQuery(CurrentApiIdentity(), batch, days)));
-    if (!reply) {
-        FRun.FForcedStop = true;
-        return false;
+    const QString url =
+        WebServiceUrl(RecordsForUpdatePath(importType) + BuildRecordsForUpdateQuery(CurrentApiIdentity(), batch, days));
+    for (;;) {
+        const std::optional<QString> reply = FGet(url);
+        QStringList changed;
+        // A reply that is not the list (an error page) fails as an unreachable server does.
+        if (reply && ParseBase64NumberList(*reply, changed)) {
+            found << changed;
+            return true;
+        }
+        if (!reply || !AskServerRetry()) {
+            FRun.FForcedStop = true;
+            return false;
+        }
     }
-    const QString changed = DecodeBase64Text(*reply).trimmed();
-    if (!changed.isEmpty())
-        found << changed.split(QLatin1Char(';'));
-    return true;
 }

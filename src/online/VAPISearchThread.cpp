@@ -166,6 +166,9 @@ void TVAPISearchThread::search(QNetworkAccessManager &http, const QString &count
                 + BuildSearchQuery(FStartData.Identity, FStartData.LanguageCode, FCountry, FKeywords, FIssuedYears,
                                    FAdditionalImages, page + 1),
             FForcedStop);
+        // An error page read as rows would end the run as if complete, with no resume.
+        if (!IsBracketListReply(reply))
+            throw EError(QStringLiteral("Unexpected page reply: %1").arg(reply.left(100)));
         QStringList rows;
         ParseBracketList(reply, rows);
         QVector<TVAPISearchRow> decoded;

@@ -15,6 +15,13 @@
 
 #include <QJsonObject>
 
+// The clock of every export of a test process, a minute on per export.
+inline QDateTime &SyncTestMoment()
+{
+    static QDateTime moment(QDate(2024, 1, 1), QTime(0, 0));
+    return moment;
+}
+
 // One installation of a synchronisation test: its own database file,
 // settings, secrets and work folder, signed in to the fake cloud.
 struct SyncSide {
@@ -31,7 +38,19 @@ struct SyncSide {
     {
         Path = CreateSyncFixture(name);
         FirebirdTestDb::runIsql(Path, QStringLiteral("UPDATE COM_DATABASE SET DATABASE_GUID = '%1';").arg(guid));
-        WorkFolder = SyncWorkFolder(TestPaths::freshFolder(name + QStringLiteral("-temp")), {});
+        signIn(SyncWorkFolder(TestPaths::freshFolder(name + QStringLiteral("-temp")), {}), fake);
+    }
+
+    // A side over a file that exists already (another process's).
+    SyncSide(const QString &path, const QString &guid, const QString &workFolder, FakeCloudApi &fake)
+        : Path(path), Guid(guid)
+    {
+        signIn(workFolder, fake);
+    }
+
+    void signIn(const QString &workFolder, FakeCloudApi &fake)
+    {
+        WorkFolder = workFolder;
         Tokens = std::make_unique<SettingsCloudTokens>(Settings, Secrets, [] {});
         const QJsonObject grant = fake.control({{"op", "grant"}});
         Tokens->StoreTokens(grant.value("access_token").toString(), grant.value("refresh_token").toString());
@@ -61,18 +80,19 @@ struct SyncSide {
     }
 
     SyncRunResult run(SyncProgress *progress = nullptr, const SyncRunOptions &options = {},
-                      const std::function<void()> &beforeRun = {})
+                      const std::function<void()> &beforeRun = {},
+                      const std::function<void(SyncRunPage)> &showPage = [](SyncRunPage) {})
     {
         SyncRunResult result;
         withDatabase([&](TDMVorelon &dm, const CloudFileList &list) {
             TDMVorelTemp temp;
             SyncProgress silent;
             const QList<SyncPartner> partners = LoadSyncDatabaseConfig(dm.FDConnection1, list);
-            static QDateTime moment(QDate(2024, 1, 1), QTime(0, 0));
             SyncRunContext context{dm, temp.cdsSynchroDataImage, *Cloud, progress ? *progress : silent, WorkFolder,
                                    SyncWriterIdentity{1, 110, QStringLiteral("Vorelia"), QStringLiteral("Desk - Test"),
                                                       QLatin1Char('.')},
-                                   [] { return moment = moment.addSecs(60); }, [](const QString &) { return QString(); }};
+                                   [] { return SyncTestMoment() = SyncTestMoment().addSecs(60); }, [](const QString &) { return QString(); },
+                                   showPage};
             if (beforeRun)
                 beforeRun();
             result = RunSynchronization(context, list, partners, options);

@@ -173,6 +173,29 @@ private slots:
 
     void ignoreUrl(const QUrl &) {}
 
+    // A connection the browser opened before the sign-in finished is closed
+    // with it, so no late refusal or code can come through it.
+    void connectionsCloseWithTheSignIn()
+    {
+        CloudSignIn signIn(FEndpoints, *FTokens);
+        QSignalSpy signedIn(&signIn, &CloudSignIn::SignedIn);
+        QSignalSpy refused(&signIn, &CloudSignIn::NotConnected);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "ignoreUrl");
+        QVERIFY(signIn.Start(FRedirect));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &FBrowser, "openUrl");
+        QTcpSocket early;
+        early.connectToHost(QHostAddress::LocalHost, QUrl(FRedirect).port());
+        QVERIFY(early.waitForConnected(5000));
+        FBrowser.openUrl(signIn.AuthorizeUrl());
+        QTRY_COMPARE(signedIn.size(), 1);
+        const QString token = FTokens->AccessToken();
+        QTRY_COMPARE(early.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(early.readAll(), QByteArray());
+        QCOMPARE(refused.size(), 0);
+        QCOMPARE(FTokens->AccessToken(), token);
+        QCOMPARE(FCloud.callsTo("/oauth2/token").size(), 1);
+    }
+
     void onlyLoopbackRedirects_data()
     {
         QTest::addColumn<QString>("redirect");

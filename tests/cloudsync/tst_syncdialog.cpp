@@ -2,11 +2,14 @@
 #include "SyncPairFixture.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloud.h"
 #include "cloudsync/ui/FormVorelSynchroDataWithCloudManage.h"
+#include "cloudsync/ui/SyncRunPages.h"
 #include "support/FailOnWarning.h"
 #include "support/RecordingPrompt.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -52,6 +55,7 @@ class TestSyncDialog : public QObject {
     Q_OBJECT
 
     FakeCloudApi FCloud;
+    QList<QUrl> FBrowsed;
 
     std::unique_ptr<TfrmVorelSynchroDataWithCloud> open(SyncSide &side, TDMVorelon &dm, TDMVorelTemp &temp,
                                                         bool settingsMode = false)
@@ -144,6 +148,53 @@ private slots:
         dialog.reset();
         dm.FDConnection1.Close();
         dm.FDConnection2.Close();
+    }
+
+    // Without a stored token an offline machine gets the warning with
+    // Cancel and Retry; Cancel opens no browser and stays on the page.
+    void offlineSignInWarnsBeforeTheBrowser()
+    {
+        SyncPair pair(FCloud);
+        pair.A.Settings.SynchroDontShowManual = true;
+        pair.A.Tokens->ClearTokens();
+        const QString webService = Settings.WebServiceBaseUrl;
+        Settings.WebServiceBaseUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "browse");
+        FBrowsed.clear();
+        RecordingPrompt prompt;
+        TDMVorelon dm;
+        TDMVorelTemp temp;
+        auto dialog = open(pair.A, dm, temp);
+        dialog->show();
+        QTRY_COMPARE(prompt.shown.size(), 1);
+        QCOMPARE(prompt.shown.at(0), QString("cancelretry: Server unavailable. Please check your internet connection."));
+        QTest::qWait(100);
+        QCOMPARE(currentPage(*dialog), QString("tsConnecting"));
+        QCOMPARE(FBrowsed, QList<QUrl>());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        Settings.WebServiceBaseUrl = webService;
+        dialog.reset();
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+    }
+
+    void browse(const QUrl &url) { FBrowsed << url; }
+
+    // The part steps of a record whose catalogue picture is fetched move the line bar.
+    void lineBarMovesInPartSteps()
+    {
+        QStackedWidget stack;
+        SyncRunPages pages(stack);
+        stack.show();
+        pages.Show(SyncRunPage::Importing);
+        QProgressBar *lines = stack.findChild<QWidget *>("tsImportEditing")->findChildren<QProgressBar *>().last();
+        pages.SetMaximum(SyncProgress::LineBar, 2);
+        pages.SetPosition(SyncProgress::LineBar, 0);
+        pages.Advance(SyncProgress::LineBar, 0.5);
+        QCOMPARE(double(lines->value()) / lines->maximum(), 0.25);
+        pages.Advance(SyncProgress::LineBar, 0.4);
+        pages.Advance(SyncProgress::LineBar, 0.1);
+        QCOMPARE(double(lines->value()) / lines->maximum(), 0.5);
     }
 
     // Every cloud database is listed, the own one included; a failed

@@ -383,7 +383,9 @@ SET TERM ; ^
                  (QStringList{"R-BAD", "R-GOOD", "R-OTHER"}));
     }
 
-    void unreadableFileEndsTheImport()
+    // A file that cannot be read is refused by name; the partner's next
+    // export goes on.
+    void unreadableFileIsRefused()
     {
         const QString here = CreateSyncFixture(QStringLiteral("Broken"));
         const QString folder = TestPaths::freshFolder("broken");
@@ -391,14 +393,12 @@ SET TERM ; ^
                                                {"#**#VRL_COUNTRY#*#", "\\u0041#$#\\u00G1#$#\\u0031#*#"});
         const QString later = WriteChangeFile(folder, "20240302000000 P.vr_sync_1",
                                               {RecordLine(record("R-A", "1", {{4, "A"}}), {{}, {}, {}, {}, {}})});
-        try {
-            ImportInto(here, FromPartner({broken, later}));
-            QFAIL("the import went on");
-        } catch (const EError &e) {
-            QVERIFY2(e.message().contains("20240301000000 P.vr_sync_0"), qPrintable(e.message()));
-        }
-        QVERIFY(logged(here).isEmpty());
+        const SyncImportCounts counts = ImportInto(here, FromPartner({broken, later}));
+        QCOMPARE(counts.Refused.size(), 1);
+        QVERIFY2(counts.Refused.at(0).contains("20240301000000 P.vr_sync_0"), qPrintable(counts.Refused.at(0)));
+        QCOMPARE(logged(here), QStringList{"PARTNER-A|20240302000000 P.vr_sync_1"});
         QVERIFY(FirebirdTestDb::isqlRows(here, "SELECT UNIQUE_GUID FROM VRL_COUNTRY").isEmpty());
+        QCOMPARE(FirebirdTestDb::isqlRows(here, "SELECT UNIQUE_GUID FROM VRL_COLLECTION"), QStringList{"R-A"});
     }
 };
 

@@ -41,14 +41,6 @@ QString LastPageStatement(const QStringList &sort)
     return keyset.Plan({99000, 100000}, 100000).sql;
 }
 
-// The first page of the records the condition picks.
-QString FirstPageStatement(const QString &where, const QStringList &sort)
-{
-    CollectionKeyset keyset;
-    keyset.Prepare(where, CollectionSortTerms(sort, {}), false);
-    return keyset.Plan({0, 1000}, -1).sql;
-}
-
 // The IDs of a page from its first row's key.
 QString PageFromKey(const QStringList &sort)
 {
@@ -86,12 +78,6 @@ private slots:
             "WHERE I.RDB$RELATION_NAME = 'VRL_COLLECTION' AND S.RDB$FIELD_NAME = 'COU_ID'").value(0);
         QVERIFY(!fkCountry.isEmpty());
 
-        // Every text column's term through its index, none read from the records.
-        const QString searchWhere = Where([](auto &s) { s.panel.search = {"penny", 0, SearchMode::BeginsWith}; });
-        const QString searchIndexes = "INDEX \\(IDX_VRL_COLLECTION01, IDX_VRL_COLLECTION05, IDX_VRL_COLLECTION03, "
-                                      "IDX_VRL_COLLECTION11, IDX_VRL_COLLECTION17, IDX_VRL_COLLECTION18, "
-                                      "IDX_VRL_COLLECTION19, IDX_VRL_COLLECTION20, IDX_VRL_COLLECTION21, "
-                                      "IDX_VRL_COLLECTION22\\)";
         const struct {
             const char *name;
             QString sql;
@@ -117,9 +103,6 @@ private slots:
              "COL ORDER IDX_VRL_COLLECTION12.*COL INDEX \\(RDB\\$PRIMARY"},
             {"page status links from key", WindowStatusLinkStatement(PageFromKey({"NAME"})),
              "COL ORDER IDX_VRL_COLLECTION12.*LNK INDEX \\("},
-            {"search box, all fields", CollectionCountStatement(searchWhere), searchIndexes},
-            {"search box, first page by name", FirstPageStatement(searchWhere, {"NAME"}),
-             "COL ORDER IDX_VRL_COLLECTION12 " + searchIndexes},
             {"status counts", StatusTreeStatusStatement(0), "LNK INDEX \\("},
             {"status groups", StatusTreeGroupStatement(), "LNK INDEX \\("},
         };

@@ -8,10 +8,12 @@
 #include "collection/CollectionWhere.h"
 #include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
+#include "collection/StatusFilterItems.h"
 #include "collection/StatusTree.h"
 #include "database/FDConnection.h"
 #include "framework/TarnTypes.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -44,7 +46,7 @@ INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, EXP
 INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, UNIQUE_NUMBER) VALUES (6, 'blue whale', 2, 'Belgium', 'Sea life', 99120);
 INSERT INTO VRL_COLLECTION (ID, NAME, COU_ID, COU_NAME, SERIES, ISSUED_YEAR, EXPIRY_YEAR, COLOR)
   VALUES (7, 'Albatross', 3, 'Chile', 'Birds', 2000, 1925, 'red');
-INSERT INTO VRL_COLLECTION (ID, ISSUED_YEAR) VALUES (8, 1925);
+INSERT INTO VRL_COLLECTION (ID, ISSUED_YEAR, STANLEY_GIBBONS_NUMBER, SCOTT_NUMBER) VALUES (8, 1925, 'Bl. 3', 'S/S');
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (1, 1, 2);
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (2, 2, 2);
 INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (3, 2, 4);
@@ -92,6 +94,7 @@ private slots:
     void computedColumns();
     void statusTreeCountsAsByGrouping();
     void pageStatusLists();
+    void statusFilterFollowsTheGroupsOrder();
 
 private:
     QList<int> ids(const QString &statement, const QVariantList &params = {});
@@ -218,6 +221,12 @@ void TestCollectionSql::whereSelectsRecords_data()
     row("search pattern", [](auto &s) { s.panel.search = {" b_ue% ", 1, SearchMode::Pattern}; }, {1, 6});
     row("search all fields", [](auto &s) { s.panel.search = {"12", 0, SearchMode::BeginsWith}; }, {1, 3, 4, 5, 6});
     row("search all fields begins", [](auto &s) { s.panel.search = {"Bi", 0, SearchMode::BeginsWith}; }, {1, 5, 7});
+    row("search all fields, a catalogue number's letters", [](auto &s) {
+        s.panel.search = {"Bl", 0, SearchMode::BeginsWith};
+    }, {1, 2, 6, 8});
+    row("search all fields, catalogue number contains", [](auto &s) {
+        s.panel.search = {"s/s", 0, SearchMode::Contains};
+    }, {8});
     row("search Colnect number, other status", [](auto &s) {
         s.panel.search = {"5551", 0, SearchMode::Contains};
         s.statusTree = {3};
@@ -402,6 +411,30 @@ void TestCollectionSql::pageStatusLists()
         }
     }
     QVERIFY(!page.UpdatesPending());
+}
+
+void TestCollectionSql::statusFilterFollowsTheGroupsOrder()
+{
+    // A group the collector put first, though made last.
+    FConnection->ExecSQL("INSERT INTO VRL_STATUS (ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) VALUES (30, 'First', NULL, 1, -1, 0, 0)");
+    FConnection->ExecSQL("INSERT INTO VRL_STATUS (ID, NAME, GROUP_ID, IS_GROUP, COLOR_INDEX, POS, SYS) VALUES (31, 'Early mark', 30, 0, -1, 1, 0)");
+    FConnection->ExecSQL("INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) VALUES (30, 6, 31)");
+    const auto cleanUp = qScopeGuard([this] {
+        FConnection->ExecSQL("DELETE FROM VRL_COL_STA_LINK WHERE ID = 30");
+        FConnection->ExecSQL("DELETE FROM VRL_STATUS WHERE ID IN (31, 30)");
+    });
+    QStringList names;
+    for (const CheckListItem &item : StatusFilterItems(*FConnection))
+        names << item.description + '=' + item.tag.toString();
+    QCOMPARE(names, (QStringList{"Early mark=31", "Have=2", "Wish=3", "Trade=4", "Red mark=8"}));
+
+    // A read that fails is said, not shown as an empty list.
+    const QString other = FirebirdTestDb::createTempDatabase("no_statuses", "CREATE TABLE NOTHING_HERE (ID INTEGER);");
+    QVERIFY(!other.isEmpty());
+    TFDConnection bare(QStringLiteral("bare"));
+    bare.SetDatabase(other);
+    bare.Open();
+    QVERIFY_THROWS_EXCEPTION(EError, StatusFilterItems(bare));
 }
 
 QTEST_GUILESS_MAIN(TestCollectionSql)

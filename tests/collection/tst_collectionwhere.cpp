@@ -56,8 +56,8 @@ private slots:
     void init();
     void clauseText_data();
     void clauseText();
-    void searchLeavesOutDigitColumns_data();
-    void searchLeavesOutDigitColumns();
+    void searchOverAllFieldsTakesEveryField_data();
+    void searchOverAllFieldsTakesEveryField();
     void joinsPartsInOrder();
     void tickedItemsGoneClearTheCheckList();
     void longListsAreSplit();
@@ -185,27 +185,30 @@ void TestCollectionWhere::clauseText()
     QCOMPARE(Where(setup), expected);
 }
 
-void TestCollectionWhere::searchLeavesOutDigitColumns_data()
+void TestCollectionWhere::searchOverAllFieldsTakesEveryField_data()
 {
     QTest::addColumn<SearchBoxFilter>("search");
-    QTest::addColumn<bool>("digitColumns");
-    QTest::newRow("letters") << SearchBoxFilter{"penny", 0, SearchMode::BeginsWith} << false;
-    QTest::newRow("letters, contains") << SearchBoxFilter{"penny", 0, SearchMode::Contains} << false;
-    QTest::newRow("a digit") << SearchBoxFilter{"2a", 0, SearchMode::BeginsWith} << true;
-    QTest::newRow("pattern wildcards") << SearchBoxFilter{"%", 0, SearchMode::Pattern} << true;
-    QTest::newRow("pattern letters") << SearchBoxFilter{"pen", 0, SearchMode::Pattern} << false;
+    QTest::newRow("letters") << SearchBoxFilter{"Bl", 0, SearchMode::BeginsWith};
+    QTest::newRow("letters, contains") << SearchBoxFilter{"S/S", 0, SearchMode::Contains};
+    QTest::newRow("digits") << SearchBoxFilter{"12", 0, SearchMode::BeginsWith};
+    QTest::newRow("pattern") << SearchBoxFilter{"pen", 0, SearchMode::Pattern};
 }
 
-void TestCollectionWhere::searchLeavesOutDigitColumns()
+// Also a text without digits is looked for in the catalogue numbers and the
+// numbers: one term per field, joined with OR.
+void TestCollectionWhere::searchOverAllFieldsTakesEveryField()
 {
     QFETCH(SearchBoxFilter, search);
-    QFETCH(bool, digitColumns);
     const QString where = Where([&](CollectionFilterState &s) { s.panel.search = search; });
-    QVERIFY(where.contains("(COL.NAME "));
-    QVERIFY(where.contains("(COL.CUSTOM3 "));
-    QCOMPARE(where.contains("COL.ID, 7)"), digitColumns);
-    for (const char *column : {"COL.MICHEL_NUMBER ", "COL.CATALOG_NUMBER_2 ", "COL.UNIQUE_NUMBER "})
-        QCOMPARE(where.contains(column), digitColumns && search.mode != SearchMode::Pattern);
+    for (const char *term : {"(COL.NAME ", "(COL.COU_NAME ", "(COL.SERIES ", "(COL.COLOR ", "(COL.FORMAT ",
+                             "(COL.EMISSION ", "(COL.MICHEL_NUMBER  CONTAINING ", "(COL.STANLEY_GIBBONS_NUMBER  CONTAINING ",
+                             "(COL.SCOTT_NUMBER  CONTAINING ", "(COL.YVERT_ET_TELLIER_NUMBER  CONTAINING ",
+                             "(COL.AFA_NUMBER  CONTAINING ", "(COL.WADP_WNS_NUMBER  CONTAINING ",
+                             "(COL.CATALOG_NUMBER  CONTAINING ", "(COL.CATALOG_NUMBER_2  CONTAINING ",
+                             "(COL.INDEX_CUSTOM ", "(COL.CUSTOM1 ", "(COL.CUSTOM2 ", "(COL.CUSTOM3 ",
+                             "((RIGHT('0000000' || COL.ID, 7)) ", "(CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))  CONTAINING "})
+        QVERIFY2(where.contains(term), term);
+    QCOMPARE(where.count(" OR "), 19);
 }
 
 void TestCollectionWhere::joinsPartsInOrder()
@@ -222,7 +225,7 @@ void TestCollectionWhere::joinsPartsInOrder()
     const QStringList parts = {"VRL_COL_STA_LINK WHERE STA_ID IN (2)", "(COL.COU_ID IN ('3'))",
                                "COL.ISSUED_YEAR  = '1900') ", " AND  (COL.NAME COLLATE UNICODE_CI LIKE 'Bird%')",
                                "STA_ID IN (4,5)", "((COL.NAME  CONTAINING 'x') OR",
-                               "(COL.CUSTOM3  CONTAINING 'x'))  AND (COL.ID > 0)"};
+                               "(CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))  CONTAINING 'x'))  AND (COL.ID > 0)"};
     QVERIFY(where.startsWith(" WHERE  (COL.ID IN"));
     qsizetype at = 0;
     for (const QString &part : parts) {

@@ -454,6 +454,37 @@ private slots:
         QVERIFY(!child<QLabel>(*form, "labFilterCaption")->isVisibleTo(form.get()));
     }
 
+    // A new dimension starts with "all" ticked: the records are read again
+    // only when values of the old one restricted them.
+    void dimensionChangeReloadsOnlyAfterTicks()
+    {
+        auto form = loadedForm();
+        int loads = 0;
+        const auto opened = form->tabCollectionList.AfterOpen;
+        form->tabCollectionList.AfterOpen = [&loads, opened](CachedDataSet &data) {
+            ++loads;
+            opened(data);
+        };
+        auto *dimensions = child<QComboBox>(*form, "cbViewBy");
+        auto *list = child<QListWidget>(*form, "dbgViewByList");
+        QTRY_VERIFY(list->isEnabled() && list->count() > 2);
+        QTest::keyClick(dimensions, Qt::Key_Down);
+        QTRY_VERIFY(list->isEnabled() && list->count() > 2);
+        QCOMPARE(loads, 0);
+
+        QListWidgetItem *value = list->item(2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(value).center());
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 1, 5000);
+        QVERIFY(form->FRecCount < FTotal);
+        QTest::keyClick(dimensions, Qt::Key_Down);
+        QTRY_COMPARE(loads, 2);
+        QCOMPARE(form->FRecCount, FTotal);
+        QTRY_VERIFY(list->isEnabled() && list->count() > 2);
+        QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(loads, 2);
+    }
+
     void footerSumsThePage()
     {
         auto form = loadedForm();

@@ -130,6 +130,29 @@ private slots:
         QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cbDatabaseList"))->count(), 2);
     }
 
+    void checkThatFailsSaysSo()
+    {
+        // Purchases that lost a NOT NULL column: the check cannot put it back.
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+        QVERIFY(FirebirdTestDb::runIsql(FDatabase, QStringLiteral(
+                    "DROP INDEX IDX_VRL_COLLECTION_PURCHASES01;\n"
+                    "ALTER TABLE VRL_COLLECTION_PURCHASES DROP COL_ID;\n"
+                    "COMMIT;\n"
+                    "INSERT INTO VRL_COLLECTION_PURCHASES (UNIQUE_GUID) VALUES ('{P}');\n")).ok());
+        QVERIFY(FDm->SetConnection(FDatabase));
+        CheckDatabaseFinishDelayMs = 0;
+        RecordingPrompt prompt;
+        TDatabaseMaintenance maintenance(*FDm);
+        TfrmVorelDatabaseManage dialog(*FDm, maintenance);
+        dialog.show();
+        click(dialog, "btnCheck");
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().startsWith(QStringLiteral("error: ")) && prompt.shown.first().contains("COL_ID"),
+                 qPrintable(prompt.shown.first()));
+        QVERIFY(!dialog.bDatabaseChecked);
+    }
+
     void backsUpAndRestoresThroughTheButtons()
     {
         RecordingPrompt prompt;

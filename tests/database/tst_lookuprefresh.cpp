@@ -181,14 +181,49 @@ private slots:
         QCOMPARE(record, QStringList{"Deutschland|0"});
     }
 
+    // Rows that cannot be read are passed over, the others kept; a reply
+    // without "|" is the keyword list.
+    void readableRowsAreKept_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("bad rows among good ones")
+            << "[[MTAwMQ==,<b>x</b>];[QUJD,QXVzdHJpYQ==];[MzAwMQ==,QXRsYW50aXM=]]|[[MzAwMg==,Qm9ndXM=]]"
+            << QStringList{"C|3001|Atlantis|Atlantis|1|<null>|38", "K|3002|Bogus|Bogus|1|<null>|38"};
+        QTest::newRow("keywords without bar") << "[[MzAwMg==,Qm9ndXM=]]"
+                                              << QStringList{"K|3002|Bogus|Bogus|1|<null>|38"};
+    }
+
+    void readableRowsAreKept()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, added);
+        RecordingPrompt prompt;
+        const QString path = database();
+        QVERIFY(!path.isEmpty());
+        const QStringList before = isqlRows(path, builtInRows);
+        FFake->setTextReply(lookupPath + QStringLiteral("?p1=en"), body);
+        {
+            TDMVorelon dm;
+            QVERIFY(dm.SetConnection(path));
+            TDMVorelList list(dm);
+            list.SetDataSetApplicationStart();
+            QString error;
+            QVERIFY2(VAPIUpdateLookupData(list, dm, false, &error), qPrintable(error));
+            closeAll(dm);
+        }
+        QStringList after = isqlRows(path, builtInRows);
+        for (const QString &row : before)
+            after.removeOne(row);
+        QCOMPARE(after, added);
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
     void repliesThatAreNotTheListWriteNothing_data()
     {
         QTest::addColumn<QJsonObject>("reply");
         QTest::newRow("html page") << QJsonObject{{"body", "<!DOCTYPE html><html><body>Down for maintenance</body></html>"}};
         QTest::newRow("404 page") << QJsonObject{{"status", 404}, {"body", "<html><body>Not Found</body></html>"}};
-        QTest::newRow("keywords without bar") << QJsonObject{{"body", "[[MjAwMQ==,Qm9ndXM=]]"}};
-        QTest::newRow("number not a number") << QJsonObject{{"body", "[[QUJD,QXVzdHJpYQ==]]|[[]]"}};
-        QTest::newRow("field not base64") << QJsonObject{{"body", "[[MTAwMQ==,<b>x</b>]]|[[]]"}};
         QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", "error"}};
         QTest::newRow("dropped") << QJsonObject{{"action", "drop"}};
     }
@@ -232,6 +267,38 @@ private slots:
             closeAll(dm);
         }
         QVERIFY(isqlRows(path, builtInRows).contains(QStringLiteral("C|1001|Böhmen und Mähren|Bohemia and Moravia|1|<null>|38")));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // A country added in the editor and not yet saved survives a refresh
+    // that arrives meanwhile; the editor's save then writes it.
+    void refreshKeepsAnEditorsPendingRow()
+    {
+        RecordingPrompt prompt;
+        const QString path = database();
+        QVERIFY(!path.isEmpty());
+        {
+            TDMVorelon dm;
+            QVERIFY(dm.SetConnection(path));
+            TDMVorelList list(dm);
+            list.SetDataSetApplicationStart();
+            CachedDataSet &countries = list.tabCountry;
+            countries.Append();
+            countries.SetValue(QStringLiteral("NAME"), QStringLiteral("Mine Land"));
+            countries.SetValue(QStringLiteral("SYS"), 0);
+            countries.Post();
+            // The daily refresh, asked in the background as a database opening asks it.
+            InstallLookupRefresh(list, dm);
+            list.VAPIUpdateLookupData(false);
+            QTRY_VERIFY_WITH_TIMEOUT(!dm.tabDatabaseInfo.Value(QStringLiteral("LOOKUP_LAST_UPDATE")).isNull(), 20000);
+            QVERIFY(countries.UpdatesPending());
+            QVERIFY(countries.Locate(QStringLiteral("NAME"), {QStringLiteral("Mine Land")}));
+            TDMVorelon::ApplyOrRaise(countries, QStringLiteral("frmVorelListCountry"));
+            closeAll(dm);
+        }
+        const QStringList rows = isqlRows(path, builtInRows);
+        QVERIFY(rows.contains(QStringLiteral("C|1001|Bohemia and Moravia|Bohemia and Moravia|1|<null>|38")));
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT SYS FROM VRL_COUNTRY WHERE NAME = 'Mine Land'")), QStringList{"0"});
         QVERIFY(prompt.shown.isEmpty());
     }
 

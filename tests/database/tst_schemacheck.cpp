@@ -110,6 +110,33 @@ private slots:
         QCOMPARE(columnShape(path, "VRL_QUANTITES", "POS"), QStringLiteral("8|<null>|0|-|-"));
     }
 
+    void repairFailingAtCommitIsReported()
+    {
+        // A NOT NULL column cannot come back to a table with rows: the engine
+        // says so only when the statement is committed.
+        const QString path = copyOfBase(QStringLiteral("commit"));
+        const IsqlResult damaged = runIsql(path, QStringLiteral(
+            "DROP INDEX IDX_VRL_COLLECTION_PURCHASES01;\n"
+            "ALTER TABLE VRL_COLLECTION_PURCHASES DROP COL_ID;\n"
+            "ALTER TABLE VRL_COLLECTION_PURCHASES DROP NOTE;\n"
+            "COMMIT;\n"
+            "INSERT INTO VRL_COLLECTION_PURCHASES (UNIQUE_GUID) VALUES ('{P}');\n"));
+        QVERIFY2(damaged.ok(), qPrintable(damaged.Errors));
+        connection.SetDatabase(path);
+        connection.Open();
+        QString message;
+        try {
+            CheckDatabaseFile(connection);
+        } catch (const EError &error) {
+            message = error.message();
+        }
+        connection.Close();
+        QVERIFY2(message.contains(QLatin1String("COL_ID")) && message.contains(QLatin1String("NULL")), qPrintable(message));
+        // The statements that could be committed were.
+        QCOMPARE(columnShape(path, "VRL_COLLECTION_PURCHASES", "NOTE"), QStringLiteral("37|4000|0|UNICODE_CI|-"));
+        QCOMPARE(columnShape(path, "VRL_COLLECTION_PURCHASES", "COL_ID"), QString());
+    }
+
     void recreatesDroppedSynchronisedTableWithItsDeleteLog()
     {
         const QString path = copyOfBase(QStringLiteral("table"));

@@ -12,6 +12,7 @@ private slots:
     void version105FileGetsIdentitiesAndLinks();
     void lostIdentitiesAreGivenAgain();
     void connectSequenceRefusesAHalfUpgradedFile();
+    void stepFailingAtCommitKeepsItsVersion();
 };
 
 void TestUpgradeRecovery::failedRecordTransferKeepsOldDataAndIsRetried()
@@ -220,6 +221,28 @@ void TestUpgradeRecovery::connectSequenceRefusesAHalfUpgradedFile()
     dm.FDConnection2.Close();
     dm.FDConnection1.Close();
     QCOMPARE(one(path, "SELECT DATABASE_GUID, DATABASE_LAST_RUN_VERSION FROM COM_DATABASE"), id + QStringLiteral("|110"));
+}
+
+void TestUpgradeRecovery::stepFailingAtCommitKeepsItsVersion()
+{
+    // Records near the engine's size limit: the columns the next steps add do not
+    // fit, and the engine says so only at the commit.
+    const QString path = buildFile(QStringLiteral("commit"), 105,
+                                   QStringLiteral("ALTER TABLE VRL_COLLECTION ADD PAD VARCHAR(4300) CHARACTER SET UTF8;"));
+    QVERIFY(!path.isEmpty());
+    {
+        Session session(path, writeSeedFile(QStringLiteral("seedcommit")));
+        try {
+            session.connect();
+            QFAIL("the upgrade went on past a failed step");
+        } catch (const EError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("version 106")), qPrintable(e.message()));
+        }
+        QCOMPARE(session.Prompt.shown.size(), 1);
+        QVERIFY2(session.Prompt.shown.first().contains(QLatin1String("record size")),
+                 qPrintable(session.Prompt.shown.first()));
+    }
+    QCOMPARE(one(path, "SELECT DATABASE_VERSION FROM COM_DATABASE"), QStringLiteral("105"));
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeRecovery)

@@ -30,6 +30,7 @@ private slots:
     void initTestCase();
     void init() { failOnAnyWarning(); }
     void textPreviewFollowsOptionsAndExportChecksName();
+    void textExportToFullDiskSaysSo();
     void picturesOfSelectedRecord();
     void profileDialogsAskBeforeReplacing();
 
@@ -122,6 +123,32 @@ void TestExportForms::textPreviewFollowsOptionsAndExportChecksName()
     QFile written(file + QStringLiteral(".txt"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray("Name\tKeywords\r\nSemi;colon \"quoted\"\tBirds|Ships\r\n"));
+}
+
+void TestExportForms::textExportToFullDiskSaysSo()
+{
+    TfrmVorelExportDataToTXT form(*FConnection, ExportTestCatalogues(),
+                                  TestPaths::freshFolder(QStringLiteral("txt-full")) + QStringLiteral("/ExportTXT.ini"));
+    form.State().FiMainFormItems = 3;
+    form.State().FstExportFieldsMainForm.Main = {"NAME"};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The file exists, so the overwrite question comes first.
+    const QString file = TestPaths::freshFolder(QStringLiteral("txt-full-out")) + QStringLiteral("/out.txt");
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), file));
+    child<QLineEdit>(form, "dbeDestinationFile")->setText(file);
+    QStringList texts;
+    QTimer::singleShot(0, this, [this, &texts] {
+        auto *question = qobject_cast<TTarnMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(question);
+        texts << question->text();
+        answerNextMessage(this, texts.emplace_back());
+        QTest::mouseClick(question->Button(mbYes), Qt::LeftButton);
+    });
+    QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts.at(1), QStringLiteral("Could not create file: '%1'").arg(file));
+    QVERIFY(form.isVisible());
 }
 
 void TestExportForms::picturesOfSelectedRecord()

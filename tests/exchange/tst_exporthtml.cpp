@@ -5,6 +5,7 @@
 #include "database/FDConnection.h"
 #include "exchange/ExportHtmlRun.h"
 #include "exchange/ExportImagesRun.h"
+#include "framework/TarnTypes.h"
 #include "support/TestPaths.h"
 
 #include <QtTest>
@@ -22,6 +23,8 @@ private slots:
     void indexFileName_data();
     void indexFileName();
     void picturesNamedAndAsked();
+    void fullDiskEndsThePictureWrites_data();
+    void fullDiskEndsThePictureWrites();
 
 private:
     QString runHtml(const TExportFormState &state, const TExportHtmlOptions &options, const QString &folder);
@@ -201,3 +204,35 @@ void TestExportHtml::picturesNamedAndAsked()
 
 QTEST_GUILESS_MAIN(TestExportHtml)
 #include "tst_exporthtml.moc"
+
+void TestExportHtml::fullDiskEndsThePictureWrites_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("picture export") << false << QStringLiteral("1234567.jpg");
+    QTest::newRow("html pictures") << true << QStringLiteral("Images/0000042.jpg");
+}
+
+void TestExportHtml::fullDiskEndsThePictureWrites()
+{
+    QFETCH(bool, html);
+    QFETCH(QString, picture);
+    const QString folder = TestPaths::freshFolder(QStringLiteral("full")) + QLatin1Char('/');
+    QDir().mkpath(folder + QStringLiteral("Images"));
+    // A full disk takes the file and fails only when it is flushed.
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), folder + picture));
+    QString message;
+    try {
+        if (html) {
+            TExportHtmlOptions options;
+            options.ExistingPictures = 1;
+            runHtml(AllRecords(7, {"NAME"}), options, folder);
+        } else {
+            TExistingFileChoice existing = TExistingFileChoice::Overwrite;
+            TExportImagesRun(*FConnection).Run(QString(), 7, folder, existing, {});
+        }
+    } catch (const EError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, QStringLiteral("Could not create file: '%1'").arg(folder + picture));
+}

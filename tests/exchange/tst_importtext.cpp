@@ -1,6 +1,7 @@
 // Text files imported into a real collection file, read back with isql-fb.
 #include "ImportFixture.h"
 
+#include "database/DataModuleVorelList.h"
 #include "exchange/ImportTextRun.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
@@ -306,6 +307,30 @@ private slots:
         dm.FDConnection2.Close();
         QCOMPARE(isqlRows(path, QStringLiteral("SELECT COUNT(*), MAX(ID) - MIN(ID) FROM VRL_COLLECTION")),
                  QStringList{QStringLiteral("501|500")});
+    }
+
+    // Holdings come linked to the conditions they name, so that a renamed
+    // condition reaches them and a used one counts as used.
+    void holdingsLinkedToTheirConditions()
+    {
+        const QString file = writeFile(QStringLiteral("conditions.txt"),
+                                       "Name;Condition;Gum Condition\nA;mint ;Mint Never Hinged (MNH)\nB;Unknown;\n");
+        TDMVorelon dm;
+        const QString path = openCopy(dm, QStringLiteral(
+            "INSERT INTO VRL_CONDITIONS (ID, NAME, POS) VALUES (3, 'Mint', 1);\n"
+            "INSERT INTO VRL_GUM_CONDITIONS (ID, NAME, POS) VALUES (5, 'Mint Never Hinged (MNH)', 1);\n"));
+        QVERIFY(!path.isEmpty());
+        TImportTextRun run(dm, dm.FDConnection2);
+        QCOMPARE(run.Run(file, {}, mapped({"NAME", "CONDITION", "GUM_CONDITION"})).Stored, 2);
+        dm.FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_CONDITIONS SET NAME = 'Mint (M)' WHERE ID = 3"));
+        TDMVorelList lists(dm);
+        QVERIFY(lists.UpdateConditionsInQuantities());
+        QVERIFY(lists.IsConditionUsedInData(3));
+        QVERIFY(lists.IsGumConditionUsedInData(5));
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT CONDITION, CON_ID, GUM_CON_ID FROM VRL_COLLECTION_QUANTITES ORDER BY ID")),
+                 (QStringList{QStringLiteral("Mint (M)|3|5"), QStringLiteral("Unknown|<null>|<null>")}));
     }
 
     void brokenFileStoresNothing()

@@ -218,6 +218,11 @@ void TestReportExports::images()
         QVERIFY(parts.value(3).toInt() >= 2);
         if (format == QByteArray("GIF"))
             QVERIFY(parts.value(3).toInt() <= 256);
+
+        // A full disk is a failed page, not a written one.
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), file("full.1." + suffix)));
+        QVERIFY(ExportReportImages(FPages, {1}, file("full." + suffix), format, 72, {}, error).isEmpty());
+        QCOMPARE(error, QStringLiteral("The file \"%1\" cannot be written.").arg(file("full.1." + suffix)));
     }
     QVERIFY(ExportReportImages(FPages, {1}, QStringLiteral("/nonexistent/folder/p.jpg"), "JPEG", 72, {}, error).isEmpty());
     QCOMPARE(error, QStringLiteral("The file \"/nonexistent/folder/p.1.jpg\" cannot be written."));

@@ -25,6 +25,8 @@ Control, on the rpc host, POST /__control with a JSON object (not logged):
     {"op": "revoke_tokens"}    every token (access and refresh) becomes invalid
     {"op": "fault", "path": ..., "status": 500|429|..., "times": n,
      "match": text in the Dropbox-API-Arg or body, "action": "drop"}
+    {"op": "fault", "path": "/2/files/download", "action": "truncate", "keep": n,
+     "match": ...}     the download answers 200 with only its first n bytes
     {"op": "page_size", "value": n}
     {"op": "put", "path": ..., "text": ...} / {"op": "mkdir", "path": ...}
     {"op": "remove", "path": ...}
@@ -152,6 +154,14 @@ class Handler(BaseHTTPRequestHandler):
         with LOCK:
             STATE.log.append(entry)
             fault = self.take_fault(split.path, entry)
+        if fault is not None and fault.get("action") == "truncate":
+            # A transfer that loses its tail without a word: the answer is
+            # whole as HTTP, but holds only the first "keep" bytes.
+            with LOCK:
+                status, reply, extra = self.route(method, split, body)
+            entry["status"] = status
+            self.send_bytes(status, reply[:fault.get("keep", 0)], "application/octet-stream", extra)
+            return
         if fault is not None:
             entry["status"] = fault.get("status", 0)
             if fault.get("action") == "drop":

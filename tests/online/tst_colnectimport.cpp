@@ -191,7 +191,9 @@ private slots:
         QVERIFY(F.Import());
         QCOMPARE(prompt.shown.size(), 1);
         QVERIFY(prompt.shown.first().startsWith(QStringLiteral("error: ")));
-        QCOMPARE(F.ImportRun.FiRecInsertCount, 1234);
+        // Only what was committed counts as inserted.
+        QCOMPARE(F.ImportRun.FiRecInsertCount, 733);
+        QCOMPARE(F.ImportRun.FiRecApplyCount, 733);
         QCOMPARE(F.FWeb->requestsTo(CatalogRecordsPath(VAPIImportTypeStamps)).size(), 124);
         const QString counts = QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM VRL_COLLECTION), (SELECT COUNT(DISTINCT UNIQUE_NUMBER) FROM VRL_COLLECTION), "

@@ -141,6 +141,39 @@ private slots:
         QVERIFY(FFake->requestsTo(pagePath).isEmpty());
     }
 
+    // An error page is a failed page, not an empty one: the rows before it
+    // stay and a resume asks for that page again.
+    void errorPagesFailThePage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("404 page") << 404 << "<html><body><h1>Not Found</h1></body></html>";
+        QTest::newRow("403 page") << 403 << "<html><body><h1>Forbidden</h1></body></html>";
+        QTest::newRow("200 error text") << 200 << "Error: too many requests";
+    }
+
+    void errorPagesFailThePage()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        FFake->setTextReply(countPath, "2;4");
+        FFake->setTextReply(pagePath, "[[" + bareRow(33, "1") + "];[" + bareRow(33, "2") + "]]");
+        const QString second = pagePath
+            + QStringLiteral("?&p1=inst&p2=board&p3=os&p4=1.0&p5&p6&p7&p8&p9&p10=en&p11&p12&p13&p14=2&p15=1");
+        FFake->setTextReply(second, body, status);
+        const auto worker = run(startData());
+        QVERIFY(worker->FError);
+        QVERIFY2(worker->ErrorText().contains(body.left(20)), qPrintable(worker->ErrorText()));
+        QCOMPARE(FTemp->FiVAPIDetailsCount, 2);
+
+        FFake->setTextReply(second, "[[" + bareRow(33, "3") + "];[" + bareRow(33, "4") + "]]");
+        FTemp->FbVAPIResume = true;
+        const auto resumed = run(startData());
+        QVERIFY(!resumed->FError);
+        QCOMPARE(pagesAsked(*FFake), (QStringList{"1", "2", "2"}));
+        QCOMPARE(FTemp->FiVAPIDetailsCount, 4);
+    }
+
     void rowsDecodeIntoTheResultsTable()
     {
         FFake->setReply(countPath, {{"search_count", search("stamps", 2)}});

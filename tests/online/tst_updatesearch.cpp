@@ -130,6 +130,36 @@ private slots:
         QVERIFY(F.Run.FForcedStop);
         QVERIFY(F.FWeb->requestsTo(RecordsForUpdatePath(VAPIImportTypeProducts)).isEmpty());
     }
+
+    // A reply that is not the Base64 list is asked about as a failed call:
+    // Retry sends the batch again, and the junk is never counted.
+    void errorPagesAreRetried_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("404 page") << 404 << "<html><body><h1>Not Found</h1></body></html>";
+        QTest::newRow("403 page") << 403 << "<html><body><h1>Forbidden</h1></body></html>";
+        QTest::newRow("200 error text") << 200 << "Error: too many requests";
+    }
+
+    void errorPagesAreRetried()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        F.SetCatalog({{"stamps", QJsonArray{}}}, QJsonArray{"700001"});
+        QVERIFY(F.Open(UpdateFixture::record(1, "700001", 0) + UpdateFixture::record(2, "700002", 0)));
+        const QString path = RecordsForUpdatePath(VAPIImportTypeStamps);
+        F.FWeb->setTextReply(path, body, status);
+        RecordingPrompt prompt;
+        prompt.cancelRetryAnswer = UserPrompt::Answer::Retry;
+        prompt.beforeAnswer = [&] { F.SetCatalog({{"stamps", QJsonArray{}}}, QJsonArray{"700001"}); };
+        QStringList stamps, products;
+        search().Search(VAPIImportTypeStamps, UpdateSearchCondition(TUpdateScope::AllRecords, {}, {}, VAPIImportTypeStamps),
+                        30, stamps, {});
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: Server unavailable. Please check your internet connection."});
+        QCOMPARE(stamps, QStringList{"700001"});
+        QVERIFY(!F.Run.FForcedStop);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUpdateSearch)

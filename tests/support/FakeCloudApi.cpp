@@ -42,6 +42,18 @@ bool FakeCloudApi::start()
     return FPorts[0] && FPorts[1] && FPorts[2];
 }
 
+void FakeCloudApi::attach(const QString &ports)
+{
+    const QStringList words = ports.split(QLatin1Char(' '));
+    for (int i = 0; i < 3; ++i)
+        FPorts[i] = quint16(words.value(i).toUInt());
+}
+
+QString FakeCloudApi::ports() const
+{
+    return QStringLiteral("%1 %2 %3").arg(FPorts[0]).arg(FPorts[1]).arg(FPorts[2]);
+}
+
 QString FakeCloudApi::rpcUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPorts[0]); }
 QString FakeCloudApi::contentUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPorts[1]); }
 QString FakeCloudApi::authUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(FPorts[2]); }

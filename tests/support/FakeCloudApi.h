@@ -18,6 +18,10 @@ public:
 
     // False (with a warning) when the fake does not come up.
     bool start();
+    // Talks to a fake another process started, named by its Ports().
+    void attach(const QString &ports);
+    // "<rpc> <content> <auth>".
+    QString ports() const;
     QString rpcUrl() const;
     QString contentUrl() const;
     QString authUrl() const;

@@ -26,7 +26,7 @@ public:
     }
 
 private:
-    void Retext() { FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Filter")); }
+    void Retext() { FGroup->SetCaption(QCoreApplication::translate("TfrmVorelMain", "Filter and Sort")); }
 
     TRibbonGroup *FGroup;
 };
@@ -43,6 +43,8 @@ void AddCollectionFilterGroup(TRibbonTab *tab, QWidget *browser)
         return;
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbCollFilter"), QString());
     group->AddLargeButton(advancedSearch)->setObjectName(QStringLiteral("btnCollectionAdvancedSearch"));
+    if (auto *clearSearch = browser->findChild<QAction *>(QStringLiteral("acnClearSearch")))
+        group->AddLargeButton(clearSearch)->setObjectName(QStringLiteral("btnCollectionClearSearch"));
     group->AddLargeButton(filterBuilder)->setObjectName(QStringLiteral("btnFilterBuilder"));
     if (auto *advancedSort = browser->findChild<QAction *>(QStringLiteral("acnAdvancedSort")))
         group->AddLargeButton(advancedSort)->setObjectName(QStringLiteral("btnAdvancedSort"));

@@ -128,6 +128,11 @@ public:
     // wheel waits for it); the database import also counts as management.
     bool FShowModalActive = false;
     bool FbDatabaseManage = false;
+    // Requests of the Home page's links, kept until the Collections tab has
+    // loaded its records and carries them out (the first set one wins).
+    bool bCollectionAdvancedSearch = false;
+    bool bCollectionAddSingel = false;
+    bool bCollectionAddAutomatic = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -37,8 +37,9 @@
 #include <QApplication>
 #include <QAction>
 #include <QCheckBox>
-#include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -57,9 +58,14 @@ QWidget *CreateHomePage(TfrmVorelMain &window, TDMVorelon &vorelon)
     };
     host.RunMainAction = [&window, runAction](const QString &name) { runAction(&window, name); };
     host.AskCollection = [&window, runAction](const QString &name) {
+        if (name == QLatin1String("acnAdvancedSearch"))
+            window.bCollectionAdvancedSearch = true;
+        else if (name == QLatin1String("acnAddSingle"))
+            window.bCollectionAddSingel = true;
+        else if (name == QLatin1String("acnAddWebSearch"))
+            window.bCollectionAddAutomatic = true;
+        // The tab carries the request out once its records are loaded.
         runAction(&window, QStringLiteral("acnModuleCollection"));
-        // Once the Collections tab has come forward.
-        QTimer::singleShot(0, &window, [&window, runAction, name] { runAction(window.FfrmVorelCollection, name); });
     };
     host.NavBarCollapsed = [&window] {
         auto *bar = window.findChild<TNavigationBar *>(QStringLiteral("NavBar"));
@@ -76,6 +82,29 @@ QWidget *CreateHomePage(TfrmVorelMain &window, TDMVorelon &vorelon)
         return info.Active() && !info.IsEmpty() ? info.Value(QStringLiteral("DATABASE_LAST_BACKUP")) : QVariant();
     };
     return new TfrmVorelHome(vorelon.FDConnection1, host);
+}
+
+// The request the Home page left: the filter panel opened when it is
+// collapsed (never shut), or the editor or the online search started.
+void ExecuteHomeRequest(TfrmVorelMain &window, QWidget &browser)
+{
+    const auto cleared = qScopeGuard([&window] {
+        window.bCollectionAdvancedSearch = window.bCollectionAddSingel = window.bCollectionAddAutomatic = false;
+    });
+    const auto action = [&browser](const char *name) { return browser.findChild<QAction *>(QLatin1String(name)); };
+    if (window.bCollectionAdvancedSearch) {
+        if (QAction *search = action("acnAdvancedSearch"); search && !search->isChecked())
+            search->trigger();
+        if (auto *box = browser.findChild<QLineEdit *>(QStringLiteral("dbeFilterString"));
+            box && box->isVisible() && box->isEnabled())
+            box->setFocus();
+    } else if (window.bCollectionAddSingel) {
+        if (QAction *add = action("acnAddSingle"))
+            add->trigger();
+    } else if (window.bCollectionAddAutomatic) {
+        if (QAction *add = action("acnAddWebSearch"))
+            add->trigger();
+    }
 }
 
 }
@@ -103,6 +132,7 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
                 ModuleForm::CallWithBool(window.FfrmVorelStatistics, "SetViewByStatusGrid", true);
             });
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        collection->ExecuteExternalCall = [&window, collection] { ExecuteHomeRequest(window, *collection); };
         // The list editors of the lookup buttons and the status pane are the main window's.
         collection->FHandOvers->RunMainAction = [&window](const QString &name) {
             if (auto *action = window.findChild<QAction *>(name))

@@ -38,6 +38,7 @@ void OnlineSearchResults::OpenVAPISearchResults(TfrmVorelCollection &browser)
     } else {
         results.SetFiltered(false);
     }
+    browser.WriteRecordCountCaption();
     browser.FMultiInsert = false;
 }
 

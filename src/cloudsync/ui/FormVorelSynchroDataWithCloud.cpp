@@ -7,6 +7,7 @@
 #include "cloudsync/ui/SyncOptionsPage.h"
 #include "cloudsync/ui/SyncRunPages.h"
 #include "database/DataModuleVorelon.h"
+#include "framework/ServerRetry.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
@@ -140,6 +141,9 @@ void TfrmVorelSynchroDataWithCloud::connectToCloud(bool force)
     tsConnecting->SetStatus(tr("Connecting to DropBox."));
     QApplication::processEvents();
     if (force || S.Tokens.AccessToken().isEmpty()) {
+        // An offline machine gets the warning, not a browser error page.
+        if (!WaitForInternetConnection())
+            return;
         if (!FSignIn.Start(S.Settings.DropBoxSynchroRedirect)) {
             tsConnecting->SetStatus(FSignIn.ErrorText());
             tsConnecting->ShowConnectButton(true);

@@ -3,6 +3,7 @@
 #include "cloudsync/CloudTokens.h"
 #include "cloudsync/ui/SyncCards.h"
 #include "cloudsync/ui/SyncConnectingPage.h"
+#include "framework/ServerRetry.h"
 #include "framework/UserPrompt.h"
 
 #include <QApplication>
@@ -77,6 +78,9 @@ void TfrmVorelSynchroDataWithCloudManage::connectToCloud(bool force)
 {
     tsConnecting->SetStatus(tr("Connecting to DropBox."));
     if (force || FTokens.AccessToken().isEmpty()) {
+        // An offline machine gets the warning, not a browser error page.
+        if (!WaitForInternetConnection())
+            return;
         if (!FSignIn.Start(FRedirect)) {
             tsConnecting->SetStatus(FSignIn.ErrorText());
             tsConnecting->ShowConnectButton(true);

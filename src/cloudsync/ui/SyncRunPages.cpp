@@ -3,6 +3,7 @@
 #include "cloudsync/ui/SyncConnectingPage.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -102,22 +103,24 @@ void SyncRunPages::SetLabel(const QString &text)
         FCurrent->Label->setText(text);
 }
 
+// The bars count in hundredths, so that the part steps of a record whose
+// catalogue picture is fetched move them too.
 void SyncRunPages::SetMaximum(Bar which, double maximum)
 {
     if (QProgressBar *target = bar(which))
-        target->setMaximum(int(maximum));
+        target->setMaximum(qRound(maximum * barSteps));
 }
 
 void SyncRunPages::SetPosition(Bar which, double position)
 {
     if (QProgressBar *target = bar(which))
-        target->setValue(int(position));
+        target->setValue(qRound(position * barSteps));
 }
 
 void SyncRunPages::Advance(Bar which, double step)
 {
     if (QProgressBar *target = bar(which))
-        target->setValue(target->value() + int(step));
+        target->setValue(std::min(target->maximum(), target->value() + qRound(step * barSteps)));
 }
 
 void SyncRunPages::ProcessEvents()

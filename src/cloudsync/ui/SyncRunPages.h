@@ -35,6 +35,7 @@ private:
     };
     Page addPage(const char *name, const QString &heading, bool twoBars);
     QProgressBar *bar(Bar which) const;
+    static constexpr int barSteps = 100;
 
     QStackedWidget &FStack;
     Page FPages[4];

@@ -10,10 +10,12 @@
 #include "collection/ui/QuickFilterPanel.h"
 
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 CollectionFilterActions::CollectionFilterActions(CollectionFilterState &state, TFDConnection &connection,
@@ -40,6 +42,14 @@ CollectionFilterActions::CollectionFilterActions(CollectionFilterState &state, T
     auto *acnFiterSave = new QAction(browser);
     acnFiterSave->setObjectName(QStringLiteral("acnFiterSave"));
     browser->addAction(acnFiterSave);
+    auto *acnClearSearch = new QAction(browser);
+    acnClearSearch->setObjectName(QStringLiteral("acnClearSearch"));
+    acnClearSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X));
+    // Only while the main window is active: the database manager's dialog
+    // keeps the same keys for its statement panel.
+    acnClearSearch->setShortcutContext(Qt::WindowShortcut);
+    browser->addAction(acnClearSearch);
+    connect(acnClearSearch, &QAction::triggered, this, &CollectionFilterActions::acnClearSearchExecute);
     auto *acnFilterLoad = new QAction(browser);
     acnFilterLoad->setObjectName(QStringLiteral("acnFilterLoad"));
     browser->addAction(acnFilterLoad);
@@ -86,7 +96,7 @@ void CollectionFilterActions::retranslate()
     const QList<std::pair<const char *, QString>> texts{
         {"acnAdvancedSearch", tr("Advanced Search")}, {"acnFilterBuilder", tr("Filter Builder")},
         {"acnFiterSave", tr("Save")},                 {"acnFilterLoad", tr("Load")},
-        {"acnAdvancedSort", tr("Advanced Sort")}};
+        {"acnAdvancedSort", tr("Advanced Sort")},     {"acnClearSearch", tr("Clear Filter")}};
     for (const auto &[name, text] : texts) {
         if (auto *action = FBrowser->findChild<QAction *>(QLatin1String(name))) {
             action->setText(text);
@@ -119,9 +129,31 @@ void CollectionFilterActions::closeStrip()
         FHooks.Reload();
 }
 
+void CollectionFilterActions::acnClearSearchExecute()
+{
+    const bool mainFilterActive = SetMainFilterActive(FState.panel).active;
+    const bool quickFilterActive = FHooks.QuickFilterActive && FHooks.QuickFilterActive();
+    const int pageSize = Settings.PageSize > 0 ? Settings.PageSize : 1000;
+    const bool reload = ClearFilter(FState, mainFilterActive, quickFilterActive, pageSize);
+    FPanel->ShowPanel(FState.panel);
+    FHooks.ResetPaging();
+    if (!reload) {
+        ReadPanel();
+        return;
+    }
+    FStrip->Clear();
+    if (quickFilterActive && FHooks.ClearQuickFilterTicks)
+        FHooks.ClearQuickFilterTicks();
+    FHooks.Reload();
+}
+
 void CollectionFilterActions::SetStatusFilter()
 {
-    FPanel->SetStatusItems(StatusFilterItems(FConnection));
+    try {
+        FPanel->SetStatusItems(StatusFilterItems(FConnection));
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+    }
 }
 
 void CollectionFilterActions::acnFilterBuilderExecute()

@@ -17,8 +17,9 @@ class TFDConnection;
 
 // The browser's quick-filter panel, the filter builder and their actions
 // ("acnAdvancedSearch" shows or hides the panel's filters,
-// "acnFilterBuilder" opens the builder). The browser reloads and focuses
-// its grid through the hooks.
+// "acnFilterBuilder" opens the builder, "acnClearSearch" brings back the
+// whole collection). The browser reloads and focuses its grid through the
+// hooks.
 class CollectionFilterActions : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ public:
         std::function<void(bool)> MainFilterActive;
         // A loaded filter's status-tree ticks and "View by" dimension.
         std::function<void(const SavedFilter &)> ShowQuickTicks;
+        // Whether the status tree or the "View by" list restricts, and
+        // ticking only their "all" rows.
+        std::function<bool()> QuickFilterActive;
+        std::function<void()> ClearQuickFilterTicks;
     };
 
     CollectionFilterActions(CollectionFilterState &state, TFDConnection &connection, TDMVorelList &lists,
@@ -48,6 +53,10 @@ public:
     // Saving the filter under a name and loading a saved one (SearchFilters.ini).
     void acnFiterSaveExecute();
     void acnFilterLoadExecute();
+    // "Clear Filter": the panel, the builder and the quick-filter ticks back
+    // to nothing, then one reload; without any filter in force only the
+    // panel is reset.
+    void acnClearSearchExecute();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

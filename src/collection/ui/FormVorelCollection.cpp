@@ -276,6 +276,13 @@ void TfrmVorelCollection::createControls()
             }
             SetFilterCaption();
         };
+        hooks.QuickFilterActive = [this] { return FQuickFilterActive; };
+        hooks.ClearQuickFilterTicks = [this] {
+            // A tick still waiting for its reload is part of what is cleared.
+            tmrViewByList.stop();
+            tmrViewByListStatus.stop();
+            ResetViewByChecks();
+        };
         auto *acnAdvancedSort = new QAction(this);
         acnAdvancedSort->setObjectName(QStringLiteral("acnAdvancedSort"));
         addAction(acnAdvancedSort);

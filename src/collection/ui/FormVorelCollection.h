@@ -79,6 +79,9 @@ public:
     void SetFilterActiveLabel();
     // Ticks only the "all" rows of the status tree and the "View by" list.
     void ResetViewByChecks();
+    // The record-count caption and the status bar's counts written anew
+    // (after another form changed FRecCount).
+    void WriteRecordCountCaption() { writeRecordCountCaption(true); }
     // True while the status tree or the "View by" list restricts.
     bool FQuickFilterActive = false;
     bool FMainFilterActive = false;

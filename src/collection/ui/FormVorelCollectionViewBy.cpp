@@ -58,10 +58,15 @@ void TfrmVorelCollection::dimensionChanged()
 {
     if (!FFormShow)
         return;
+    // The new list starts with "all" ticked: the records change only when
+    // values of the old dimension restricted them.
+    const bool reload = ViewByTicksRestrict(pnlNavBar->ViewByRows());
+    tmrViewByList.stop();
     try {
         CollectionLongStep step(this);
         SetDataSetFilteredBy(false);
-        SetDataSetMain(true, -1);
+        if (reload)
+            SetDataSetMain(true, -1);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }

@@ -9,6 +9,7 @@
 #include "framework/PlainHint.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
+#include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/UserValueCombos.h"
@@ -355,7 +356,12 @@ void TfrmVorelDatabaseManage::btnCreateClick()
 
 void TfrmVorelDatabaseManage::btnCheckClick()
 {
-    CheckDatabase();
+    try {
+        CheckDatabase();
+    } catch (const EError &error) {
+        UserPrompt::current().showError(error.message());
+        return;
+    }
     bDatabaseChecked = true;
     UserPrompt::current().showInformation(ResString(rsDatabaseSuccessfullyChecked));
 }

@@ -5,6 +5,7 @@
 #include "exchange/ui/ExportFormGroups.h"
 #include "exchange/ui/ExportFormParts.h"
 #include "exchange/ui/FormVorelExportSettings.h"
+#include "framework/FileFunctions.h"
 #include "framework/IniFile.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -224,7 +225,10 @@ void TfrmVorelExportDataToHTML::RunExport()
         MessageDlg(error.message(), TMsgDlgType::mtError, {mbOK}, this);
         return;
     }
-    file.close();
+    if (!CloseWrittenFile(file)) {
+        MessageDlg(ExportQuotedMessage(ResString(rsCouldNotCreateFile), index), TMsgDlgType::mtError, {mbOK}, this);
+        return;
+    }
     MessageDlg(QString::number(FState.ExpectedTotal()) + QLatin1Char(' ') + ResString(rsRecordsExportedTo)
                    + QStringLiteral(" \"") + index + QLatin1Char('"'),
                TMsgDlgType::mtInformation, {mbOK}, this);

@@ -5,6 +5,7 @@
 #include "exchange/ui/ExportFormGroups.h"
 #include "exchange/ui/ExportFormParts.h"
 #include "exchange/ui/FormVorelExportSettings.h"
+#include "framework/FileFunctions.h"
 #include "framework/IniFile.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -234,7 +235,10 @@ void TfrmVorelExportDataToTXT::RunExport(int mode)
         memPreview->setPlainText(lines.join(QLatin1Char('\n')));
         return;
     }
-    file.close();
+    if (!CloseWrittenFile(file)) {
+        MessageDlg(ExportQuotedMessage(ResString(rsCouldNotCreateFile), destination), TMsgDlgType::mtError, {mbOK}, this);
+        return;
+    }
     MessageDlg(QString::number(FState.ExpectedTotal()) + QLatin1Char(' ') + ResString(rsRecordsExportedTo)
                    + QStringLiteral(" \"") + destination + QLatin1Char('"'),
                TMsgDlgType::mtInformation, {mbOK}, this);
