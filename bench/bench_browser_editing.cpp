@@ -1,8 +1,14 @@
-// Times a header click that reloads the records (by Michel number, by
-// country) and "Add Purchase" for 1,000 selected records with their sums,
-// each beside the same statements through plain prepared queries.
-//   bench_browser_editing file.fdb [--runs N]   (use a copy: it adds purchases)
+// Times a header click that reloads the records, for every column the table
+// views show (and the sort twins the settings put in their place), first
+// ascending and then descending, and "Add Purchase" for 1,000 selected
+// records with their sums. A click stands beside two floors: the very same
+// statements through plain prepared queries ("same SQL"), and the fastest
+// plain SQL that gives the same first page ("fastest": its IDs in the same
+// order, by an index when one serves, and the page's rows and status links
+// joined to them).
+//   bench_browser_editing file.fdb [--runs N] [--columns A,B]   (use a copy: it adds purchases)
 #include "BenchFigures.h"
+#include "collection/CollectionColumns.h"
 #include "collection/CollectionHeaderSort.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
@@ -42,6 +48,34 @@ void Report(const char *name, const QList<double> &ours, const QList<double> &pl
     std::printf("%-34s %9.1f %9.1f %7.2f\n", name, Median(ours), Median(plain), Median(ours) / Median(plain));
 }
 
+// The IDs of a plain ID query, for the page and link queries of the floor.
+void PlainIds(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql) || !query.exec())
+        throw EError(SqlErrorText(query.lastError()));
+    while (query.next())
+        (void)query.value(0).toLongLong();
+}
+
+struct SortedColumn {
+    QString field;
+    SortKeyOptions options;
+};
+
+// The columns of the table views under the default settings, then the ones
+// the sort settings replace by their twins.
+QList<SortedColumn> DefaultLayoutColumns()
+{
+    QList<SortedColumn> columns;
+    for (const QString &field : CollectionTableColumns())
+        columns << SortedColumn{field, {}};
+    for (const char *field : {"NAME", "SERIES", "MICHEL_NUMBER", "SCOTT_NUMBER", "CATALOG_NUMBER"})
+        columns << SortedColumn{QString::fromLatin1(field), {true, true, true}};
+    return columns;
+}
+
 }
 
 int main(int argc, char **argv)
@@ -51,9 +85,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addPositionalArgument("file", "Collection database file (a copy).");
     parser.addOption({"runs", "Runs per operation (default 5).", "n", "5"});
+    parser.addOption({"columns", "Only these sort keys, comma-separated (as SORT_KEY or FIELD).", "list"});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
-        std::fprintf(stderr, "usage: bench_browser_editing file.fdb [--runs N]\n");
+        std::fprintf(stderr, "usage: bench_browser_editing file.fdb [--runs N] [--columns A,B]\n");
         return 2;
     }
     const int runs = std::max(1, parser.value("runs").toInt());
@@ -68,43 +103,73 @@ int main(int argc, char **argv)
         CollectionMainDataSet main(connection);
         const qint64 total = connection.ExecSQLScalar(CollectionStatisticsCountStatement()).toLongLong();
         std::printf("%s: %lld records, %d runs, median ms\n", qPrintable(connection.Database()), total, runs);
-        std::printf("%-34s %9s %9s %7s\n", "operation", "ours", "plain", "ratio");
-
-        for (const auto &[name, field] : {std::pair{"header click, Michel No.", "MICHEL_NUMBER"},
-                                          std::pair{"header click, Country", "COU_NAME"}}) {
-            QList<double> ours, plain;
-            for (int run = -1; run < runs; ++run) {
-                CollectionFilterState state;
-                ResetQuickFilter(state.panel, 1000);
-                main.FRecCount = total;
-                SortLists lists{main.FSortFields, main.FSortAscFields, main.FSortDescFields};
-                QElapsedTimer timer;
-                timer.start();
-                const HeaderSortOutcome outcome = ApplyHeaderSort(main.tabCollectionList(), lists, QLatin1String(field), false,
-                                                                  {true, false, false}, total, state.panel.window);
-                main.FSortFields = lists.fields;
-                main.FSortAscFields = lists.asc;
-                main.FSortDescFields = lists.desc;
-                if (outcome == HeaderSortOutcome::Reload)
-                    main.SetDataSetMain(state, lookup, 1000, true, -1);
-                const double elapsed = timer.nsecsElapsed() / 1e6;
-                timer.restart();
-                PlainRead(connection.Db(), CollectionStatisticsCountStatement());
-                PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
-                PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.FPageRead.params);
-                if (main.FPageRead.idsSql.isEmpty())
-                    PlainRead(connection.Db(), PageStatusLinkStatement(PageIds(main)));
-                else
-                    PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
-                const double floor = timer.nsecsElapsed() / 1e6;
-                if (run >= 0) {
-                    ours << elapsed;
-                    plain << floor;
+        const QStringList only = parser.value("columns").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        std::printf("%-34s %9s %9s %7s %9s %7s\n", "header click (sort key, direction)", "ours", "same SQL", "ratio",
+                    "fastest", "ratio");
+        for (const SortedColumn &column : DefaultLayoutColumns()) {
+            const QString key = SortKeyOfField(column.field, column.options);
+            if (!only.isEmpty() && !only.contains(key) && !only.contains(column.field))
+                continue;
+            if (column.options.catalogNoAsInteger && key == column.field)
+                continue;   // no twin: measured under the default settings
+            for (const bool descending : {false, true}) {
+                QList<double> ours, plain, fastest;
+                // One run more than counted: the first warms the page cache.
+                for (int run = -1; run < runs; ++run) {
+                    CollectionFilterState state;
+                    ResetQuickFilter(state.panel, 1000);
+                    main.FRecCount = total;
+                    // Sorted the other way first, so that the click turns to this direction.
+                    SortLists lists{{key}, {}, {}};
+                    (descending ? lists.asc : lists.desc) << key;
+                    QElapsedTimer timer;
+                    timer.start();
+                    const HeaderSortOutcome outcome = ApplyHeaderSort(main.tabCollectionList(), lists, column.field, false,
+                                                                      column.options, total, state.panel.window);
+                    if (outcome == HeaderSortOutcome::Unchanged)
+                        break;
+                    main.FSortFields = lists.fields;
+                    main.FSortAscFields = lists.asc;
+                    main.FSortDescFields = lists.desc;
+                    if (outcome == HeaderSortOutcome::Reload)
+                        main.SetDataSetMain(state, lookup, 1000, true, -1);
+                    const double elapsed = timer.nsecsElapsed() / 1e6;
+                    timer.restart();
+                    PlainRead(connection.Db(), CollectionStatisticsCountStatement());
+                    PlainRead(connection.Db(), main.FWindowRead.sql, main.FWindowRead.params);
+                    PlainRead(connection.Db(), main.tabCollectionList().SQL(), main.FPageRead.params);
+                    if (main.FPageRead.idsSql.isEmpty())
+                        PlainRead(connection.Db(), PageStatusLinkStatement(PageIds(main)));
+                    else
+                        PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
+                    const double floor = timer.nsecsElapsed() / 1e6;
+                    // A sort on the records' sums has no index and nothing faster than its own SQL.
+                    double best = floor;
+                    if (!main.FPageRead.idsSql.isEmpty()) {
+                        timer.restart();
+                        const QString ids = QStringLiteral("SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL") + main.FOrderBy;
+                        PlainRead(connection.Db(), CollectionStatisticsCountStatement());
+                        PlainIds(connection.Db(), ids);
+                        PlainRead(connection.Db(), CollectionWindowPageStatement(ids));
+                        PlainRead(connection.Db(), WindowStatusLinkStatement(ids));
+                        best = timer.nsecsElapsed() / 1e6;
+                    }
+                    if (run >= 0) {
+                        ours << elapsed;
+                        plain << floor;
+                        fastest << best;
+                    }
                 }
+                if (ours.isEmpty())
+                    continue;
+                const QString name = key + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+                std::printf("%-34s %9.1f %9.1f %7.2f %9.1f %7.2f\n", qPrintable(name), Median(ours), Median(plain),
+                            Median(ours) / Median(plain), Median(fastest), Median(ours) / Median(fastest));
+                std::fflush(stdout);
             }
-            Report(name, ours, plain);
         }
 
+        std::printf("%-34s %9s %9s %7s\n", "operation", "ours", "plain", "ratio");
         const QList<qint64> ids = PageIds(main);
         const QVariantMap typed{{QStringLiteral("PURCHASE_VALUE"), 2.5}, {QStringLiteral("PURCHASE_QUANTITY"), 2},
                                 {QStringLiteral("NOTE"), QStringLiteral("bench")}};

@@ -22,3 +22,5 @@ apt-get install -y -qq --no-install-recommends gpgv gnupg >/dev/null
 apt-get install -y -qq --no-install-recommends poppler-utils libgif-dev python3-openpyxl libxml2-utils libreoffice-calc-nogui libreoffice-writer-nogui cups-daemon cups-client printer-driver-cups-pdf >/dev/null
 apt-get install -y -qq --no-install-recommends python3-pyftpdlib >/dev/null
 apt-get install -y -qq --no-install-recommends qt6-translations-l10n fonts-wqy-microhei >/dev/null
+# The window placement test runs the main window under Xvfb with this window manager.
+apt-get install -y -qq --no-install-recommends openbox >/dev/null

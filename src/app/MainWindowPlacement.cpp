@@ -24,12 +24,14 @@ TMainWindowPlacement PlaceMainWindow(const TSettings &settings, const QSize &scr
     TMainWindowPlacement placement;
     if (settings.AppPositionMaximized) {
         placement.ClientSize = defaultSize;
-        placement.Position = QPoint(settings.AppPositionLeft + 8, settings.AppPositionTop);
+        placement.Centred = true;
+        placement.Position = QPoint(settings.AppPositionLeft + 8, settings.AppPositionTop + 8);
         placement.Maximized = true;
         return placement;
     }
-    const bool fitsDesktop = desktop.width() >= settings.AppPositionLeft + settings.AppPositionWidth
-                             && desktop.height() >= settings.AppPositionTop + settings.AppPositionHeight;
+    const bool fitsDesktop = settings.AppPositionLeft >= desktop.left() && settings.AppPositionTop >= desktop.top()
+                             && desktop.right() + 1 >= settings.AppPositionLeft + settings.AppPositionWidth
+                             && desktop.bottom() + 1 >= settings.AppPositionTop + settings.AppPositionHeight;
     if (settings.AppPositionHeight > 600 && settings.AppPositionWidth > 1000 && fitsDesktop) {
         placement.ClientSize = QSize(settings.AppPositionWidth, settings.AppPositionHeight);
         placement.Position = QPoint(settings.AppPositionLeft, settings.AppPositionTop);

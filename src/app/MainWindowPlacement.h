@@ -9,7 +9,9 @@
 // Where the main window opens, from the stored placement and the screen.
 struct TMainWindowPlacement {
     QSize ClientSize;        // the size to show, or to restore to from maximised
-    bool Centred = false;    // centred on the screen (Position unused)
+    // Centred on the screen that holds Position, or on the primary screen
+    // when no screen does.
+    bool Centred = false;
     QPoint Position;         // the frame's top left when not centred
     bool Maximized = false;
 };
@@ -20,8 +22,10 @@ struct TMainWindowPlacement {
 QSize DefaultClientSize(const QSize &screen, bool *smallScreen = nullptr);
 
 // A stored maximised window opens maximised on the monitor it was
-// maximised on (8 pixels right of its stored left edge); a stored normal
-// window larger than 1000 x 600 that fits the desktop opens where it was,
-// with the client size it was saved with (so it never grows from run to
-// run); anything else opens centred at the default size.
+// maximised on (8 pixels inside its stored top left), restoring to the
+// default size centred there; a stored normal window larger than 1000 x 600
+// whose frame lies within the desktop opens where it was, with the client
+// size it was saved with (so it never grows from run to run); anything else
+// opens centred at the default size, so a title bar is never left above or
+// beside the screens.
 TMainWindowPlacement PlaceMainWindow(const TSettings &settings, const QSize &screen, const QRect &desktop);

@@ -1,5 +1,7 @@
 #include "collection/CollectionHeaderSort.h"
 
+#include "collection/CollectionOrderBy.h"
+
 #include "database/CachedDataSet.h"
 
 HeaderSortOutcome ApplyHeaderSort(CachedDataSet &records, SortLists &lists, const QString &field, bool shift,
@@ -14,9 +16,14 @@ HeaderSortOutcome ApplyHeaderSort(CachedDataSet &records, SortLists &lists, cons
         return HeaderSortOutcome::Reload;
     const TBookmark current = records.GetBookmark();
     QStringList keys = lists.fields;
-    if (!keys.contains(QLatin1String("ID")))
+    QStringList descending = lists.desc;
+    if (!keys.contains(QLatin1String("ID"))) {
+        // Ties the way the database orders them.
+        if (CollectionSortTerms(lists.fields, lists.desc).last().descending)
+            descending << QStringLiteral("ID");
         keys << QStringLiteral("ID");
-    records.AddIndex(QStringLiteral("SortIndex"), keys, lists.desc, true);
+    }
+    records.AddIndex(QStringLiteral("SortIndex"), keys, descending, true);
     records.GotoBookmark(current);
     return HeaderSortOutcome::SortedInMemory;
 }

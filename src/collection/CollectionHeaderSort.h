@@ -15,6 +15,7 @@ enum class HeaderSortOutcome {
 // Changes the sort lists for a click on `field` (with Shift: adds or turns
 // the key) and decides how the new order reaches the rows: when the page
 // holds every matching record and every sort key is a column of it, the rows
-// of `records` are sorted in place (ID last, the current row kept).
+// of `records` are sorted in place (ID last, as the database would order
+// them, the current row kept).
 HeaderSortOutcome ApplyHeaderSort(CachedDataSet &records, SortLists &lists, const QString &field, bool shift,
                                   const SortKeyOptions &options, qint64 recCount, const PagingWindow &window);

@@ -112,7 +112,7 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
     }
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
     const QString rest = QStringLiteral(" FROM VRL_COLLECTION COL") + where
-                         + OrderByClause(reversed ? Reversed(FTerms) : FTerms);
+                         + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + QStringLiteral("COL.ID") + rest};
 }
 

@@ -104,11 +104,16 @@ void CollectionMainDataSet::SetSortIndex()
         if (IsSortableMainColumn(name) && (name == QLatin1String("COU_ID") || FDataSet.HasField(name)))
             fields << name;
     }
-    if (!fields.contains(QLatin1String("ID")))
-        fields << QStringLiteral("ID");
     QStringList descending;
     for (const QString &entry : std::as_const(FSortDescFields))
         descending << entry.trimmed().toUpper();
+    if (!fields.contains(QLatin1String("ID"))) {
+        // Ties in the order the database gave them.
+        const QList<CollectionSortTerm> terms = CollectionSortTerms(FSortFields, FSortDescFields);
+        if (terms.last().descending)
+            descending << QStringLiteral("ID");
+        fields << QStringLiteral("ID");
+    }
     descending.removeIf([&](const QString &name) { return !fields.contains(name); });
     SetDataSetSortIndex(&FDataSet, fields, descending, true, false);
 }

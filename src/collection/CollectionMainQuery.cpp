@@ -1,5 +1,6 @@
 #include "collection/CollectionMainQuery.h"
 
+#include "collection/CollectionOrderBy.h"
 #include "collection/SqlLiterals.h"
 
 #include <QStringList>
@@ -111,7 +112,7 @@ const QString &CollectionMainColumnsAndJoins()
 QString CollectionMainStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
 {
     return QStringLiteral("SELECT FIRST %1 SKIP %2").arg(window.to - window.from).arg(window.from)
-           + CollectionMainColumnsAndJoins() + where + QLatin1Char(' ') + orderBy;
+           + CollectionMainColumnsAndJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }
 
 QString CollectionCountStatement(const QString &where)
@@ -142,9 +143,9 @@ QString CollectionWindowStatement(const PagingWindow &window, const QString &whe
 {
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 COL.ID").arg(window.to - window.from).arg(window.from);
     if (SortsOnRecordColumnsOnly(orderBy))
-        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + orderBy;
+        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
     // Sorting on a computed column or an aggregate needs them in the select list.
     static const QString allColumns = QStringLiteral("  COL.*");
     return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
-           + CollectionMainJoins() + where + QLatin1Char(' ') + orderBy;
+           + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }

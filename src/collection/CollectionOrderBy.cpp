@@ -77,8 +77,10 @@ QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, con
         hasId = hasId || column == QLatin1String("ID");
         terms << CollectionSortTerm{SortTerm(column), descending.contains(column)};
     }
+    // Ties run the way the last term runs: one index on (column, ID), read
+    // forward or backward, then serves the sort in either direction.
     if (!hasId)
-        terms << CollectionSortTerm{QStringLiteral("COL.ID"), false};
+        terms << CollectionSortTerm{QStringLiteral("COL.ID"), !terms.isEmpty() && terms.last().descending};
     return terms;
 }
 
@@ -93,4 +95,15 @@ QString OrderByClause(const QList<CollectionSortTerm> &terms)
 QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields)
 {
     return OrderByClause(CollectionSortTerms(sortFields, sortDescFields));
+}
+
+QString OrderByUnder(const QString &where, const QString &orderBy)
+{
+    static const QString idFirst = QStringLiteral(" ORDER BY COL.ID");
+    if (where.trimmed().isEmpty() || !orderBy.startsWith(idFirst))
+        return orderBy;
+    const QString rest = orderBy.mid(idFirst.size());
+    if (!rest.isEmpty() && !rest.startsWith(QLatin1Char(' ')) && !rest.startsWith(QLatin1Char(',')))
+        return orderBy;
+    return idFirst + QStringLiteral(" + 0") + rest;
 }

@@ -12,7 +12,8 @@ bool IsSortableMainColumn(const QString &name);
 // The ORDER BY clause for the sort lists: " ORDER BY " and the terms in
 // priority order, each followed by " DESC " when descending; names that are
 // no sortable column are dropped. It always ends with COL.ID, so that pages
-// of a non-unique sort neither repeat nor skip records.
+// of a non-unique sort neither repeat nor skip records; an added COL.ID runs
+// in the direction of the term before it.
 QString BuildCollectionOrderBy(const QStringList &sortFields, const QStringList &sortDescFields);
 
 // One term of the ORDER BY clause: the SQL expression and its direction.
@@ -25,3 +26,9 @@ struct CollectionSortTerm {
 // The terms BuildCollectionOrderBy writes, COL.ID last when not sorted on.
 QList<CollectionSortTerm> CollectionSortTerms(const QStringList &sortFields, const QStringList &sortDescFields);
 QString OrderByClause(const QList<CollectionSortTerm> &terms);
+
+// The ORDER BY clause for a statement under `where`: with a condition, an
+// order that starts with COL.ID names it COL.ID + 0. An equality on a
+// case-insensitive text column would otherwise let the engine read that
+// column's (column, ID) index in its order, which runs by case before ID.
+QString OrderByUnder(const QString &where, const QString &orderBy);

@@ -94,6 +94,8 @@ CollectionSettings LoadCollectionSettings(const IniFile &ini)
         s.pictureSize[i] = readCode(ini, QStringLiteral("PICTURE%1_SIZE").arg(i + 1), s.pictureSize[i], 2);
     s.quantitiesHideEmptyRecords = ini.ReadBool(kSection, QStringLiteral("QUANTITIES_HIDE_EMPTY_RECORDS"), false);
     s.quantitiesChangeStatuses = ini.ReadBool(kSection, QStringLiteral("QUANTITIES_CHANGE_STATUSES"), false);
+    s.detailsWidth = qMax(0, ini.ReadInteger(kSection, QStringLiteral("DETAILS_WIDTH"), 0));
+    s.detailsBottomHeight = qMax(0, ini.ReadInteger(kSection, QStringLiteral("DETAILS_BOTTOM_HEIGHT"), 0));
     return s;
 }
 
@@ -115,6 +117,11 @@ void SaveCollectionSettings(IniFile &ini, const CollectionSettings &s)
         ini.WriteInteger(kSection, QStringLiteral("PICTURE%1_SIZE").arg(i + 1), s.pictureSize[i]);
     ini.WriteBool(kSection, QStringLiteral("QUANTITIES_HIDE_EMPTY_RECORDS"), s.quantitiesHideEmptyRecords);
     ini.WriteBool(kSection, QStringLiteral("QUANTITIES_CHANGE_STATUSES"), s.quantitiesChangeStatuses);
+    // Written once the user has dragged a pane; the designed sizes need no key.
+    if (s.detailsWidth > 0)
+        ini.WriteInteger(kSection, QStringLiteral("DETAILS_WIDTH"), s.detailsWidth);
+    if (s.detailsBottomHeight > 0)
+        ini.WriteInteger(kSection, QStringLiteral("DETAILS_BOTTOM_HEIGHT"), s.detailsBottomHeight);
 }
 
 QSize PictureGeometry(int view, int code)

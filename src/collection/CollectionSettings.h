@@ -22,6 +22,10 @@ struct CollectionSettings {
     int pictureSize[3] = {0, 0, 0};   // views 1..3: 0 small, 1 medium, 2 large
     bool quantitiesHideEmptyRecords = false;
     bool quantitiesChangeStatuses = false;
+    // The side pane's width and the bottom pane's height as the user
+    // dragged them; 0 for the designed sizes.
+    int detailsWidth = 0;
+    int detailsBottomHeight = 0;
 };
 
 // Missing keys take the defaults; a view or size code outside its range

@@ -6,11 +6,10 @@
 namespace {
 QStringList laterIndexNames()
 {
-    QStringList names{QStringLiteral("IDX_VRL_COLLECTION14"), QStringLiteral("IDX_VRL_COLLECTION15"),
-                      QStringLiteral("IDX_VRL_COLLECTION16"), QStringLiteral("IDX_VRL_COLLECTION17"),
-                      QStringLiteral("IDX_VRL_COLLECTION18"), QStringLiteral("IDX_VRL_COLLECTION19"),
-                      QStringLiteral("IDX_VRL_COLLECTION20"), QStringLiteral("IDX_VRL_COLLECTION21"),
-                      QStringLiteral("IDX_VRL_COLLECTION22")};
+    // The descending ID and name indexes, the search box's, and the pairs for header clicks.
+    QStringList names;
+    for (int number = 14; number <= 52; ++number)
+        names << QStringLiteral("IDX_VRL_COLLECTION%1").arg(number);
     // The GUID and pending-mark indexes of the synchronised tables.
     for (const DatabaseSchema::Table &table : DatabaseSchema::Tables())
         if (table.synchronised)

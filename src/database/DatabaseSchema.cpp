@@ -1,5 +1,7 @@
 #include "database/DatabaseSchema.h"
 
+#include <array>
+
 namespace DatabaseSchema {
 
 namespace {
@@ -224,6 +226,16 @@ QList<Column> conditionColumns()
             smallint("SYNC")};
 }
 
+// In the order their index pairs were numbered: append, never reorder.
+const std::array<const char *, 15> &SortedByHeaderColumns()
+{
+    static const std::array<const char *, 15> columns{
+        "COU_NAME",       "ISSUED_YEAR",     "SERIES",       "SERIES_SORT",  "DENOMINATION",
+        "COLOR",          "FORMAT",          "PERFORATION",  "MICHEL_NUMBER", "MICHEL_NUMBER_K",
+        "SCOTT_NUMBER",   "SCOTT_NUMBER_K",  "CATALOG_NUMBER", "CATALOG_NUMBER_K", "RECORD_ADDED"};
+    return columns;
+}
+
 QList<Table> buildTables()
 {
     QList<Table> tables;
@@ -257,6 +269,16 @@ QList<Table> buildTables()
                           index("IDX_VRL_COLLECTION20", {"CUSTOM1"}),
                           index("IDX_VRL_COLLECTION21", {"CUSTOM2"}),
                           index("IDX_VRL_COLLECTION22", {"CUSTOM3"})};
+    // A header click sorts by its column and then ID the same way: a pair of
+    // indexes lets the first page of either direction be read in index order,
+    // for every column the table views show and the twins the sort settings
+    // put in their place (NAME and NAME_SORT have theirs above).
+    int number = 23;
+    for (const char *column : SortedByHeaderColumns()) {
+        for (const bool descending : {false, true})
+            collection.indexes << Index{QStringLiteral("IDX_VRL_COLLECTION%1").arg(number++),
+                                        {QString::fromLatin1(column), QStringLiteral("ID")}, descending};
+    }
     tables << collection;
 
     Table holdings = table("VRL_COLLECTION_QUANTITES", holdingColumns(), true);

@@ -125,7 +125,7 @@ QString ExportOrderByClause(TExportSortChoice choice, const QString &mainFormSor
     const QString order = mainFormSortOrder.trimmed();
     if (order.isEmpty())
         return QStringLiteral(" ORDER BY COL.ID");
-    if (order.endsWith(QLatin1String("COL.ID")))
+    if (order.endsWith(QLatin1String("COL.ID")) || order.endsWith(QLatin1String("COL.ID DESC")))
         return mainFormSortOrder;
     return mainFormSortOrder + QStringLiteral(",COL.ID");
 }
@@ -134,7 +134,7 @@ QString ExportRecordStatement(int first, const QString &where, const QString &or
                               const QString &recordColumns)
 {
     return QStringLiteral("SELECT FIRST %1 ").arg(first) + (withPicture ? QStringLiteral("COL.*") : recordColumns)
-           + ComputedColumnsAndJoins() + where + QLatin1Char(' ') + orderBy;
+           + ComputedColumnsAndJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }
 
 QString ExportColumnText(const QVariant &value)

@@ -1,6 +1,7 @@
 #include "exchange/ReportDataSetStatements.h"
 
 #include "collection/CollectionMainQuery.h"
+#include "collection/CollectionOrderBy.h"
 #include "framework/SqlQuote.h"
 
 const QStringList &ReportDataSetAliases()
@@ -40,7 +41,7 @@ QString ReportMainStatement(const QStringList &recordColumns, const QString &dis
                "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(KW.NAME) AS KEYWORDS "
                "                   FROM VRL_COL_KEY_LINK LNK INNER JOIN VRL_KEYWORDS KW ON (KW.ID = LNK.KEY_ID) "
                "                   GROUP BY LNK.COL_ID) AS KEW ON (KEW.COL_ID = COL.ID) ")
-           + where + QLatin1Char(' ') + orderBy;
+           + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }
 
 namespace {

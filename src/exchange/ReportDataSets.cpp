@@ -13,6 +13,13 @@ namespace {
 
 const QString PictureField = QStringLiteral("IMAGE");
 
+// The same statement without its rows: the engine opens no stream below
+// FIRST 0, so nothing is sorted or read, yet the columns are described.
+QString WithoutRows(const QString &select)
+{
+    return QStringLiteral("SELECT FIRST 0 ") + select.mid(QStringLiteral("SELECT ").size());
+}
+
 QStringList FieldsOf(const QSqlQuery &query)
 {
     QStringList fields;
@@ -64,9 +71,15 @@ void TReportDataSets::Open(const QString &where, const QString &orderBy, const Q
     if (!FConnection.Connected())
         return;
     FPicturePosition = -1;
-    FMainSql = ReportMainStatement(RecordColumnsWithoutPicture(FPicturePosition), displayFormat, where, orderBy);
+    FRecordColumns = RecordColumnsWithoutPicture(FPicturePosition);
+    FDisplayFormat = displayFormat;
+    FWhere = where;
+    FOrderBy = orderBy;
+    FMainSql = ReportMainStatement(FRecordColumns, displayFormat, where, orderBy);
+    // Reading as the templates need, Open only learns the fields.
+    auto statement = [reading](const QString &sql) { return reading == Reading::Everything ? sql : WithoutRows(sql); };
     {
-        const auto query = RunQuery(FMainSql);
+        const auto query = RunQuery(statement(FMainSql));
         // The picture keeps its place among the record's columns; its value
         // is read when a page draws it.
         QStringList fields = FieldsOf(*query);
@@ -79,7 +92,7 @@ void TReportDataSets::Open(const QString &where, const QString &orderBy, const Q
     }
     for (const QString &alias : ReportDataSetAliases().mid(1, 8)) {
         FDetailSql.insert(alias, ReportDetailStatement(alias, where));
-        const auto query = RunQuery(FDetailSql.value(alias));
+        const auto query = RunQuery(statement(FDetailSql.value(alias)));
         TReportTable table(alias, FieldsOf(*query));
         if (reading == Reading::Everything)
             table.ReadQuery(*query);
@@ -101,7 +114,15 @@ void TReportDataSets::ReadFor(const TReportTemplate &report)
         return;
     const QHash<QString, QSet<QString>> used = ReportTemplateFields(report);
     TReportTable &main = FTables.first();
-    main.KeepFields(used.value(main.Alias(), {QStringLiteral("ID")}));
+    const QSet<QString> mainFields = used.value(main.Alias(), {QStringLiteral("ID")});
+    main.KeepFields(mainFields);
+    // Only the record columns the template shows travel; the order may name others.
+    QStringList columns;
+    for (const QString &column : std::as_const(FRecordColumns)) {
+        if (mainFields.contains(column) || column == QLatin1String("ID"))
+            columns << column;
+    }
+    FMainSql = ReportMainStatement(columns, FDisplayFormat, FWhere, FOrderBy);
     main.StreamQuery([this] { return RunQuery(FMainSql); });
     for (auto it = FDetailSql.constBegin(); it != FDetailSql.constEnd(); ++it) {
         const QSet<QString> wanted = used.value(it.key());

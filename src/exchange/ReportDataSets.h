@@ -51,6 +51,10 @@ private:
 
     TFDConnection &FConnection;
     Reading FReading = Reading::Everything;
+    QStringList FRecordColumns;
+    QString FDisplayFormat;
+    QString FWhere;
+    QString FOrderBy;
     QString FMainSql;
     int FPicturePosition = -1;
     QHash<QString, QString> FDetailSql;

@@ -167,12 +167,14 @@ private:
             if (table)
                 placed.PictureRecordId = table->Value(row, table->FieldIndex(QStringLiteral("ID"))).toLongLong();
         } else if (item.Kind == TReportItemKind::Text) {
-            placed.Text = Evaluate(band, item);
+            placed.Text = Evaluate(band, item, &placed.TotalPagesAt);
         }
         return placed;
     }
 
-    QString Evaluate(const TReportBand &band, const TReportItem &item) const
+    // With the page count not known yet (-1), its places are told in
+    // `totalPagesAt` instead.
+    QString Evaluate(const TReportBand &band, const TReportItem &item, QList<int> *totalPagesAt) const
     {
         QString text;
         const Scope scope = ScopeOf(band.Kind);
@@ -185,7 +187,10 @@ private:
                 text += QString::number(FPageNumber);
                 break;
             case TReportToken::PageCount:
-                text += QString::number(FTotalPages);
+                if (FTotalPages < 0 && totalPagesAt)
+                    totalPagesAt->prepend(int(text.size()));
+                else
+                    text += QString::number(qMax(FTotalPages, 0));
                 break;
             case TReportToken::Today:
                 text += FToday.toString(Qt::ISODate);
@@ -287,14 +292,18 @@ bool TReportEngine::Prepare(const TReportTemplate &report, TReportPageStore &pag
     FPagesDone = 0;
     if (!CheckFields(report, error))
         return false;
-    int totalPages = 0;
-    if (report.UsesTotalPages()) {
+    // A count whose digits may change a text's height is known before the layout.
+    if (report.TotalPagesInGrowingText()) {
         Run(report, nullptr, 0, progress);
-        totalPages = FPagesDone;
+        const int totalPages = FPagesDone;
         if (FStopped)
             return true;
+        Run(report, &pages, totalPages, progress);
+        return true;
     }
-    Run(report, &pages, totalPages, progress);
+    // One pass: the page count is filled into the pages once it is known.
+    Run(report, &pages, -1, progress);
+    pages.SetTotalPages(FPagesDone);
     return true;
 }
 

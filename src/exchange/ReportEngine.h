@@ -12,8 +12,9 @@
 // Lays a template out on pages from the report datasets. The master band
 // repeats for every row of its dataset; each detail band follows with the
 // rows of the current master record (ID to COL_ID), its header and footer
-// printed only when there are rows. A template that shows the page count is
-// laid out twice, first to count the pages.
+// printed only when there are rows. The page count goes into the pages once
+// they are all made; a template whose growing text shows it is laid out
+// twice, first to count the pages.
 class TReportEngine {
 public:
     using TableLookup = std::function<const TReportTable *(const QString &alias)>;

@@ -6,7 +6,7 @@ QDataStream &operator<<(QDataStream &stream, const TReportPage &page)
     for (const TReportPageItem &item : page.Items) {
         stream << qint32(item.Kind) << item.Rect << item.Text << item.Font.Family << item.Font.Size << item.Font.Bold
                << item.Font.Italic << qint32(item.Align) << item.Frame << item.WordWrap << item.LineWidth
-               << item.PictureRecordId;
+               << item.PictureRecordId << item.TotalPagesAt;
     }
     return stream;
 }
@@ -20,7 +20,8 @@ QDataStream &operator>>(QDataStream &stream, TReportPage &page)
         TReportPageItem item;
         qint32 kind = 0, align = 0;
         stream >> kind >> item.Rect >> item.Text >> item.Font.Family >> item.Font.Size >> item.Font.Bold
-            >> item.Font.Italic >> align >> item.Frame >> item.WordWrap >> item.LineWidth >> item.PictureRecordId;
+            >> item.Font.Italic >> align >> item.Frame >> item.WordWrap >> item.LineWidth >> item.PictureRecordId
+            >> item.TotalPagesAt;
         item.Kind = TReportItemKind(kind);
         item.Align = align;
         page.Items << item;

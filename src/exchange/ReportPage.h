@@ -20,6 +20,9 @@ struct TReportPageItem {
     bool WordWrap = false;
     double LineWidth = 0.2;
     qint64 PictureRecordId = 0;
+    // Where the page count goes into Text, last first: filled in when the
+    // pages are read, once the count is known.
+    QList<int> TotalPagesAt;
 };
 
 struct TReportPage {

@@ -7,6 +7,7 @@ void TReportPageStore::Clear()
 {
     FPages.clear();
     FMemoryBytes = 0;
+    FTotalPages = 0;
     FFile.reset();
 }
 
@@ -50,5 +51,11 @@ TReportPage TReportPageStore::Page(int index) const
         bytes = FFile->read(stored.Size);
     QDataStream stream(bytes);
     stream >> page;
+    const QString total = QString::number(FTotalPages);
+    for (TReportPageItem &item : page.Items) {
+        for (const int at : std::as_const(item.TotalPagesAt))
+            item.Text.insert(at, total);
+        item.TotalPagesAt.clear();
+    }
     return page;
 }

@@ -19,6 +19,8 @@ public:
     void Clear();
     void Append(const TReportPage &page);
     int Count() const { return int(FPages.size()); }
+    // The page count that pages laid out before it was known show.
+    void SetTotalPages(int count) { FTotalPages = count; }
     // An empty page for a number out of range.
     TReportPage Page(int index) const;
     bool UsesFile() const { return FFile != nullptr; }
@@ -31,6 +33,7 @@ private:
     };
     qint64 FMemoryLimit;
     qint64 FMemoryBytes = 0;
+    int FTotalPages = 0;
     QList<Stored> FPages;
     std::unique_ptr<QTemporaryFile> FFile;
 };

@@ -35,11 +35,11 @@ const TReportBand *TReportTemplate::BandOf(TReportBandKind kind, const QString &
     return nullptr;
 }
 
-bool TReportTemplate::UsesTotalPages() const
+bool TReportTemplate::TotalPagesInGrowingText() const
 {
     for (const TReportBand &band : Bands) {
         for (const TReportItem &item : band.Items) {
-            if (item.Text.contains(QLatin1String("[TotalPages]")))
+            if (item.Kind == TReportItemKind::Text && item.Grow && item.Text.contains(QLatin1String("[TotalPages]")))
                 return true;
         }
     }

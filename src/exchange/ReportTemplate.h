@@ -69,7 +69,8 @@ struct TReportTemplate {
     // same dataset.
     QList<const TReportBand *> BandsOf(TReportBandKind kind) const;
     const TReportBand *BandOf(TReportBandKind kind, const QString &dataset) const;
-    bool UsesTotalPages() const;
+    // Whether a growing text shows the page count, whose digits may change its height.
+    bool TotalPagesInGrowingText() const;
 };
 
 // Reads a template. On failure returns false with a message naming the file

@@ -8,6 +8,7 @@
 #include "support/FirebirdTestDb.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -134,8 +135,21 @@ private slots:
         auto *pages = tips.findChild<QStackedWidget *>(QStringLiteral("PC1"));
         QCOMPARE(tips.windowTitle(), QStringLiteral("Welcome to Vorelia 2023"));
         QVERIFY(!back->isEnabled() && next->isEnabled());
-        for (int i = 0; i < 7; ++i)
+        tips.show();
+        // Each page shows its picture of the program's window, whole.
+        const auto pictureShown = [&tips, pages] {
+            const int page = pages->currentIndex() + 1;
+            auto *picture = tips.findChild<QLabel *>(QStringLiteral("imgTip%1").arg(page));
+            QVERIFY2(picture && !picture->pixmap().isNull() && picture->isVisible(), qPrintable(QString::number(page)));
+            QVERIFY(picture->width() >= picture->pixmap().width() && picture->height() >= picture->pixmap().height());
+        };
+        pictureShown();
+        if (const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(tips.grab().save(QDir(shots).filePath(QStringLiteral("starting-tips.png"))));
+        for (int i = 0; i < 7; ++i) {
             QTest::mouseClick(next, Qt::LeftButton);
+            pictureShown();
+        }
         QCOMPARE(pages->currentIndex(), 7);
         QVERIFY(back->isEnabled() && !next->isEnabled());
         for (int i = 0; i < 7; ++i)

@@ -72,9 +72,14 @@ private slots:
                                                       << QSize(1500, 940) << true << QPoint() << false;
         QTest::newRow("outside the desktop ignored") << QSize(1920, 1080) << false << QRect(900, 10, 1100, 700)
                                                      << QSize(1500, 940) << true << QPoint() << false;
+        QTest::newRow("above the top edge ignored") << QSize(1920, 1080) << false << QRect(100, -30, 1300, 800)
+                                                    << QSize(1500, 940) << true << QPoint() << false;
+        QTest::newRow("left of the left edge ignored") << QSize(1920, 1080) << false << QRect(-400, 50, 1300, 800)
+                                                       << QSize(1500, 940) << true << QPoint() << false;
+        // Restored, it comes back centred on that monitor, its title bar on the screen.
         QTest::newRow("maximised on the monitor it was on")
-            << QSize(1920, 1080) << true << QRect(1912, -8, 1920, 1050) << QSize(1500, 940) << false
-            << QPoint(1920, -8) << true;
+            << QSize(1920, 1080) << true << QRect(1912, -8, 1920, 1050) << QSize(1500, 940) << true
+            << QPoint(1920, 0) << true;
     }
     void placement()
     {
@@ -92,8 +97,9 @@ private slots:
         const TMainWindowPlacement placement = PlaceMainWindow(s, screen, QRect(QPoint(0, 0), screen));
         QTEST(placement.ClientSize, "clientSize");
         QTEST(placement.Centred, "centred");
-        if (!placement.Centred)
-            QTEST(placement.Position, "position");
+        QFETCH(QPoint, position);
+        if (!position.isNull())
+            QCOMPARE(placement.Position, position);
         QTEST(placement.Maximized, "maximized");
     }
 

@@ -136,13 +136,15 @@ void TestCollectionMainDataSet::pageIsInSortOrder()
     QPair<QString, int> last{"Stamp 9", 0};
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const QPair<QString, int> now{rows.Value("NAME").toString(), rows.Value("ID").toInt()};
-        QVERIFY(now.first < last.first || (now.first == last.first && now.second > last.second));
+        // Equal names run by ID the way the name runs, as the database pages them.
+        QVERIFY(now.first < last.first || (now.first == last.first && now.second < last.second));
         last = now;
     }
-    // 833 records "Stamp 2" come first; record 1001 is the 168th "Stamp 1" (IDs 1, 4, 7, ...).
+    // 833 records "Stamp 2" come first; record 1001 is the 168th "Stamp 1" from
+    // the top (IDs 2500, 2497, ...).
     rows.First();
     QCOMPARE(rows.Value("NAME").toString(), QString("Stamp 1"));
-    QCOMPARE(rows.Value("ID").toInt(), 502);
+    QCOMPARE(rows.Value("ID").toInt(), 1999);
 }
 
 void TestCollectionMainDataSet::countComesFromStatisticsWithoutFilter()
@@ -200,7 +202,7 @@ void TestCollectionMainDataSet::forgedSortFieldNeverReachesSql()
     main.FSortDescFields = ini.ReadString("Collection", "MAIN_DATASET_SORT_DESC_FIELDS", "").split(';');
     CollectionFilterState state = FreshState();
     main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 1000, true, -1);
-    QCOMPARE(main.FOrderBy, QString(" ORDER BY COL.NAME,COL.SERIES DESC ,COL.ID"));
+    QCOMPARE(main.FOrderBy, QString(" ORDER BY COL.NAME,COL.SERIES DESC ,COL.ID DESC "));
     QCOMPARE(main.tabCollectionList().IndexFields(), (QStringList{"NAME", "SERIES", "ID"}));
     QCOMPARE(FConnection->ExecSQLScalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'X'").toInt(), 1);
 }
@@ -289,11 +291,10 @@ void TestCollectionMainDataSet::pagesByKeyAfterChangesBetweenPages()
                 ++seen[rows.ValueAt(row, rows.FieldIndex("ID")).toLongLong()];
         };
         see();
-        CachedDataSet &rows = main.tabCollectionList();
-        rows.First();
-        if (!forward)
-            rows.Last();
-        const qint64 edge = rows.Value("ID").toLongLong();
+        // The edge in the database's order: the page's local index may order
+        // names that differ only in case another way.
+        const QList<qint64> window = Column(connection, CollectionMainStatement(state.panel.window, {}, orderBy));
+        const qint64 edge = forward ? window.first() : window.last();
         const qint64 ahead = Column(connection, CollectionMainStatement(forward ? PagingWindow{1500, 1501} : PagingWindow{500, 501},
                                                                        {}, orderBy)).first();
         const qint64 added = nextId++;

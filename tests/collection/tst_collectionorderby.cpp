@@ -19,9 +19,11 @@ void TestCollectionOrderBy::orderBy_data()
 
     QTest::newRow("none") << QStringList() << QStringList() << " ORDER BY COL.ID";
     QTest::newRow("country desc") << QStringList{"cou_id "} << QStringList{" COU_ID"}
-                                  << " ORDER BY COL.COU_NAME DESC ,COL.ID";
+                                  << " ORDER BY COL.COU_NAME DESC ,COL.ID DESC ";
     QTest::newRow("sum then name") << QStringList{"SUM_VALUE_CATALOG", "NAME"} << QStringList{"sum_value_catalog"}
                                    << " ORDER BY Q.SUM_VALUE_CATALOG DESC ,COL.NAME,COL.ID";
+    QTest::newRow("ID follows the last term") << QStringList{"NAME", "ISSUED_YEAR"} << QStringList{"NAME"}
+                                              << " ORDER BY COL.NAME DESC ,COL.ISSUED_YEAR,COL.ID";
     QTest::newRow("purchase and sale sums") << QStringList{"SUM_PURCHASE_SUM", "SUM_SALE_SUM"} << QStringList()
                                             << " ORDER BY P.SUM_PURCHASE_SUM,S.SUM_SALE_SUM,COL.ID";
     QTest::newRow("computed names") << QStringList{"INDEX_AUTO_SHOW", "STATUS_CUSTOM", "NAME_YEAR"} << QStringList()

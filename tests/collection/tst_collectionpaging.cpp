@@ -96,9 +96,13 @@ void TestCollectionPaging::captions()
 
 void TestCollectionPaging::statements()
 {
-    const QString main = CollectionMainStatement({1000, 2000}, " WHERE (COL.ID > 0)", " ORDER BY COL.ID");
+    const QString main = CollectionMainStatement({1000, 2000}, " WHERE (COL.ID > 0)", " ORDER BY COL.NAME,COL.ID");
     QVERIFY(main.startsWith("SELECT FIRST 1000 SKIP 1000  COL.*,   COALESCE(COL.NAME, '')"));
-    QVERIFY(main.endsWith("AS S ON (S.COL_ID = COL.ID)  WHERE (COL.ID > 0)  ORDER BY COL.ID"));
+    QVERIFY(main.endsWith("AS S ON (S.COL_ID = COL.ID)  WHERE (COL.ID > 0)  ORDER BY COL.NAME,COL.ID"));
+    // Under a condition an order by ID is read by ID, never from a text column's index.
+    QVERIFY(CollectionMainStatement({0, 1000}, " WHERE (COL.ID > 0)", " ORDER BY COL.ID DESC ")
+                .endsWith("WHERE (COL.ID > 0)  ORDER BY COL.ID + 0 DESC "));
+    QVERIFY(CollectionMainStatement({0, 1000}, {}, " ORDER BY COL.ID").endsWith("AS S ON (S.COL_ID = COL.ID)   ORDER BY COL.ID"));
     QCOMPARE(CollectionCountStatement(" WHERE (COL.ID > 0)"),
              QString("SELECT   COUNT(COL.ID) AS REC_COUNT FROM   VRL_COLLECTION COL  WHERE (COL.ID > 0)"));
 }

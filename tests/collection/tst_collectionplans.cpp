@@ -41,12 +41,20 @@ QString LastPageStatement(const QStringList &sort)
     return keyset.Plan({99000, 100000}, 100000).sql;
 }
 
-// The IDs of a page from its first row's key.
-QString PageFromKey(const QStringList &sort)
+// The first page of the records the condition picks.
+QString FirstPageStatement(const QString &where, const QStringList &sort, const QStringList &desc = {})
 {
     CollectionKeyset keyset;
-    keyset.Prepare({}, CollectionSortTerms(sort, {}), false);
-    return keyset.From(SomeKey(sort, {}), 1000).idsSql;
+    keyset.Prepare(where, CollectionSortTerms(sort, desc), false);
+    return keyset.Plan({0, 1000}, -1).sql;
+}
+
+// The IDs of a page from its first row's key.
+QString PageFromKey(const QStringList &sort, const QStringList &desc = {})
+{
+    CollectionKeyset keyset;
+    keyset.Prepare({}, CollectionSortTerms(sort, desc), false);
+    return keyset.From(SomeKey(sort, desc), 1000).idsSql;
 }
 
 QString Where(const std::function<void(CollectionFilterState &)> &setup)
@@ -78,11 +86,12 @@ private slots:
             "WHERE I.RDB$RELATION_NAME = 'VRL_COLLECTION' AND S.RDB$FIELD_NAME = 'COU_ID'").value(0);
         QVERIFY(!fkCountry.isEmpty());
 
-        const struct {
-            const char *name;
+        struct Case {
+            QString name;
             QString sql;
             QString plan;   // a pattern the plan must hold
-        } cases[] = {
+        };
+        QList<Case> cases = {
             {"country", CollectionCountStatement(Where([](auto &s) { s.viewBy = {0, false, false, {"1", "2"}}; })),
              "COL INDEX \\(" + fkCountry},
             {"country or undefined", CollectionCountStatement(Where([](auto &s) { s.viewBy = {0, false, true, {"1"}}; })),
@@ -105,21 +114,34 @@ private slots:
              "COL ORDER IDX_VRL_COLLECTION12.*LNK INDEX \\("},
             {"status counts", StatusTreeStatusStatement(0), "LNK INDEX \\("},
             {"status groups", StatusTreeGroupStatement(), "LNK INDEX \\("},
+            {"page from key by country descending", PageFromKey({"COU_ID"}, {"COU_ID"}), "COL ORDER IDX_VRL_COLLECTION"},
         };
+        // A header click on any column of the table views (or its sort twin),
+        // either way: the first page in index order, no sort of every record.
+        for (const char *key : {"NAME", "NAME_SORT", "COU_ID", "COU_NAME", "ISSUED_YEAR", "SERIES", "SERIES_SORT",
+                                "DENOMINATION", "COLOR", "FORMAT", "PERFORATION", "MICHEL_NUMBER", "MICHEL_NUMBER_K",
+                                "SCOTT_NUMBER", "SCOTT_NUMBER_K", "CATALOG_NUMBER", "CATALOG_NUMBER_K", "RECORD_ADDED"}) {
+            for (const bool descending : {false, true}) {
+                const QStringList sort{QString::fromLatin1(key)};
+                cases << Case{QStringLiteral("header click %1 %2").arg(key, descending ? "desc" : "asc"),
+                              FirstPageStatement({}, sort, descending ? sort : QStringList()),
+                              "PLAN \\(COL ORDER IDX_VRL_COLLECTION\\d+\\)"};
+            }
+        }
         QString script;
         for (const auto &c : cases)
             script += QStringLiteral("SET PLANONLY OFF;\nSELECT '#%1' FROM RDB$DATABASE;\nSET PLANONLY ON;\n%2;\n")
-                          .arg(QLatin1String(c.name), c.sql);
+                          .arg(c.name, c.sql);
         const FirebirdTestDb::IsqlResult result = FirebirdTestDb::runIsql(path, script);
         QVERIFY2(result.ok(), qPrintable(result.Errors));
         const QStringList blocks = result.Output.split('#');
         for (const auto &c : cases) {
             const auto block = std::find_if(blocks.begin(), blocks.end(),
-                                            [&](const QString &b) { return b.startsWith(QLatin1String(c.name) + '\n')
-                                                                           || b.startsWith(QLatin1String(c.name) + ' '); });
-            QVERIFY2(block != blocks.end(), c.name);
-            QVERIFY2(block->contains(QRegularExpression(c.plan)), qPrintable(QString(c.name) + ":\n" + *block));
-            QVERIFY2(!block->contains(QLatin1String("COL NATURAL")), qPrintable(QString(c.name) + ":\n" + *block));
+                                            [&](const QString &b) { return b.startsWith(c.name + '\n')
+                                                                           || b.startsWith(c.name + ' '); });
+            QVERIFY2(block != blocks.end(), qPrintable(c.name));
+            QVERIFY2(block->contains(QRegularExpression(c.plan)), qPrintable(c.name + ":\n" + *block));
+            QVERIFY2(!block->contains(QLatin1String("COL NATURAL")), qPrintable(c.name + ":\n" + *block));
         }
     }
 };

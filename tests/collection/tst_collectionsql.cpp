@@ -271,6 +271,17 @@ void TestCollectionSql::whereSelectsRecords()
     QCOMPARE(page, expected);
     const QVariant count = FConnection->ExecSQLScalar(CollectionCountStatement(where));
     QCOMPARE(count.toInt(), expected.size());
+    // Read by key in ID order, either way (an equality on a text column has
+    // an index on it and ID that runs by case first).
+    for (const bool descending : {false, true}) {
+        CollectionKeyset keyset;
+        keyset.Prepare(where, CollectionSortTerms({"ID"}, descending ? QStringList{"ID"} : QStringList()), false);
+        const CollectionKeyset::Read read = keyset.Plan({0, 1000}, -1);
+        Ids inOrder = expected;
+        if (descending)
+            std::reverse(inOrder.begin(), inOrder.end());
+        QCOMPARE(ids(read.sql, read.params), inOrder);
+    }
 }
 
 void TestCollectionSql::everySortableColumnOrders()

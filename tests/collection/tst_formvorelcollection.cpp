@@ -268,6 +268,18 @@ private slots:
         for (int row = 1; row < form->tabCollectionList.RecordCount(); ++row)
             QVERIFY(collator.compare(form->tabCollectionList.ValueAt(row - 1, name).toString(),
                                      form->tabCollectionList.ValueAt(row, name).toString()) >= 0);
+        // Equal names in the order the database pages them.
+        const int id = form->tabCollectionList.FieldIndex(QStringLiteral("ID"));
+        QStringList shown;
+        for (int row = 0; row < form->tabCollectionList.RecordCount(); ++row)
+            shown << form->tabCollectionList.ValueAt(row, id).toString();
+        QSqlQuery paged(FDm->FDConnection1.Db());
+        QVERIFY(paged.exec(QStringLiteral("SELECT FIRST %1 ID FROM VRL_COLLECTION ORDER BY NAME DESC, ID DESC")
+                               .arg(shown.size())));
+        QStringList expected;
+        while (paged.next())
+            expected << paged.value(0).toString();
+        QCOMPARE(shown, expected);
 
         const int year = form->tabCollectionList.FieldIndex(QStringLiteral("ISSUED_YEAR"));
         clickHeader(view, year);

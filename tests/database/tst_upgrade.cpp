@@ -212,7 +212,9 @@ void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
     }
     const QStringList complete = schemaOf(path);
     QVERIFY(FirebirdTestDb::runIsql(path, QStringLiteral("DROP INDEX IDX_VRL_COLLECTION14;\n"
-                                                         "DROP INDEX IDX_VRL_COLLECTION16;\nCOMMIT;\n"))
+                                                         "DROP INDEX IDX_VRL_COLLECTION16;\n"
+                                                         "DROP INDEX IDX_VRL_COLLECTION23;\n"
+                                                         "DROP INDEX IDX_VRL_COLLECTION52;\nCOMMIT;\n"))
                 .ok());
     for (const int begun : {1, 0}) {
         Session session(path, seed);

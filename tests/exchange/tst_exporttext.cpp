@@ -181,10 +181,13 @@ void TestExportText::clauses()
              QStringLiteral(" WHERE (COL.ID IN (12,15))"));
     QCOMPARE(ExportWhereClause(TExportRecordChoice::All, QStringLiteral(" WHERE (X)"), {}), QString());
     QCOMPARE(ExportOrderByClause(TExportSortChoice::Custom, QString(), {"COU_ID", "KEYWORDS", "ISSUED_YEAR", "NAME DESC ", "X;Y"}),
-             QStringLiteral(" ORDER BY COL.COU_NAME,COL.ISSUED_YEAR,COL.NAME DESC ,COL.ID"));
+             QStringLiteral(" ORDER BY COL.COU_NAME,COL.ISSUED_YEAR,COL.NAME DESC ,COL.ID DESC "));
     QCOMPARE(ExportOrderByClause(TExportSortChoice::MainForm, QString(), {}), QStringLiteral(" ORDER BY COL.ID"));
     QCOMPARE(ExportOrderByClause(TExportSortChoice::MainForm, QStringLiteral(" ORDER BY COL.NAME"), {}),
              QStringLiteral(" ORDER BY COL.NAME,COL.ID"));
+    // The browser's order already ends with its ties.
+    QCOMPARE(ExportOrderByClause(TExportSortChoice::MainForm, QStringLiteral(" ORDER BY COL.NAME DESC ,COL.ID DESC "), {}),
+             QStringLiteral(" ORDER BY COL.NAME DESC ,COL.ID DESC "));
 }
 
 void TestExportText::pagesOfLargeCollection()

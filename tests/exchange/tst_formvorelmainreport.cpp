@@ -3,6 +3,7 @@
 
 #include "database/FDConnection.h"
 #include "exchange/ReportList.h"
+#include "exchange/ui/FormVorelDlgMsgWithStopButton.h"
 #include "exchange/ui/FormVorelMainReport.h"
 #include "exchange/ui/ReportPreviewWidget.h"
 #include "exchange/ui/ReportTemplateEditor.h"
@@ -38,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void previewPagesZoomAndThumbnails();
+    void firstPageShowsWhileTheRestIsPrepared();
     void printWithoutPrinterSaysSo();
     void editorGuardsSystemTemplates();
     void saveAsIntoUserFolderListsAndPreviews();
@@ -144,6 +146,26 @@ void TestFormVorelMainReport::previewPagesZoomAndThumbnails()
         click("btnPageWidth");
         QVERIFY(FForm->grab().save(shots + QStringLiteral("/report-preview.png")));
     }
+}
+
+void TestFormVorelMainReport::firstPageShowsWhileTheRestIsPrepared()
+{
+    FForm = std::make_unique<TfrmVorelMainReport>(*FConnection, FSettings);
+    FForm->ShowMessage = [this](const QString &message) { FMessages << message; };
+    FForm->FsMainOrderBy = QStringLiteral(" ORDER BY COL.NAME");
+    // Each page count the preview shows, and whether the busy message stood then.
+    QList<std::pair<int, bool>> shown;
+    connect(FForm->frxPreview, &TReportPreviewWidget::PageChanged, FForm.get(), [&](int, int count) {
+        shown << std::pair{count, FForm->findChild<TfrmVorelDlgMsgWithStopButton *>() != nullptr};
+    });
+    FForm->show();
+    QTRY_VERIFY(FForm->edtPageCount->text().toInt() > 0);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(shown.first().second);
+    QVERIFY(shown.first().first < FForm->Pages().Count());
+    QCOMPARE(shown.last(), (std::pair{FForm->Pages().Count(), false}));
+    QCOMPARE(FForm->edtPageCount->text().toInt(), FForm->Pages().Count());
+    QVERIFY(FMessages.isEmpty());
 }
 
 void TestFormVorelMainReport::printWithoutPrinterSaysSo()

@@ -178,9 +178,9 @@ void TestReportDataSets::browserOrdersRun_data()
     QTest::addColumn<QList<qint64>>("order");
     QTest::newRow("custom status names") << QStringList{QStringLiteral("STATUS_CUSTOM_NAME")} << QStringList{}
                                          << QList<qint64>{2, 3, 4, 1};
-    // The engine puts NULL last in a descending order.
+    // The engine puts NULL last in a descending order; ties run by ID the same way.
     QTest::newRow("holdings sum descending") << QStringList{QStringLiteral("SUM_QUANTITY_HAVE")}
-                                             << QStringList{QStringLiteral("SUM_QUANTITY_HAVE")} << QList<qint64>{1, 2, 3, 4};
+                                             << QStringList{QStringLiteral("SUM_QUANTITY_HAVE")} << QList<qint64>{1, 2, 4, 3};
     QTest::newRow("country descending") << QStringList{QStringLiteral("COU_NAME")} << QStringList{QStringLiteral("COU_NAME")}
                                         << QList<qint64>{3, 2, 1, 4};
 }

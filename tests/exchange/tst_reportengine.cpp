@@ -51,6 +51,8 @@ private slots:
     void unknownFieldGivesNoPages();
     void detailsOnlyWithRows();
     void textGrowsAndBreaksPages();
+    void pageCountOnEveryPage_data();
+    void pageCountOnEveryPage();
     void stopKeepsPagesMadeSoFar();
     void pagesBeyondTheLimitGoToAFile();
     void reportList();
@@ -159,6 +161,43 @@ void TestReportEngine::textGrowsAndBreaksPages()
         for (const TReportPageItem &item : page.Items.mid(0, page.Items.size() - 1))
             QVERIFY(item.Rect.bottom() <= 50.001);
         QCOMPARE(page.Items.last().Text, QStringLiteral("%1/%2").arg(i + 1).arg(pages.Count()));
+    }
+}
+
+void TestReportEngine::pageCountOnEveryPage_data()
+{
+    QTest::addColumn<QByteArray>("master");
+    QTest::addColumn<qint64>("memoryLimit");
+    const QByteArray plain = "<text x=\"0\" y=\"0\" w=\"20\" h=\"5\">[frDBDataset.\"NAME\"]</text>";
+    QTest::newRow("pages in memory") << plain << TReportPageStore::DefaultMemoryLimit;
+    QTest::newRow("pages in the page file") << plain << qint64(1);
+    // The count's digits may make the text taller: it is known before the layout.
+    QTest::newRow("count in a growing text")
+        << QByteArray("<text x=\"0\" y=\"0\" w=\"20\" h=\"5\" wrap=\"true\" grow=\"true\">of [TotalPages]</text>")
+        << TReportPageStore::DefaultMemoryLimit;
+}
+
+void TestReportEngine::pageCountOnEveryPage()
+{
+    QFETCH(QByteArray, master);
+    QFETCH(qint64, memoryLimit);
+    TReportTemplate report;
+    QString error;
+    const QByteArray xml = "<report><page width=\"100\" height=\"60\" margin-top=\"5\" margin-bottom=\"5\"/>"
+                           "<band kind=\"master\" dataset=\"frDBDataset\" height=\"20\">" + master + "</band>"
+                           "<band kind=\"pageFooter\" height=\"5\"><text>[Page] of [TotalPages], [TotalPages]</text></band>"
+                           "</report>";
+    QVERIFY2(ParseReportTemplate(xml, "c.vrt", report, error), qPrintable(error));
+    TReportPageStore pages(memoryLimit);
+    TReportEngine engine = EngineOn(*FDataSets);
+    QVERIFY(engine.Prepare(report, pages, {}, error));
+    QVERIFY(pages.Count() >= 2);
+    QCOMPARE(pages.UsesFile(), memoryLimit == 1);
+    for (int i = 0; i < pages.Count(); ++i) {
+        const TReportPage page = pages.Page(i);
+        QCOMPARE(page.Items.last().Text, QStringLiteral("%1 of %2, %2").arg(i + 1).arg(pages.Count()));
+        if (master.contains("TotalPages"))
+            QCOMPARE(page.Items.first().Text, QStringLiteral("of %1").arg(pages.Count()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/ui/ColnectExchangeSetup.h"
+#include "app/ui/RecordEditRibbonGroup.h"
 
 #include "framework/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
@@ -108,6 +109,5 @@ void SetUpColnectExchange(TfrmVorelMain &window, TRibbonTab *tab, QWidget *brows
     new BrowserActionText(submit, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Submit to Colnect"));
     browser->addAction(submit);
     QObject::connect(submit, &QAction::triggered, browser, [browser] { submitToColnect(*browser); });
-    if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
-        group->AddLargeButton(submit)->setObjectName(QStringLiteral("btnColnectDataSend"));
+    AddToRecordEditGroup(tab, submit, "btnColnectDataSend");
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProgramIdentity.h"
 #include "app/ShellLinks.h"
+#include "framework/ResourceFolder.h"
 #include "framework/TarnResourceString.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/LeastWindowSize.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -118,6 +120,12 @@ QWidget *TfrmVorelDlgFirstStart::TipPage(int page, const QString &title, const Q
     tip->setWordWrap(true);
     tip->setTextFormat(Qt::PlainText);
     layout->addWidget(tip);
+    // The program's own window, marked where the tip points.
+    auto *picture = new QLabel(widget);
+    picture->setObjectName(QStringLiteral("imgTip%1").arg(page));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setPixmap(QPixmap(ResourceFilePath(QStringLiteral("Tips/tip%1.png").arg(page))));
+    layout->addWidget(picture);
     layout->addStretch(1);
     return widget;
 }

@@ -59,6 +59,7 @@ struct WaitCursor {
 };
 
 const char *const ModuleProperty = "VoreliaModule";
+const QKeySequence ExitShortcut(Qt::CTRL | Qt::ALT | Qt::Key_E);
 
 bool databaseOpen()
 {
@@ -189,7 +190,7 @@ void TfrmVorelMain::CreateActions()
 
     acnExit = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
     acnExit->setObjectName(QStringLiteral("acnExit"));
-    acnExit->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E));
+    acnExit->setShortcut(ExitShortcut);
     connect(acnExit, &QAction::triggered, this, &QWidget::close);
     addAction(acnExit);
 
@@ -433,7 +434,10 @@ void TfrmVorelMain::PlaceMainWindow()
     setWindowState(Qt::WindowNoState);
     resize(placement.ClientSize);
     if (placement.Centred) {
-        const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize);
+        const QScreen *target = QGuiApplication::screenAt(placement.Position);
+        if (!target)
+            target = screen;
+        const QRect available = target ? target->availableGeometry() : QRect(QPoint(0, 0), screenSize);
         move(available.center() - QPoint(placement.ClientSize.width() / 2, placement.ClientSize.height() / 2));
     } else {
         move(placement.Position);
@@ -488,6 +492,11 @@ void TfrmVorelMain::FormShow()
         NavBar->SetActiveGroup(qBound(0, Settings.StartModule, NavBar->GroupCount() - 1));
     }
     NavBarActiveGroupChanged();
+    // The module just opened may need a larger window: that resize comes
+    // now, before the window is on screen, and not as a later resize that a
+    // window manager takes as the end of the maximised state.
+    if (layout())
+        layout()->activate();
     tmrOnShow.stop();
     tmrOnShow.start();
 }
@@ -714,6 +723,9 @@ void TfrmVorelMain::SetActiveGroup(QWidget *form)
         Ribbon->SetTabVisible(tab, true);
         Ribbon->SetActiveTab(tab);
     }
+    // Ctrl+Alt+E is also the browser's "Edit Stamp": two owners of one key
+    // run neither, so Exit gives it up while the Collections tab is shown.
+    acnExit->setShortcut(group == nbgCollections ? QKeySequence() : ExitShortcut);
 }
 
 void TfrmVorelMain::HideActiveGroupControls(int group)

@@ -85,7 +85,7 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     new BrowserActionText(action, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Add Stamps Automatically"));
     QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
-        group->AddLargeButton(action)->setObjectName(QStringLiteral("btnAddWebSearch"));
+        group->AddSplitButton(action, {action})->setObjectName(QStringLiteral("btnAddWebSearch"));
 
     // The imports give way to a running download the same way.
     browser->FImportSteps.DownloadInProgress = [run] { return run->Dialog() || run->Active(); };

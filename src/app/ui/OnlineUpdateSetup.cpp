@@ -1,4 +1,5 @@
 #include "app/ui/OnlineUpdateSetup.h"
+#include "app/ui/RecordEditRibbonGroup.h"
 
 #include "framework/ui/BrowserActionText.h"
 #include "app/ui/FormVorelMain.h"
@@ -82,6 +83,5 @@ void SetUpOnlineUpdate(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     action->setObjectName(QStringLiteral("acnUpdateRecordsWeb"));
     new BrowserActionText(action, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Update Stamps Automatically"));
     QObject::connect(action, &QAction::triggered, browser, [&window, browser] { updateRecordsWeb(window, *browser); });
-    if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
-        group->AddLargeButton(action)->setObjectName(QStringLiteral("btnUpdateRecordsWeb"));
+    AddToRecordEditGroup(tab, action, "btnUpdateRecordsWeb");
 }

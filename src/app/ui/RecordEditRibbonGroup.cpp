@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -41,12 +42,34 @@ void AddRecordEditGroup(TRibbonTab *tab, QWidget *browser)
     auto *edit = browser->findChild<QAction *>(QStringLiteral("acnEditSingle"));
     if (!add || !edit)
         return;
+    const auto actions = [browser](std::initializer_list<const char *> names) {
+        QList<QAction *> found;
+        for (const char *name : names)
+            if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
+                found << action;
+        return found;
+    };
+    // Four buttons; the commands that go with one sit in its drop-down, so
+    // the group stays open on a common screen.
     TRibbonGroup *group = tab->AddGroup(QStringLiteral("tbEdit"), QString());
-    group->AddLargeButton(add)->setObjectName(QStringLiteral("btnAddSingle"));
-    group->AddLargeButton(edit)->setObjectName(QStringLiteral("btnEditSingle"));
-    for (const char *name : {"acnAddSingleClone", "acnDelete", "acnEditMulti", "acnEditMultiTable",
-                             "acnEditMultiQuantites", "acnEditKeywords", "acnEditStatus"})
-        if (auto *action = browser->findChild<QAction *>(QLatin1String(name)))
-            group->AddLargeButton(action)->setObjectName(QStringLiteral("btn") + QLatin1String(name + 3));
+    group->AddSplitButton(add, actions({"acnAddSingle", "acnAddSingleClone"}))->setObjectName(QStringLiteral("btnAddSingle"));
+    group->AddSplitButton(edit, actions({"acnEditSingle", "acnEditKeywords", "acnEditStatus", "acnEditMulti",
+                                          "acnEditMultiTable", "acnEditMultiQuantites"}))
+        ->setObjectName(QStringLiteral("btnEditSingle"));
+    if (auto *remove = browser->findChild<QAction *>(QStringLiteral("acnDelete")))
+        group->AddLargeButton(remove)->setObjectName(QStringLiteral("btnDelete"));
     new EditGroupTexts(group);
+}
+
+void AddToRecordEditGroup(TRibbonTab *tab, QAction *action, const char *buttonName)
+{
+    TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr;
+    if (!group)
+        return;
+    auto *web = group->findChild<QToolButton *>(QStringLiteral("btnAddWebSearch"));
+    if (web && web->menu()) {
+        web->menu()->addAction(action);
+        return;
+    }
+    group->AddLargeButton(action)->setObjectName(QLatin1String(buttonName));
 }

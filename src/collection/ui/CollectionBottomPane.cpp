@@ -1,6 +1,7 @@
 #include "collection/ui/CollectionBottomPane.h"
 
 #include "collection/BrowserQuantitiesView.h"
+#include "collection/CollectionDetailRows.h"
 #include "collection/CumulativeSums.h"
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionViewDelegates.h"
@@ -271,6 +272,7 @@ QWidget *CollectionBottomPane::cumulativePage()
                                                                          : FMoneyDelegate);
         }
     });
+    connect(cbCumulativeBy, &QComboBox::currentIndexChanged, this, &CollectionBottomPane::showCumulativeCaptions);
     left->addWidget(cbCumulativeBy);
     left->addWidget(dbgCumulative, 1);
     vgCumulativeTotal = new QTableWidget(0, 2, page);
@@ -316,7 +318,31 @@ void CollectionBottomPane::Retranslate()
     cbCumulativeBy->clear();
     cbCumulativeBy->addItems(dimensions);
     cbCumulativeBy->setCurrentIndex(chosen < 0 ? 0 : chosen);
+    showCumulativeCaptions();
     ShowCumulativeTotals();
+}
+
+QString CollectionBottomPane::cumulativeCaption(const QString &field) const
+{
+    // The grouped value goes under the name of its dimension.
+    if (field == QLatin1String("NAME"))
+        return cbCumulativeBy->currentText();
+    if (field == QLatin1String("SUM_SALE_PURCHASE_SUM"))
+        return Text::tr("Balance");
+    for (const CollectionDetailRow &row : CollectionDetailRows())
+        if (field == QLatin1String(row.field))
+            return CollectionDetailCaption(row);
+    return field;
+}
+
+void CollectionBottomPane::showCumulativeCaptions()
+{
+    FCumulativeModel->SetCaption(QStringLiteral("NAME"), cumulativeCaption(QStringLiteral("NAME")));
+    for (const CollectionDetailRow &row : CollectionDetailRows()) {
+        const QString field = QLatin1String(row.field);
+        if (field.startsWith(QLatin1String("SUM_")))
+            FCumulativeModel->SetCaption(field, cumulativeCaption(field));
+    }
 }
 
 void CollectionBottomPane::ShowLinkedSeriesDetails(bool clear)
@@ -348,7 +374,7 @@ void CollectionBottomPane::ShowCumulativeTotals()
         const QString name = FCumulativeTotal.FieldDef(field).Name;
         const bool quantity = name.startsWith(QLatin1String("SUM_QUANTITY"));
         const double value = FCumulativeTotal.ValueAt(0, field).toDouble();
-        vgCumulativeTotal->setItem(field, 0, new QTableWidgetItem(name));
+        vgCumulativeTotal->setItem(field, 0, new QTableWidgetItem(cumulativeCaption(name)));
         vgCumulativeTotal->setItem(
             field, 1, new QTableWidgetItem(FormatDisplayValue(value, quantity ? QStringLiteral(",0;-,0") : FMoneyFormat, locale)));
     }

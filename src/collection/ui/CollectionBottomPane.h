@@ -52,6 +52,8 @@ public:
     void Retranslate();
 
 private:
+    QString cumulativeCaption(const QString &field) const;
+    void showCumulativeCaptions();
     QWidget *seriesPage();
     QWidget *quantitiesPage();
     QWidget *tradePage(QTableView *&grid, const char *gridName, int totalsSet);

@@ -98,7 +98,12 @@ void CollectionRecordActions::DeleteSelected()
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const auto afterScroll = FRecords.AfterScroll;
     FRecords.AfterScroll = nullptr;
-    const auto attach = qScopeGuard([this, afterScroll] { FRecords.AfterScroll = afterScroll; });
+    // The rows moved while the handler was off: the panes follow the row now current.
+    const auto attach = qScopeGuard([this, afterScroll] {
+        FRecords.AfterScroll = afterScroll;
+        if (afterScroll)
+            afterScroll(FRecords);
+    });
     TRecordDeletion deletion(*FDataModule, FRecords, FBrowser->objectName());
     const int deleted = deletion.DeleteRecords(deletion.IdsToDelete(selected));
     if (deleted > 0 && RecordsDeleted) {
@@ -143,6 +148,9 @@ void CollectionRecordActions::handOver(bool clone, const QString &sourceId)
         }
         if (back.imagesChanged && SetDataSetImages)
             SetDataSetImages();
+        // The panes show what the editor saved into the current row.
+        if (FRecords.AfterScroll)
+            FRecords.AfterScroll(FRecords);
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }

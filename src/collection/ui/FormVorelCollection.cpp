@@ -177,6 +177,8 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         ManageCumulativeDataSet();
         if (tabCollectionList.IsEmpty() && FRecCount > 0)
             SetDataSetMain(true, -1);
+        else
+            markCurrentRow();
         writeRecordCountCaption(true);
     };
     FRecordActions->AfterApply = [this](TDataSetState) { afterApplyUpdates(); };
@@ -397,6 +399,16 @@ void TfrmVorelCollection::currentRowChanged(const QModelIndex &current)
         FGridEditing->EndMainGridEditing();
     if (current.isValid() && tabCollectionList.Active() && tabCollectionList.State() == dsBrowse)
         tabCollectionList.SetRecNo(current.row() + 1);
+}
+
+void TfrmVorelCollection::markCurrentRow()
+{
+    // The grid follows a move of the main query that it did not make itself.
+    if (!tabCollectionList.Active() || tabCollectionList.IsEmpty())
+        return;
+    dbgList->DetailsTable()->selectionModel()->setCurrentIndex(
+        FModel->index(tabCollectionList.RecNo() - 1, qMax(0, tabCollectionList.FieldIndex(QStringLiteral("NAME")))),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfrmVorelCollection::retranslate()

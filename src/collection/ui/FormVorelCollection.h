@@ -229,6 +229,9 @@ private:
     void changePage(bool next);
     void headerClicked(int section);
     void currentRowChanged(const QModelIndex &current);
+    void markCurrentRow();
+    class PaneSizeKeeper *FSidePaneSize = nullptr;
+    class PaneSizeKeeper *FBottomPaneSize = nullptr;
     void writeRecordCountCaption(bool open);
     void afterApplyUpdates();
     int pageSize() const;

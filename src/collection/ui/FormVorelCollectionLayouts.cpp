@@ -13,6 +13,7 @@
 #include "collection/ui/CollectionRightPane.h"
 #include "collection/ui/CollectionViewSwitches.h"
 #include "collection/ui/HeaderLayoutKeeper.h"
+#include "collection/ui/PaneSizeKeeper.h"
 #include "collection/ui/QuickFilterPanel.h"
 #include "collection/ui/VerticalGridStyleDelegate.h"
 #include "database/DataSetTableModel.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -106,6 +108,12 @@ void TfrmVorelCollection::ManageGeneralSettings(int mode)
         }
         dbgList->ApplySettings();
         FViewSwitches->ApplySettings();
+        if (!FSidePaneSize) {
+            FSidePaneSize = new PaneSizeKeeper(findChild<QSplitter *>(QStringLiteral("splRightDetail")), 1, this);
+            FBottomPaneSize = new PaneSizeKeeper(findChild<QSplitter *>(QStringLiteral("splBottomDetail")), 1, this);
+        }
+        FSidePaneSize->Restore(FSettings.detailsWidth);
+        FBottomPaneSize->Restore(FSettings.detailsBottomHeight);
     } else if (mode == 0) {
         if (Settings.IniGeneralUserSettings.isEmpty())
             return;
@@ -113,6 +121,10 @@ void TfrmVorelCollection::ManageGeneralSettings(int mode)
         FSettings.sortAscFields = FSortAscFields;
         FSettings.sortDescFields = FSortDescFields;
         dbgList->StoreSettings();
+        if (FSidePaneSize) {
+            FSettings.detailsWidth = FSidePaneSize->Size();
+            FSettings.detailsBottomHeight = FBottomPaneSize->Size();
+        }
         IniFile ini(Settings.IniGeneralUserSettings);
         SaveCollectionSettings(ini, FSettings);
         ini.UpdateFile();

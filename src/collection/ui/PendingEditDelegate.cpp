@@ -1,6 +1,7 @@
 #include "collection/ui/PendingEditDelegate.h"
 
 #include "collection/CollectionDetailRows.h"
+#include "collection/ui/YearEditorLimit.h"
 #include "database/CachedDataSet.h"
 #include "framework/TarnTypes.h"
 
@@ -56,8 +57,11 @@ QWidget *PendingEditDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     const QString field = FData.Active() ? FData.FieldDef(index.column()).Name : QString();
     if (field == Country && !FLists)
         return nullptr;
-    if (!FLists || (field != Country && !isListColumn(field)))
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (!FLists || (field != Country && !isListColumn(field))) {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        LimitYearEditor(editor, field);
+        return editor;
+    }
     try {
         auto *self = const_cast<PendingEditDelegate *>(this);
         if (field == Country) {

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -278,6 +279,13 @@ void QuickFilterPanel::createControls()
         connect(combo, &QComboBox::currentIndexChanged, this, &QuickFilterPanel::SetFilterComboHints);
     connect(btnFilterStringSearch, &QToolButton::clicked, this, &QuickFilterPanel::SearchRequested);
     connect(btnSearch, &QPushButton::clicked, this, &QuickFilterPanel::SearchRequested);
+    // Another match mode searches again for the text in the box.
+    for (QRadioButton *mode : {rbSearchLike1, rbSearchLike2, rbSearchLike3})
+        connect(mode, &QRadioButton::toggled, this, [this](bool chosen) {
+            const QString text = dbeFilterString->text();
+            if (chosen && !FShowingPanel && !text.trimmed().isEmpty() && text != SearchPlaceholder())
+                emit SearchRequested();
+        });
     connect(btnFilterStringClear, &QToolButton::clicked, this, &QuickFilterPanel::clearClicked);
     connect(btnSearchClear, &QPushButton::clicked, this, &QuickFilterPanel::clearClicked);
     connect(btnFiterSave, &QPushButton::clicked, this, &QuickFilterPanel::SaveRequested);
@@ -444,6 +452,7 @@ void QuickFilterPanel::ReadPanel(CollectionFilterPanel &panel) const
 
 void QuickFilterPanel::ShowPanel(const CollectionFilterPanel &panel)
 {
+    const QScopedValueRollback showing(FShowingPanel, true);
     const bool placeholder = panel.search.text == SearchPlaceholder() || panel.search.text.trimmed().isEmpty();
     const SearchBoxShown shown = ToggleSearchPlaceholder(false, placeholder ? QString() : panel.search.text);
     showSearchText(shown.text, shown.changed ? shown.textColour : QColor(Qt::black));

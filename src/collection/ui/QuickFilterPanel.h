@@ -90,6 +90,7 @@ private:
     TDMVorelList &FLists;
     TDMVorelTemp &FTemp;
     bool FExpanded = true;
+    bool FShowingPanel = false;
     // Every reopen or reset of a pick list counts, so a check list filled
     // from an older state of its list is filled anew.
     QHash<const CachedDataSet *, int> FListGenerations;

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+#include <QToolTip>
 
 namespace {
 
@@ -32,16 +34,29 @@ void FieldBinder::write(const QString &field, const QVariant &value)
     if (FShowing || !dataSet || !dataSet->Active() || dataSet->State() == dsBrowse || dataSet->State() == dsInactive)
         return;
     dataSet->SetValue(field, value);
+    // Another editor of the same column shows the new value at once.
+    {
+        const QObject *source = sender();
+        const QScopedValueRollback showing(FShowing, true);
+        for (const Show &each : std::as_const(FShows))
+            if (each.field == field && each.widget != source && each.widget->parent() != source)
+                each.show();
+    }
     if (Written)
         Written(field);
+}
+
+void FieldBinder::addShow(const QString &field, QObject *widget, std::function<void()> show)
+{
+    FShows << Show{field, widget, std::move(show)};
 }
 
 void FieldBinder::Refresh(const QString &onlyField)
 {
     FShowing = true;
-    for (const auto &[field, show] : std::as_const(FShows))
-        if (onlyField.isEmpty() || field == onlyField)
-            show();
+    for (const Show &each : std::as_const(FShows))
+        if (onlyField.isEmpty() || each.field == onlyField)
+            each.show();
     FShowing = false;
 }
 
@@ -51,11 +66,15 @@ void FieldBinder::Text(QLineEdit *edit, const QString &field, int maxLength)
     connect(edit, &QLineEdit::textEdited, this, [this, edit, field, maxLength](const QString &text) {
         // Typing stops at the limit; a longer stored value stays whole.
         const int limit = qMax(maxLength, edit->property("storedLength").toInt());
-        if (text.size() > limit)
+        if (text.size() > limit) {
             edit->setText(text.left(limit));
+            // A pasted text that does not fit is said to be cut, not cut unseen.
+            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())),
+                               tr("Only %1 characters fit here: the rest was left out.").arg(limit), edit);
+        }
         write(field, edit->text());
     });
-    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+    addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
         edit->setProperty("storedLength", int(text.size()));
@@ -71,7 +90,7 @@ void FieldBinder::Number(QLineEdit *edit, const QString &field, int digits)
         write(field, text.trimmed().isEmpty() || text == QLatin1String("-") ? QVariant(QMetaType(QMetaType::LongLong))
                                                                            : QVariant(text.toLongLong()));
     });
-    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+    addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         edit->setText(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString());
     }));
@@ -88,7 +107,7 @@ void FieldBinder::Money(QLineEdit *edit, const QString &field)
         const double value = edit->locale().toDouble(text.trimmed(), &ok);
         write(field, ok ? QVariant(value) : QVariant(QMetaType(QMetaType::Double)));
     });
-    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+    addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QVariant value = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
         edit->setText(value.isNull() ? QString() : edit->locale().toString(value.toDouble(), 'f', 2));
@@ -103,7 +122,7 @@ void FieldBinder::Memo(QPlainTextEdit *edit, const QString &field, int maxLength
         const QString text = edit->toPlainText();
         write(field, text.left(qMax(maxLength, edit->property("storedLength").toInt())));
     });
-    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+    addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QString text = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString();
         edit->setProperty("storedLength", int(text.size()));
@@ -115,7 +134,7 @@ void FieldBinder::Check(QCheckBox *box, const QString &field, int checked, int u
 {
     connect(box, &QCheckBox::clicked, this,
             [this, field, checked, unchecked](bool on) { write(field, on ? checked : unchecked); });
-    FShows << qMakePair(field, std::function<void()>([this, box, field, checked] {
+    addShow(field, box, std::function<void()>([this, box, field, checked] {
         const CachedDataSet *dataSet = FDataSet();
         box->setChecked(dataSet && dataSet->Active() && !dataSet->IsEmpty() && !dataSet->IsNull(field)
                         && dataSet->Value(field).toInt() == checked);
@@ -130,7 +149,7 @@ void FieldBinder::Date(QDateEdit *edit, const QString &field)
     connect(edit, &QDateEdit::userDateChanged, this, [this, field](const QDate &date) {
         write(field, date == kNoDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
     });
-    FShows << qMakePair(field, std::function<void()>([this, edit, field] {
+    addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
         const QDate date = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toDate() : QDate();
         edit->setDate(date.isValid() ? date : kNoDate);
@@ -187,7 +206,7 @@ void FieldBinder::KeyList(QComboBox *box, const QString &field, DataSetTableMode
     connect(box, &QComboBox::activated, this, [this, field, model, column](int row) {
         write(field, model->index(row, column("ID")).data(Qt::EditRole));
     });
-    FShows << qMakePair(field, std::function<void()>([this, box, field, model, column, open] {
+    addShow(field, box, std::function<void()>([this, box, field, model, column, open] {
         if (!model->DataSet()->Active() && open) {
             try {
                 open();

@@ -58,10 +58,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One editor's way of showing its column.
+    struct Show {
+        QString field;
+        QObject *widget;
+        std::function<void()> show;
+    };
     void write(const QString &field, const QVariant &value);
+    void addShow(const QString &field, QObject *widget, std::function<void()> show);
 
     std::function<CachedDataSet *()> FDataSet;
-    QList<QPair<QString, std::function<void()>>> FShows;
+    QList<Show> FShows;
     QHash<QObject *, std::function<void()>> FOpeners;
     bool FShowing = false;
 };

@@ -2,9 +2,9 @@
 
 #include "editing/ui/ListGrid.h"
 #include "framework/ui/ControlPasses.h"
+#include "framework/ui/WholeToolBar.h"
 
 #include <QAction>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 FormVorelListOrdered::FormVorelListOrdered(OrderedListEditor::TKind kind, const QString &objectName,
@@ -14,7 +14,7 @@ FormVorelListOrdered::FormVorelListOrdered(OrderedListEditor::TKind kind, const 
 {
     setObjectName(objectName);
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
+    auto *bar = new WholeToolBar(this);
     bar->setObjectName(QStringLiteral("rbEdit"));
     layout->addWidget(bar);
     const auto action = [this, bar](const char *name, const QString &caption) {

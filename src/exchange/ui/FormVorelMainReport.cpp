@@ -310,7 +310,14 @@ void TfrmVorelMainReport::PrepareAndShow()
     FCancel = false;
     ProgressStart();
     QString error;
-    const bool prepared = engine.Prepare(FReport, FPages, [this](int) {
+    bool shown = false;
+    const bool prepared = engine.Prepare(FReport, FPages, [this, &shown](int pagesDone) {
+        // The first page shows as soon as it is made; the count and the thumbnails follow.
+        if (!shown && FPages.Count() > 0) {
+            FPages.SetTotalPages(pagesDone);
+            frxPreview->SetPages(&FPages, Pictures());
+            shown = true;
+        }
         QApplication::processEvents();
         return !FCancel;
     }, error);

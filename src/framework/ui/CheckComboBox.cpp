@@ -121,6 +121,7 @@ void CheckComboBox::ticksChanged()
 
 void CheckComboBox::mousePressEvent(QMouseEvent *event)
 {
+    FPressedInList = false;
     emit Pressed();
     QComboBox::mousePressEvent(event);
 }
@@ -150,10 +151,15 @@ void CheckComboBox::paintEvent(QPaintEvent *)
 bool CheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     // A click in the drop-down ticks or unticks a value and keeps it open.
+    // The release of the press that opened the list lands on the list too:
+    // only a press made in the list counts.
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonPress)
+        FPressedInList = true;
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const QModelIndex index = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (QStandardItem *item = FModel->itemFromIndex(index))
+        if (QStandardItem *item = FModel->itemFromIndex(index); item && FPressedInList)
             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        FPressedInList = false;
         return true;
     }
     return QComboBox::eventFilter(watched, event);

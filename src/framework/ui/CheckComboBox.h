@@ -45,4 +45,5 @@ private:
     void ticksChanged();
     QStandardItemModel *FModel;
     bool FFilling = false;
+    bool FPressedInList = false;
 };

@@ -380,10 +380,12 @@ void TRibbonTab::FitGroups()
     const int itemsHeight = ItemsHeight();
     QList<TRibbonGroup::Size> sizes(FGroupList.size(), TRibbonGroup::Size::Large);
     // The usual ribbon way: from the right, buttons turn small first; only
-    // when that is not enough do groups collapse, again from the right.
+    // when that is not enough do groups collapse, again from the right. A
+    // step that would not make a group narrower is not taken.
     for (const TRibbonGroup::Size step : {TRibbonGroup::Size::Small, TRibbonGroup::Size::Collapsed})
         for (int i = int(FGroupList.size()) - 1; i >= 0 && WidthOf(sizes, rows) > width(); --i)
-            sizes[i] = step;
+            if (FGroupList.at(i)->WidthAt(step, rows) < FGroupList.at(i)->WidthAt(sizes.at(i), rows))
+                sizes[i] = step;
     for (int i = 0; i < FGroupList.size(); ++i)
         FGroupList.at(i)->SetSize(sizes.at(i), rows, itemsHeight);
 }
