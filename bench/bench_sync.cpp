@@ -2,14 +2,20 @@
 // how long importing its files into an empty collection takes, each as a
 // ratio against plain SQL moving the same records: one prepared SELECT
 // reading them, and prepared INSERTs writing them in one transaction.
-// Asserts nothing.
-//   bench_sync --db copy-of-bench.fdb [--work folder]
-// The file is changed (every row marked for export): use a copy.
+// With --changes N it times instead the local work of two later runs on an
+// already synchronised collection: one with nothing to move, one with N
+// changed records (identity repair, pending counts, export, clearing the
+// marks), against a plain SELECT of the N records. Asserts nothing.
+//   bench_sync --db copy-of-bench.fdb [--work folder] [--changes N]
+// The file is changed (rows marked or cleared): use a copy.
+#include "BenchFigures.h"
 #include "cloudsync/SyncExport.h"
+#include "cloudsync/SyncGuidRepair.h"
 #include "cloudsync/SyncImport.h"
 #include "cloudsync/SyncPending.h"
 #include "database/DataModuleVorelTemp.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DatabaseLaterIndexes.h"
 #include "database/FDCommand.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
@@ -32,6 +38,18 @@ namespace {
 const char *const recordColumns =
     "SELECT COL.*, COU.UNIQUE_GUID AS COU_UNIQUE_GUID, COU.UNIQUE_NUMBER AS COU_UNIQUE_NUMBER "
     "FROM VRL_COLLECTION COL LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID ORDER BY COL.ID";
+
+// The indexes a file made by an older build lacks, made as the program
+// makes them when it opens the file.
+void addLaterIndexes(const QString &path)
+{
+    TFDConnection connection(QStringLiteral("indexes"));
+    connection.SetDatabase(path);
+    connection.Open();
+    for (const QString &statement : MissingLaterIndexStatements(connection))
+        connection.ExecSQL(statement);
+    connection.Close();
+}
 
 bool newDatabase(const QString &path)
 {
@@ -60,6 +78,77 @@ qint64 plainRead(TFDConnection &connection, QList<QVariantList> &rows, QStringLi
         rows << values;
     }
     return clock.elapsed();
+}
+
+// The local part of a run after the import: what Run asks and writes
+// before and after an upload. Returns the records exported.
+int localRun(TFDConnection &connection, TFDCommand &command, const QString &work, const QString &source)
+{
+    RepairUniqueGuids(connection, false);
+    SyncExportRequest request;
+    request.Lookups = HasPendingLookupChanges(connection);
+    request.RecordCount = CountPendingCollectionRecords(connection, false);
+    request.Records = request.RecordCount > 0;
+    request.Deletions = CountPendingDeletions(connection) > 0;
+    if (!request.Lookups && !request.Records && !request.Deletions)
+        return 0;
+    request.WorkFolder = work;
+    request.DatabaseFile = source;
+    SyncWriterIdentity identity;
+    identity.SourceText = QStringLiteral("bench - Linux");
+    SyncProgress progress;
+    SyncExporter exporter(connection, identity, progress, [] { return QDateTime::currentDateTime(); });
+    int lookupRows = 0;
+    exporter.ExportSyncFiles(request, lookupRows);
+    SetSyncFlags(command, true);
+    ClearSyncDeleteLog(command);
+    return request.RecordCount;
+}
+
+int changedRuns(const QString &source, const QString &work, int changes)
+{
+    TFDConnection connection(QStringLiteral("changes"));
+    connection.SetDatabase(source);
+    connection.Open();
+    TFDCommand command(&connection);
+    // A collection that synchronised before: nothing pending.
+    SetSyncFlags(command, true);
+    ClearSyncDeleteLog(command);
+    RepairUniqueGuids(connection, true);
+    SetSyncFlags(command, true);
+    const QString folder = work + QStringLiteral("changes/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+
+    QElapsedTimer clock;
+    clock.start();
+    localRun(connection, command, folder, source);
+    const qint64 idleMs = clock.elapsed();
+
+    // Records spread over the whole table, changed as an edit does.
+    const int count = connection.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")).toInt();
+    QStringList ids;
+    QSqlQuery pick(connection.Db());
+    pick.setForwardOnly(true);
+    for (int i = 0; i < changes; ++i) {
+        const QVariant id = connection.ExecSQLScalar(
+            QStringLiteral("SELECT FIRST 1 SKIP %1 ID FROM VRL_COLLECTION ORDER BY ID").arg(qint64(count) * i / changes));
+        ids << id.toString();
+    }
+    const QString changedIds = ids.join(QLatin1Char(','));
+    connection.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 1, NOTE = 'changed' WHERE ID IN (%1)").arg(changedIds));
+    clock.restart();
+    const int exported = localRun(connection, command, folder, source);
+    const qint64 changedMs = clock.elapsed();
+    clock.restart();
+    PlainRead(connection.Db(), QString::fromLatin1(recordColumns).replace(
+                                   QStringLiteral("ORDER BY"), QStringLiteral("WHERE COL.ID IN (%1) ORDER BY").arg(changedIds)));
+    const qint64 floorMs = clock.elapsed();
+    connection.Close();
+    std::printf("run, nothing to move (%d records): %lld ms\n", count, qlonglong(idleMs));
+    std::printf("run, %d changed records (%d exported): %lld ms; plain SELECT of them %lld ms\n", changes, exported,
+                qlonglong(changedMs), qlonglong(floorMs));
+    return 0;
 }
 
 qint64 plainWrite(const QString &path, const QList<QVariantList> &rows, const QStringList &columns)
@@ -106,6 +195,7 @@ int main(int argc, char **argv)
     parser.addOption({"db", "Copy of a collection file to export from.", "file"});
     parser.addOption({"work", "Folder for the change files and the new collections.", "folder"});
     parser.addOption({"import-only", "Import the change files an earlier run left in the work folder."});
+    parser.addOption({"changes", "Time later runs with nothing and with this many changed records instead.", "count"});
     parser.process(app);
     const QString source = QFileInfo(parser.value("db")).absoluteFilePath();
     if (!QFileInfo::exists(source)) {
@@ -118,6 +208,9 @@ int main(int argc, char **argv)
     Settings.UserStuffPath = work;
     Settings.DatabaseVersion = 110;
     try {
+        addLaterIndexes(source);
+        if (parser.isSet("changes"))
+            return changedRuns(source, work, parser.value("changes").toInt());
         TFDConnection connection(QStringLiteral("export"));
         connection.SetDatabase(source);
         connection.Open();

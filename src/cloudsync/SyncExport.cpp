@@ -9,9 +9,17 @@
 #include "framework/TarnTypes.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 const int recordsPerFile = 100;
@@ -35,52 +43,122 @@ const LookupSection lookupSections[] = {
      "WHERE S.SYNC = 1 AND COALESCE(S.SYS, 0) <> 1 ORDER BY S.GROUP_ID NULLS FIRST, S.ID"},
 };
 
-// Detail parts of a record line; the first column is the record's ID, the
-// rest the row's fields in file order.
+// Detail parts of a record line, read by record IDs without a sort in the
+// engine (the rows are wide): the record's ID, the keys that order the
+// record's rows, then the row's fields in file order. "+ 0" keeps the
+// engine from walking every keyword or status and looking up its links.
 const char *const keywordLinkSelect =
-    "SELECT L.COL_ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.KEY_ID, K.UNIQUE_NUMBER, K.NAME "
-    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID WHERE L.COL_ID IN (%1) ORDER BY L.COL_ID, L.ID";
+    "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.KEY_ID, K.UNIQUE_NUMBER, K.NAME "
+    "FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID + 0 WHERE %1";
 const char *const statusLinkSelect =
-    "SELECT L.COL_ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.STA_ID, S.UNIQUE_GUID, S.NAME "
-    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID WHERE L.COL_ID IN (%1) ORDER BY L.COL_ID, L.ID";
+    "SELECT L.COL_ID, L.ID, L.ID, L.UNIQUE_GUID, COALESCE(L.SYNC, 0), L.STA_ID, S.UNIQUE_GUID, S.NAME "
+    "FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S ON S.ID = L.STA_ID + 0 WHERE %1";
 const char *const quantitySelect =
-    "SELECT Q.COL_ID, Q.UNIQUE_GUID, COALESCE(Q.SYNC, 0), Q.ID, Q.COL_ID, COALESCE(Q.LETTER, 0), Q.CONDITION, "
-    "C.UNIQUE_GUID, Q.GUM_CONDITION, G.UNIQUE_GUID, Q.STAMP_TYPE, COALESCE(Q.QUANTITY_HAVE, 0), "
+    "SELECT Q.COL_ID, Q.ID, Q.ID, Q.UNIQUE_GUID, COALESCE(Q.SYNC, 0), Q.ID, Q.COL_ID, COALESCE(Q.LETTER, 0), "
+    "Q.CONDITION, C.UNIQUE_GUID, Q.GUM_CONDITION, G.UNIQUE_GUID, Q.STAMP_TYPE, COALESCE(Q.QUANTITY_HAVE, 0), "
     "COALESCE(Q.QUANTITY_WISH, 0), COALESCE(Q.QUANTITY_TRADE, 0), COALESCE(Q.QUANTITY_SELL, 0), "
     "COALESCE(Q.VALUE_SELL, 0), COALESCE(Q.VALUE_PRICE, 0), COALESCE(Q.VALUE_ESTIMATE_VALUE, 0), "
     "COALESCE(Q.VALUE_CATALOG, 0), COALESCE(Q.VALUE_CATALOG_2, 0), COALESCE(Q.FDC, 0), Q.POSTMARK, "
     "Q.POSTMARK_CITY, Q.POSTMARK_DATE, Q.LOCATION_ALBUM, Q.LOCATION_ALBUM_PAGE, Q.LOCATION1, Q.NOTE "
     "FROM VRL_COLLECTION_QUANTITES Q LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID "
-    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE Q.COL_ID IN (%1) ORDER BY Q.COL_ID, Q.ID";
+    "LEFT OUTER JOIN VRL_GUM_CONDITIONS G ON G.ID = Q.GUM_CON_ID WHERE %1";
 const char *const purchaseSelect =
-    "SELECT T.COL_ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.PURCHASE_DATE, T.PURCHASE_VALUE, "
-    "T.PURCHASE_QUANTITY, T.PURCHASE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, C.UNIQUE_GUID "
-    "FROM VRL_COLLECTION_PURCHASES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1) ORDER BY T.COL_ID, T.ID";
+    "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.PURCHASE_DATE, "
+    "T.PURCHASE_VALUE, T.PURCHASE_QUANTITY, T.PURCHASE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, "
+    "C.UNIQUE_GUID FROM VRL_COLLECTION_PURCHASES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE %1";
 const char *const saleSelect =
-    "SELECT T.COL_ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.SALE_DATE, T.SALE_VALUE, "
+    "SELECT T.COL_ID, T.ID, T.ID, T.UNIQUE_GUID, COALESCE(T.SYNC, 0), T.ID, T.COL_ID, T.SALE_DATE, T.SALE_VALUE, "
     "T.SALE_QUANTITY, T.SALE_SUM, T.NOTE, T.PEO_ID, P.UNIQUE_GUID, P.NAME, T.CON_ID, C.UNIQUE_GUID "
     "FROM VRL_COLLECTION_SALES T LEFT OUTER JOIN VRL_PEOPLE P ON P.ID = T.PEO_ID "
-    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE T.COL_ID IN (%1) ORDER BY T.COL_ID, T.ID";
+    "LEFT OUTER JOIN VRL_CONDITIONS C ON C.ID = T.CON_ID WHERE %1";
 const char *const imageSelect =
-    "SELECT I.COL_ID, I.UNIQUE_GUID, COALESCE(I.SYNC, 0), I.ID, I.COL_ID, I.NAME, I.NOTES, I.PRIMAR, I.POS, "
-    "I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE I.COL_ID IN (%1)%2 ORDER BY I.COL_ID, I.POS";
+    "SELECT I.COL_ID, I.POS, I.ID, I.UNIQUE_GUID, COALESCE(I.SYNC, 0), I.ID, I.COL_ID, I.NAME, I.NOTES, I.PRIMAR, "
+    "I.POS, I.IMAGE, I.COLNECT_ADD, I.COLNECT_ADD_URL FROM VRL_IMAGE I WHERE %1%2";
+const int detailFirstField = 3;
 
-void execOrRaise(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
+// A detail row's text with its place among the rows of its record.
+struct DetailRow {
+    qint64 order;
+    qint64 id;
+    QString text;
+};
+
+// Both return the number of columns.
+int execOrRaise(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
     query.setForwardOnly(true);
     if (!PrepareWithValues(query, sql, values) || !query.exec())
         throw EError(SqlErrorText(query.lastError()));
+    return query.record().count();
 }
 
-QVariantList rowValues(const QSqlQuery &query, int first)
+// A statement read page by page, prepared once in two forms: a page whose
+// IDs lie close together is read by its ID range (the rows of records
+// between them are read too and left aside by the caller), any other page
+// by its IDs, a short page repeating its last ID.
+class PageQuery {
+public:
+    // select: "%1" stands for the condition on column.
+    PageQuery(const QSqlDatabase &db, const QString &select, const QString &column) : FByRange(db), FByIds(db)
+    {
+        QStringList marks;
+        for (int i = 0; i < recordsPerFile; ++i)
+            marks << QStringLiteral("?");
+        prepare(FByRange, select.arg(column + QStringLiteral(" BETWEEN ? AND ?")));
+        prepare(FByIds, select.arg(column + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')));
+    }
+
+    // The query of the page's rows, executed; columns: its column count.
+    QSqlQuery &Exec(const QList<qint64> &ids, int &columns)
+    {
+        const bool dense = ids.last() - ids.first() < 2 * ids.size();
+        QSqlQuery &query = dense ? FByRange : FByIds;
+        if (dense) {
+            query.bindValue(0, ids.first());
+            query.bindValue(1, ids.last());
+        } else {
+            for (int i = 0; i < recordsPerFile; ++i)
+                query.bindValue(i, ids.value(i, ids.last()));
+        }
+        if (!query.exec())
+            throw EError(SqlErrorText(query.lastError()));
+        columns = query.record().count();
+        return query;
+    }
+
+private:
+    static void prepare(QSqlQuery &query, const QString &sql)
+    {
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw EError(SqlErrorText(query.lastError()));
+    }
+    QSqlQuery FByRange;
+    QSqlQuery FByIds;
+};
+
+// count: the query's columns, asked once per execution (the driver builds
+// a new record on every call).
+QVariantList rowValues(const QSqlQuery &query, int first, int count)
 {
     QVariantList values;
-    const int count = query.record().count();
     values.reserve(count - first);
     for (int i = first; i < count; ++i)
         values << query.value(i);
     return values;
+}
+
+QStringList orderedTexts(QList<DetailRow> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const DetailRow &a, const DetailRow &b) {
+        return std::tie(a.order, a.id) < std::tie(b.order, b.id);
+    });
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const DetailRow &row : std::as_const(rows))
+        texts << row.text;
+    return texts;
 }
 
 QString recordSelect(bool mainImages)
@@ -102,9 +180,9 @@ QString recordSelect(bool mainImages)
         else
             columns << QStringLiteral("COL.") + name;
     }
-    return QStringLiteral("SELECT FIRST %1 ").arg(recordsPerFile) + columns.join(QStringLiteral(", "))
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
            + QStringLiteral(" FROM VRL_COLLECTION COL LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID "
-                            "WHERE COL.ID > ? AND ");
+                            "WHERE %1");
 }
 }
 
@@ -159,7 +237,7 @@ bool SyncExporter::exportLookups(QStringList &files, int &lookupRowsWritten)
     bool anyRow = false;
     QSqlQuery query(FConnection.Db());
     for (const LookupSection &section : lookupSections) {
-        execOrRaise(query, QString::fromLatin1(section.select));
+        const int columns = execOrRaise(query, QString::fromLatin1(section.select));
         bool headerWritten = false;
         while (query.next()) {
             if (FProgress.StopRequested()) {
@@ -170,7 +248,7 @@ bool SyncExporter::exportLookups(QStringList &files, int &lookupRowsWritten)
                 writer.WriteLine(SyncSectionStart + QString::fromLatin1(section.table) + SyncLineEnd);
                 headerWritten = true;
             }
-            writer.WriteLine(LookupRowToSyncText(rowValues(query, 0), FIdentity.DecimalSeparator) + SyncLineEnd);
+            writer.WriteLine(LookupRowToSyncText(rowValues(query, 0, columns), FIdentity.DecimalSeparator) + SyncLineEnd);
             ++lookupRowsWritten;
             anyRow = true;
         }
@@ -191,8 +269,6 @@ bool SyncExporter::exportRecords(QStringList &files)
     FProgress.SetLabel(ResString(rsExportingRecords));
     FProgress.SetMaximum(SyncProgress::LineBar, FRequest.RecordCount);
     FProgress.SetPosition(SyncProgress::LineBar, 0);
-    const QString pageSql = recordSelect(FRequest.MainImages) + PendingRecordCondition(FRequest.AdditionalImages)
-                            + QStringLiteral(" ORDER BY COL.ID");
     const QString imageCondition =
         FRequest.AdditionalImages ? QString() : QStringLiteral(" AND COALESCE(I.COLNECT_ADD, 0) = 1");
     const QString detailSelects[] = {QString::fromLatin1(keywordLinkSelect), QString::fromLatin1(statusLinkSelect),
@@ -200,36 +276,45 @@ bool SyncExporter::exportRecords(QStringList &files)
                                      QString::fromLatin1(saleSelect),
                                      QString::fromLatin1(imageSelect).arg(QStringLiteral("%1"), imageCondition)};
     const int partCount = int(std::size(detailSelects));
-    QSqlQuery page(FConnection.Db());
-    QSqlQuery detail(FConnection.Db());
-    qint64 lastId = -1;
+    PageQuery page(FConnection.Db(), recordSelect(FRequest.MainImages), QStringLiteral("COL.ID"));
+    const char *const detailColumns[] = {"L.COL_ID", "L.COL_ID", "Q.COL_ID", "T.COL_ID", "T.COL_ID", "I.COL_ID"};
+    std::vector<std::unique_ptr<PageQuery>> details;
+    for (int part = 0; part < partCount; ++part)
+        details.push_back(std::make_unique<PageQuery>(FConnection.Db(), detailSelects[part],
+                                                      QString::fromLatin1(detailColumns[part])));
+    const QList<qint64> pending = PendingCollectionRecordIds(FConnection, FRequest.AdditionalImages);
     int written = 0;
     int fileNumber = 0;
-    while (written < FRequest.RecordCount) {
-        execOrRaise(page, pageSql, {lastId});
-        QList<QVariantList> records;
-        QStringList ids;
-        while (page.next()) {
-            records << rowValues(page, 0);
-            ids << QString::number(records.last().at(3).toLongLong());
+    for (qsizetype start = 0; start < pending.size() && written < FRequest.RecordCount; start += recordsPerFile) {
+        const QList<qint64> ids = pending.mid(start, recordsPerFile);
+        const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+        int columns = 0;
+        QSqlQuery &records = page.Exec(ids, columns);
+        QMap<qint64, QVariantList> pageRecords;
+        while (records.next()) {
+            const qint64 id = records.value(3).toLongLong();
+            if (wanted.contains(id))
+                pageRecords.insert(id, rowValues(records, 0, columns));
         }
-        if (records.isEmpty())
-            break;
-        lastId = records.last().at(3).toLongLong();
-        // One query per part for the whole page; rows grouped by their record.
-        QList<QHash<qint64, QStringList>> parts(partCount);
+        records.finish();
+        if (pageRecords.isEmpty())
+            continue;
+        // Rows grouped by their record, in the order of their keys.
+        QList<QHash<qint64, QList<DetailRow>>> parts(partCount);
         for (int part = 0; part < partCount; ++part) {
-            execOrRaise(detail, detailSelects[part].arg(ids.join(QLatin1Char(','))));
+            QSqlQuery &detail = details[part]->Exec(ids, columns);
             while (detail.next())
                 parts[part][detail.value(0).toLongLong()]
-                    << RecordRowToSyncText(rowValues(detail, 1), FIdentity.DecimalSeparator);
+                    << DetailRow{detail.value(1).isNull() ? std::numeric_limits<qint64>::min()
+                                                           : detail.value(1).toLongLong(),
+                                 detail.value(2).toLongLong(),
+                                 RecordRowToSyncText(rowValues(detail, detailFirstField, columns), FIdentity.DecimalSeparator)};
+            detail.finish();
         }
-        page.finish();
-        detail.finish();
 
         SyncFileWriter writer(FRequest.WorkFolder + SyncRecordFileName(FStamp, FDatabaseName, ++fileNumber));
         begin(writer, files);
-        for (const QVariantList &record : std::as_const(records)) {
+        for (const QVariantList &record : std::as_const(pageRecords)) {
             if (FProgress.StopRequested()) {
                 writer.Close();
                 return false;
@@ -237,7 +322,7 @@ bool SyncExporter::exportRecords(QStringList &files)
             const qint64 id = record.at(3).toLongLong();
             QString line = RecordRowToSyncText(record, FIdentity.DecimalSeparator) + SyncFieldSeparator;
             for (int part = 0; part < partCount; ++part) {
-                const QStringList rows = parts[part].value(id);
+                const QStringList rows = orderedTexts(parts[part].value(id));
                 const bool imagePart = part == partCount - 1;
                 if (imagePart && !FRequest.AdditionalImages && rows.isEmpty())
                     continue;
@@ -257,7 +342,8 @@ bool SyncExporter::exportRecords(QStringList &files)
 bool SyncExporter::exportDeletions(QStringList &files)
 {
     QSqlQuery query(FConnection.Db());
-    execOrRaise(query, QStringLiteral("SELECT TABLE_NAME, RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG ORDER BY ID"));
+    const int columns =
+        execOrRaise(query, QStringLiteral("SELECT TABLE_NAME, RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG ORDER BY ID"));
     if (!query.next())
         return true;
     SyncFileWriter writer(FRequest.WorkFolder + SyncDeletionFileName(FStamp, FDatabaseName));
@@ -267,7 +353,7 @@ bool SyncExporter::exportDeletions(QStringList &files)
             writer.Close();
             return false;
         }
-        writer.WriteLine(RecordRowToSyncText(rowValues(query, 0), FIdentity.DecimalSeparator) + SyncLineEnd);
+        writer.WriteLine(RecordRowToSyncText(rowValues(query, 0, columns), FIdentity.DecimalSeparator) + SyncLineEnd);
     } while (query.next());
     writer.Close();
     return true;

@@ -86,11 +86,14 @@ QString EncodeSyncValue(const QVariant &value, QChar decimalSeparator)
 
 QString JoinSyncFields(const QStringList &fields, const QString &separator)
 {
+    // A separator follows only text that is more than blanks so far.
     QString text;
+    bool blank = true;
     for (const QString &field : fields) {
-        if (!SyncTrim(text).isEmpty())
+        if (!blank)
             text += separator;
         text += field;
+        blank = blank && std::all_of(field.cbegin(), field.cend(), isTrimmed);
     }
     return text;
 }

@@ -7,4 +7,8 @@ class TFDConnection;
 // keeps it. A repaired row is marked pending, so the partners receive it
 // under its new identity. Each table is repaired in one transaction; a
 // failure rolls it back and raises EError naming the table.
-void RepairUniqueGuids(TFDConnection &connection);
+// everyRow: every GUID is compared with every other (before a database's
+// first export). Otherwise only the GUIDs of pending rows are, through the
+// GUID index: a row that shares its GUID got it in a change since the last
+// export, and that change left the row marked.
+void RepairUniqueGuids(TFDConnection &connection, bool everyRow);

@@ -219,7 +219,7 @@ bool SyncImporter::importRecordFile(const QStringList &lines, SyncImportCounts &
     state.Records = std::make_unique<SyncImportState::RecordDataSets>();
     bool applied = true;
     try {
-        OpenCollectionDataSets(state, FDataModule, !updates.isEmpty(), ids.join(QLatin1Char(',')));
+        OpenCollectionDataSets(state, FDataModule, ids);
         if (!updates.isEmpty())
             applied = importBatch(updates, false, counts.Updated) && applied;
         if (!FStopped && !inserts.isEmpty())

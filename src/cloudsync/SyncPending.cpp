@@ -1,7 +1,15 @@
 #include "cloudsync/SyncPending.h"
 
+#include "collection/SqlLiterals.h"
 #include "database/FDCommand.h"
 #include "database/FDConnection.h"
+#include "framework/TarnTypes.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 bool hasBuiltInRows(const QString &table)
@@ -9,32 +17,59 @@ bool hasBuiltInRows(const QString &table)
     return table == QLatin1String("VRL_COUNTRY") || table == QLatin1String("VRL_KEYWORDS")
            || table == QLatin1String("VRL_STATUS");
 }
-}
 
-QString PendingRecordCondition(bool withAdditionalImages)
+// The tables whose marked rows make their record pending: the narrow child
+// tables first.
+QStringList pendingChildTables(bool withAdditionalImages)
 {
-    QString condition = QStringLiteral(
-        "((COL.SYNC = 1) OR "
-        "(COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE SYNC = 1)) OR "
-        "(COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK WHERE SYNC = 1)) OR "
-        "(COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE SYNC = 1)) OR "
-        "(COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_PURCHASES WHERE SYNC = 1)) OR "
-        "(COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_SALES WHERE SYNC = 1))");
-    if (withAdditionalImages)
-        condition += QStringLiteral(" OR (COL.ID IN (SELECT COL_ID FROM VRL_IMAGE WHERE SYNC = 1))");
-    return condition + QLatin1Char(')');
-}
-
-bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImages)
-{
-    // One short look per table instead of five sub-selects per record: the
-    // narrow child tables first, the wide record table last.
     QStringList children{QStringLiteral("VRL_COL_STA_LINK"), QStringLiteral("VRL_COL_KEY_LINK"),
                          QStringLiteral("VRL_COLLECTION_QUANTITES"), QStringLiteral("VRL_COLLECTION_PURCHASES"),
                          QStringLiteral("VRL_COLLECTION_SALES")};
     if (withAdditionalImages)
         children << QStringLiteral("VRL_IMAGE");
-    for (const QString &table : std::as_const(children)) {
+    return children;
+}
+
+QList<qint64> idColumn(TFDConnection &connection, const QString &sql)
+{
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw EError(SqlErrorText(query.lastError()));
+    QList<qint64> ids;
+    while (query.next())
+        ids << query.value(0).toLongLong();
+    return ids;
+}
+}
+
+QList<qint64> PendingCollectionRecordIds(TFDConnection &connection, bool withAdditionalImages)
+{
+    // Only marked rows are read, through the SYNC indexes; a record that a
+    // marked child row names is looked up only when it is not marked itself.
+    const QList<qint64> marked = idColumn(connection, QStringLiteral("SELECT ID FROM VRL_COLLECTION WHERE SYNC = 1"));
+    QSet<qint64> pending(marked.cbegin(), marked.cend());
+    QSet<qint64> named;
+    for (const QString &table : pendingChildTables(withAdditionalImages))
+        for (const qint64 id : idColumn(connection, QStringLiteral("SELECT COL_ID FROM %1 WHERE SYNC = 1").arg(table)))
+            if (!pending.contains(id))
+                named.insert(id);
+    QStringList lookups;
+    for (const qint64 id : std::as_const(named))
+        lookups << QString::number(id);
+    for (qsizetype start = 0; start < lookups.size(); start += 1500)
+        for (const qint64 id : idColumn(connection, QStringLiteral("SELECT ID FROM VRL_COLLECTION WHERE ")
+                                                        + SqlInList(QStringLiteral("ID"), lookups.mid(start, 1500))))
+            pending.insert(id);
+    QList<qint64> ids(pending.cbegin(), pending.cend());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImages)
+{
+    // One short look per table, the wide record table last.
+    for (const QString &table : pendingChildTables(withAdditionalImages)) {
         const QString sql = QStringLiteral("SELECT FIRST 1 1 FROM %1 X WHERE X.SYNC = 1 AND EXISTS "
                                            "(SELECT 1 FROM VRL_COLLECTION COL WHERE COL.ID = X.COL_ID)")
                                 .arg(table);
@@ -46,9 +81,7 @@ bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImage
 
 int CountPendingCollectionRecords(TFDConnection &connection, bool withAdditionalImages)
 {
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION COL WHERE ")
-                        + PendingRecordCondition(withAdditionalImages);
-    return connection.ExecSQLScalar(sql).toInt();
+    return int(PendingCollectionRecordIds(connection, withAdditionalImages).size());
 }
 
 bool HasPendingLookupChanges(TFDConnection &connection)

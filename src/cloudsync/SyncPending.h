@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class TFDConnection;
@@ -13,14 +14,15 @@ class TFDCommand;
 // True when a record, or one of its status links, keyword links, holdings,
 // purchases or sales, carries SYNC = 1; with additional pictures
 // synchronised, a changed picture row counts too. The same answer as
-// PendingRecordCondition, found table by table.
+// CountPendingCollectionRecords, found table by table.
 bool HasPendingRecordChanges(TFDConnection &connection, bool withAdditionalImages);
 
 // The number of such records.
 int CountPendingCollectionRecords(TFDConnection &connection, bool withAdditionalImages);
 
-// The condition of a pending record on VRL_COLLECTION under the alias COL.
-QString PendingRecordCondition(bool withAdditionalImages);
+// The IDs of the pending records in ascending order, found through the
+// pending marks' indexes; the same records the count counts.
+QList<qint64> PendingCollectionRecordIds(TFDConnection &connection, bool withAdditionalImages);
 
 // True as soon as one of the synchronised lookup lists has a changed row
 // (countries, keywords, conditions, gum conditions, people, statuses; one

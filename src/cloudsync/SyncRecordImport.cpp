@@ -4,6 +4,7 @@
 #include "cloudsync/SyncFieldRules.h"
 #include "cloudsync/SyncFileCodec.h"
 #include "cloudsync/SyncRecordLayout.h"
+#include "collection/SqlLiterals.h"
 #include "database/DataModuleVorelon.h"
 #include "framework/TextFunctions.h"
 
@@ -183,12 +184,13 @@ void queuePicture(SyncImportState &state, SyncDataSet &collection)
 }
 }
 
-void OpenCollectionDataSets(SyncImportState &state, TDMVorelon &dataModule, bool hasUpdates, const QString &ids)
+void OpenCollectionDataSets(SyncImportState &state, TDMVorelon &dataModule, const QStringList &ids)
 {
     SyncImportState::RecordDataSets &records = *state.Records;
-    const QString recordWhere = hasUpdates ? QStringLiteral(" WHERE (COL.ID IN (%1)) ").arg(ids)
+    const bool hasUpdates = !ids.isEmpty();
+    const QString recordWhere = hasUpdates ? QStringLiteral(" WHERE (%1) ").arg(SqlInList(QStringLiteral("COL.ID"), ids))
                                            : QStringLiteral(" WHERE (COL.ID = -1) ");
-    const QString detailWhere = hasUpdates ? QStringLiteral(" WHERE (COL_ID IN (%1)) ").arg(ids)
+    const QString detailWhere = hasUpdates ? QStringLiteral(" WHERE (%1) ").arg(SqlInList(QStringLiteral("COL_ID"), ids))
                                            : QStringLiteral(" WHERE (ID = -1) ");
     dataModule.PrepareDataSet(records.SyncCollection, QStringLiteral("VRL_COLLECTION"),
                               QStringLiteral("VRL_COLLECTION_ID_GEN"),

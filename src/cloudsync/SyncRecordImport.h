@@ -8,9 +8,9 @@
 class TDMVorelon;
 
 // (Re)opens the seven record datasets of the state for one record file:
-// empty without updates, else with the rows of the local records whose IDs
-// are listed (comma-separated, at most a file's 100).
-void OpenCollectionDataSets(SyncImportState &state, TDMVorelon &dataModule, bool hasUpdates, const QString &ids);
+// empty without IDs, else with the rows of the local records whose IDs are
+// listed (any number: a partner's file may hold more than 100 lines).
+void OpenCollectionDataSets(SyncImportState &state, TDMVorelon &dataModule, const QStringList &ids);
 
 // Merges one record line into the record datasets: the record row, then its
 // detail rows. insert: the record is new here. True when a row was posted.

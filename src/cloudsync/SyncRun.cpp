@@ -50,12 +50,12 @@ public:
 
     SyncRunResult execute(const QList<SyncPartner> &partners)
     {
-        RepairUniqueGuids(FConnection);
+        FFirstExport = !FList.hasFilesOf(FGuid);
+        RepairUniqueGuids(FConnection, FFirstExport);
         if (!QDir().mkpath(C.WorkFolder)) {
             FResult.Result = SyncRunResult::Outcome::NoWorkFolder;
             return FResult;
         }
-        FFirstExport = !FList.hasFilesOf(FGuid);
         if (FFirstExport) {
             SetSyncFlags(C.DataModule.FDCommand1, false);
             ClearSyncDeleteLog(C.DataModule.FDCommand1);

@@ -3,15 +3,27 @@
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
 
-const QStringList &LaterIndexNames()
+namespace {
+QStringList laterIndexNames()
 {
     // The descending ID and name indexes, the search box's, and the pairs for header clicks.
-    static const QStringList names = [] {
-        QStringList list;
-        for (int number = 14; number <= 52; ++number)
-            list << QStringLiteral("IDX_VRL_COLLECTION%1").arg(number);
-        return list;
-    }();
+    QStringList names;
+    for (int number = 14; number <= 52; ++number)
+        names << QStringLiteral("IDX_VRL_COLLECTION%1").arg(number);
+    // The GUID and pending-mark indexes of the synchronised tables.
+    for (const DatabaseSchema::Table &table : DatabaseSchema::Tables())
+        if (table.synchronised)
+            for (const DatabaseSchema::Index &index : table.indexes)
+                if (index.columns == QStringList{QStringLiteral("UNIQUE_GUID")}
+                    || index.columns == QStringList{QStringLiteral("SYNC")})
+                    names << index.name;
+    return names;
+}
+}
+
+const QStringList &LaterIndexNames()
+{
+    static const QStringList names = laterIndexNames();
     return names;
 }
 

@@ -388,6 +388,16 @@ QList<Table> buildTables()
     tables << table("VRL_UPDATE_RECORDS_LOG",
                     {key(), date("UPDATE_DATE"), integer("RECORDS_UPDATED_COUNT"), blob("LOG")});
 
+    // A synchronisation run finds the pending rows and checks row identities
+    // through these instead of reading whole tables.
+    for (Table &synchronised : tables) {
+        if (!synchronised.synchronised)
+            continue;
+        const QString stem = QStringLiteral("IDX_") + synchronised.name.mid(4);
+        synchronised.indexes << Index{stem + QStringLiteral("_GUID"), {QStringLiteral("UNIQUE_GUID")}}
+                             << Index{stem + QStringLiteral("_SYNC"), {QStringLiteral("SYNC")}};
+    }
+
     return tables;
 }
 

@@ -21,10 +21,15 @@ QString EncodeUnicodeEscapes(const QString &text)
         return QString();
     QString result;
     result.reserve(text.size() * 6);
+    static const char digits[] = "0123456789ABCDEF";
     for (QChar c : text) {
-        if (c.unicode() == 0)
+        const char16_t unit = c.unicode();
+        if (unit == 0)
             continue;
-        result += QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QChar escape[] = {QLatin1Char('\\'), QLatin1Char('u'), QLatin1Char(digits[unit >> 12]),
+                                QLatin1Char(digits[(unit >> 8) & 0xF]), QLatin1Char(digits[(unit >> 4) & 0xF]),
+                                QLatin1Char(digits[unit & 0xF])};
+        result.append(escape, 6);
     }
     return result;
 }

@@ -212,6 +212,39 @@ private slots:
         QCOMPARE(purchases, QStringList{"PU-1|<null>|10|1.50"});
     }
 
+    void moreUpdatesThanOneInListTakes()
+    {
+        // 1,600 local records, each with a holding, all changed in one partner file.
+        const QString here = CreateSyncFixture(QStringLiteral("ManyUpdates"), QStringLiteral(R"(
+SET TERM ^ ;
+EXECUTE BLOCK AS
+DECLARE I INTEGER = 1;
+BEGIN
+  WHILE (I <= 1600) DO
+  BEGIN
+    INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (:I, 'R-' || :I, 'Old', 0);
+    INSERT INTO VRL_COLLECTION_QUANTITES (ID, UNIQUE_GUID, COL_ID, QUANTITY_HAVE) VALUES (:I, 'Q-' || :I, :I, 1);
+    I = I + 1;
+  END
+END^
+SET TERM ; ^
+)"));
+        QVERIFY(!here.isEmpty());
+        QStringList lines;
+        for (int i = 1; i <= 1600; ++i)
+            lines << RecordLine(record(QStringLiteral("R-%1").arg(i), "1", {{4, "New"}}),
+                                {{}, {}, {holding(QStringLiteral("Q-%1").arg(i), "1", {{10, "4"}})}, {}, {}});
+        const QString file =
+            WriteChangeFile(TestPaths::freshFolder(QStringLiteral("many")), "20240301000000 Partner.vr_sync_1", lines);
+        const SyncImportCounts counts = ImportInto(here, FromPartner({file}));
+        QCOMPARE(counts.Updated, 1600);
+        QCOMPARE(FirebirdTestDb::isqlRows(here, "SELECT (SELECT COUNT(*) FROM VRL_COLLECTION WHERE NAME = 'New'), "
+                                                "(SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES WHERE QUANTITY_HAVE = 4), "
+                                                "(SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES), "
+                                                "(SELECT COUNT(*) FROM VRL_SYNC_DB_LOG) FROM RDB$DATABASE"),
+                 QStringList{"1600|1600|1600|1"});
+    }
+
     void deletionCascade()
     {
         const QString here = CreateSyncFixture(

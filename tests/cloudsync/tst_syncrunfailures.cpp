@@ -124,8 +124,9 @@ private slots:
     void repairedIdentitiesAreSent()
     {
         SyncPair pair(FCloud);
+        // A copy that took its original's GUID is marked as every edit marks it.
         pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'SAME', 'First', 0);\n"
-                   "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (11, 'SAME', 'Second', 0);\n"
+                   "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (11, 'SAME', 'Second', 1);\n"
                    "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (12, NULL, 'None', 0);\n");
         QCOMPARE(pair.A.run().RecordsExported, 2);
         const QStringList a = pair.A.rows("SELECT NAME, IIF(UNIQUE_GUID = 'SAME', 1, 0), CHAR_LENGTH(UNIQUE_GUID) FROM "

@@ -171,7 +171,8 @@ private slots:
                      "SELECT CAST(LIST(TRIM(RDB$INDEX_NAME), ' ') AS VARCHAR(200)) FROM (SELECT RDB$INDEX_NAME FROM RDB$INDICES "
                      "WHERE RDB$RELATION_NAME = 'VRL_COL_STA_LINK' AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' "
                      "ORDER BY 1);")),
-                 QStringList{"FK_VRL_COL_STA_LINK1 FK_VRL_COL_STA_LINK2 IDX_VRL_COL_STA_LINK1 IDX_VRL_COL_STA_LINK2"});
+                 QStringList{"FK_VRL_COL_STA_LINK1 FK_VRL_COL_STA_LINK2 IDX_COL_STA_LINK_GUID IDX_COL_STA_LINK_SYNC "
+                             "IDX_VRL_COL_STA_LINK1 IDX_VRL_COL_STA_LINK2"});
     }
 
     void closedConnectionIsLeftAlone()
