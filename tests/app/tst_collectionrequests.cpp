@@ -297,9 +297,8 @@ private slots:
         QString shownPanel;
         ModalWatcher manage([&shownPanel](QWidget *modal) {
             // A window shortcut reaches only the active window; a busy machine activates late.
-            if (!QTest::qWaitForWindowActive(modal))
-                return;
-            QTest::keyClick(modal, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+            if (QTest::qWaitForWindowActive(modal))
+                QTest::keyClick(modal, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
             if (auto *panels = modal->findChild<QStackedWidget *>())
                 shownPanel = panels->currentWidget()->objectName();
             qobject_cast<QDialog *>(modal)->reject();
