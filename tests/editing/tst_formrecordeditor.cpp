@@ -241,7 +241,7 @@ private slots:
         QAbstractItemModel *model = grid->model();
         const auto column = [&purchases](const char *field) { return purchases.FieldIndex(QLatin1String(field)); };
         QCOMPARE(model->headerData(column("PURCHASE_QUANTITY"), Qt::Horizontal).toString(), QStringLiteral("Quantity"));
-        QCOMPARE(model->headerData(column("PEO_ID"), Qt::Horizontal).toString(), QStringLiteral("Purchased from"));
+        QCOMPARE(model->headerData(column("PEO_ID"), Qt::Horizontal).toString(), QStringLiteral("Purchased From"));
         QCOMPARE(model->headerData(column("CON_ID"), Qt::Horizontal).toString(), QStringLiteral("Condition"));
 
         doubleClickCell(grid, 0, column("PURCHASE_QUANTITY"));

@@ -351,7 +351,7 @@ RecordTradesPage::RecordTradesPage(RecordEditor &editor, TDMVorelon &vorelon, TD
             {prefix + QStringLiteral("_VALUE"), QT_TR_NOOP("Value")},
             {prefix + QStringLiteral("_SUM"), QT_TR_NOOP("Sum")},
             {QStringLiteral("CON_ID"), QT_TR_NOOP("Condition")},
-            {QStringLiteral("PEO_ID"), purchase ? QT_TR_NOOP("Purchased from") : QT_TR_NOOP("Sold to")},
+            {QStringLiteral("PEO_ID"), purchase ? QT_TR_NOOP("Purchased From") : QT_TR_NOOP("Sold To")},
             {QStringLiteral("NOTE"), QT_TR_NOOP("Note")}};
         texts->Add([model, captions] {
             for (const auto &[field, caption] : captions)
