@@ -3,6 +3,7 @@
 // grid and the purchases grid with its live totals.
 #include "collection/BrowserDataSetRules.h"
 #include "collection/RecordDetailSets.h"
+#include "collection/ui/CollectionViewDelegates.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/SortColumnShading.h"
 #include "collection/ui/StoredRowShading.h"
@@ -22,7 +23,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -80,6 +83,31 @@ class TestFormGridEditing : public QObject {
         const QModelIndex index = view->model()->index(row, column);
         view->scrollTo(index);
         return view->visualRect(index).center();
+    }
+
+    // A point in a card's row of a field, right of the caption and the
+    // status marks.
+    static QPoint cardPoint(QListView *view, int row, int column)
+    {
+        const QModelIndex index = view->model()->index(row, view->modelColumn());
+        view->scrollTo(index);
+        const QRect card = view->visualRect(index);
+        const auto *cards = qobject_cast<RecordCardDelegate *>(view->itemDelegate());
+        QList<int> ys;
+        for (int y = card.top(); y <= card.bottom(); ++y)
+            if (cards->ColumnAt(card, view->fontMetrics(), QPoint(card.right() - 12, y)) == column)
+                ys << y;
+        if (ys.isEmpty())
+            qFatal("no such row on the card");
+        return QPoint(card.right() - 12, (ys.first() + ys.last()) / 2);
+    }
+
+    // The text of a card's open editor.
+    static QLineEdit *editorLine(QWidget *editor)
+    {
+        if (auto *list = qobject_cast<QComboBox *>(editor))
+            return list->lineEdit();
+        return qobject_cast<QLineEdit *>(editor);
     }
 
     static int column(const TfrmVorelCollection &form, const char *field)
@@ -158,6 +186,77 @@ private slots:
         QCOMPARE(opened, editor ? 1 : 0);
         QCOMPARE(editing(view), inPlace);
         QCOMPARE(view->editTriggers() != QAbstractItemView::NoEditTriggers, inPlace);
+    }
+
+    void cardDoubleClicksEditTheFieldOrOpenTheEditor_data()
+    {
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("series") << "CardDetailPicture" << "SERIES" << true << false << true;
+        QTest::newRow("name") << "CardDetailPicture" << "NAME" << true << false << true;
+        QTest::newRow("picture") << "CardDetailPicture" << "IMAGE" << true << true << false;
+        QTest::newRow("status") << "CardDetailPicture" << "STATUS_NAME" << true << false << false;
+        QTest::newRow("series, setting off") << "CardDetailPicture" << "SERIES" << false << true << false;
+        QTest::newRow("name & year") << "CardPicture" << "NAME_YEAR" << true << true << false;
+    }
+    void cardDoubleClicksEditTheFieldOrOpenTheEditor()
+    {
+        QFETCH(QString, cards);
+        QFETCH(QString, field);
+        QFETCH(bool, setting);
+        QFETCH(bool, editor);
+        QFETCH(bool, inPlace);
+        Settings.MainDataSetDblClickTableEdit = setting;
+        const auto restore = qScopeGuard([] { Settings.MainDataSetDblClickTableEdit = true; });
+        auto form = loadedForm();
+        int opened = 0;
+        connect(child<QAction>(*form, "acnEditSingle"), &QAction::triggered, form.get(), [&opened] { ++opened; });
+        child<QAction>(*form, qPrintable(QStringLiteral("acnGridView") + cards))->trigger();
+        auto *view = child<QListView>(*form, cards == QLatin1String("CardPicture") ? "tvListCardPicture"
+                                                                                     : "tvListCardDetails");
+        const int row = rowOf(*form, FRecord);
+        const QPoint at = cardPoint(view, row, column(*form, qPrintable(field)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(opened, editor ? 1 : 0);
+        QCOMPARE(editing(view), inPlace);
+        if (inPlace) {
+            // The editor lies on the field clicked and holds its value.
+            QWidget *open = cellEditor(view);
+            QVERIFY(open->geometry().contains(at));
+            QVERIFY(editorLine(open));
+            QCOMPARE(editorLine(open)->text(),
+                     view->model()->index(row, column(*form, qPrintable(field))).data(Qt::EditRole).toString());
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
+    }
+
+    void aCardFieldEditedInPlaceIsWrittenWhenTheSelectionMoves()
+    {
+        // The table's test after this one starts from an unsynchronised record.
+        const auto unsynchronise = qScopeGuard([this] {
+            FDm->FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 0 WHERE ID = ?"), {FRecord});
+        });
+        auto form = loadedForm();
+        child<QAction>(*form, "acnGridViewCardDetailPicture")->trigger();
+        auto *view = child<QListView>(*form, "tvListCardDetails");
+        const int row = rowOf(*form, FRecord);
+        const int other = row == 0 ? 1 : 0;
+        const QPoint at = cardPoint(view, row, column(*form, "DENOMINATION"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QLineEdit *line = editorLine(cellEditor(view));
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("7 cents"));
+        QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cardPoint(view, other, column(*form, "NAME")));
+        QCOMPARE(stored("SELECT DENOMINATION FROM VRL_COLLECTION WHERE ID = ?").toString(), QStringLiteral("7 cents"));
+        QCOMPARE(stored("SELECT SYNC FROM VRL_COLLECTION WHERE ID = ?").toInt(), 1);
+        QVERIFY(!editing(view));
     }
 
     void anInPlaceEditIsWrittenWhenTheSelectionMoves()

@@ -1,4 +1,6 @@
 #include "collection/ui/CollectionGridEditing.h"
+#include "collection/ui/CollectionViewDelegates.h"
+#include "collection/ui/RecordCardView.h"
 
 #include "database/CachedDataSet.h"
 #include "framework/TarnTypes.h"
@@ -55,19 +57,33 @@ bool CollectionGridEditing::eventFilter(QObject *watched, QEvent *event)
     return view && mouse->button() == Qt::LeftButton && doubleClick(view, mouse->position().toPoint(), mouse->modifiers());
 }
 
+int CollectionGridEditing::columnAt(QAbstractItemView *view, const QModelIndex &hit, const QPoint &position) const
+{
+    if (!hit.isValid() || !FData.Active())
+        return -1;
+    if (qobject_cast<QTableView *>(view))
+        return hit.column();
+    const auto *cards = qobject_cast<const RecordCardDelegate *>(view->itemDelegate());
+    return cards ? cards->ColumnAt(view->visualRect(hit), view->fontMetrics(), position) : -1;
+}
+
 bool CollectionGridEditing::doubleClick(QAbstractItemView *view, const QPoint &position, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier))
         return true;
     const QModelIndex hit = view->indexAt(position);
-    const bool table = qobject_cast<QTableView *>(view) != nullptr;
-    const QString field = hit.isValid() && table && FData.Active() ? FData.FieldDef(hit.column()).Name : QString();
+    const int column = columnAt(view, hit, position);
+    const QString field = column >= 0 ? FData.FieldDef(column).Name : QString();
     if (IsStatusField(field))
         return true;
-    // Cards have no cells of their own to edit: they open the editor.
-    if (table && !OpensRecordEditor(field) && DblClickEditsInPlace && DblClickEditsInPlace()) {
+    if (!OpensRecordEditor(field) && DblClickEditsInPlace && DblClickEditsInPlace()) {
         SetMainGridEditing(true);
-        return false;
+        if (qobject_cast<QTableView *>(view))
+            return false;
+        // A card edits the field under the pointer, not the one it shows by.
+        if (auto *cards = qobject_cast<RecordCardView *>(view); cards && column >= 0)
+            cards->EditField(hit.siblingAtColumn(column));
+        return true;
     }
     if (hit.isValid() && OpenRecordEditor)
         OpenRecordEditor();

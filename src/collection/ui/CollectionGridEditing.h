@@ -7,12 +7,13 @@
 
 class CachedDataSet;
 class QAbstractItemView;
+class QModelIndex;
 class QPoint;
 
 // Double clicks on the record views and their in-place editing: a double
-// click on a cell edits it in place (when the setting allows), except on the
-// name and the picture, which open the record editor, and on the statuses,
-// which react to single clicks. The editing ends when the selection moves
+// click on a table cell or a card's field edits it in place (when the setting
+// allows), except on the name and year and the picture, which open the record
+// editor, and on the statuses, which react to single clicks. The editing ends when the selection moves
 // on or the views lose the focus: a pending edit is posted then, and the
 // dataset's after-post writes it.
 class CollectionGridEditing : public QObject {
@@ -28,7 +29,8 @@ public:
     // Reports a post that failed.
     std::function<void(const QString &message)> ShowPostError;
 
-    // On: the shown table allows editing. Off: no view does, the flag clears.
+    // On: the shown table allows editing (cards edit only the field double
+    // clicked). Off: no view does, the flag clears.
     void SetMainGridEditing(bool on);
     void EndMainGridEditing();
 
@@ -42,6 +44,8 @@ protected:
 private:
     // Returns true when the view must not see the double click.
     bool doubleClick(QAbstractItemView *view, const QPoint &position, Qt::KeyboardModifiers modifiers);
+    // The model column under a point: a table's cell, a card's row.
+    int columnAt(QAbstractItemView *view, const QModelIndex &hit, const QPoint &position) const;
     void focusChanged(QWidget *old, QWidget *now);
     QAbstractItemView *viewOf(const QObject *object) const;
 

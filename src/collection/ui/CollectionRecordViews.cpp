@@ -1,6 +1,7 @@
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/SortMarkHeader.h"
 #include "collection/ui/PendingEditDelegate.h"
+#include "collection/ui/RecordCardView.h"
 #include "collection/ui/SortColumnShading.h"
 
 #include "collection/CollectionColumns.h"
@@ -76,9 +77,9 @@ void CollectionRecordViews::createViews()
     tvListDetails->setObjectName(QStringLiteral("tvListDetails"));
     tvListDetailsPicture = new QTableView(this);
     tvListDetailsPicture->setObjectName(QStringLiteral("tvListDetailsPicture"));
-    tvListCardDetails = new QListView(this);
+    tvListCardDetails = new RecordCardView(this);
     tvListCardDetails->setObjectName(QStringLiteral("tvListCardDetails"));
-    tvListCardPicture = new QListView(this);
+    tvListCardPicture = new RecordCardView(this);
     tvListCardPicture->setObjectName(QStringLiteral("tvListCardPicture"));
 
     for (QTableView *table : {tvListDetails, tvListDetailsPicture}) {
@@ -119,6 +120,8 @@ void CollectionRecordViews::createViews()
         cards->setLayoutMode(QListView::Batched);
         cards->setBatchSize(200);
     }
+    // A card's field edits in place as its table cell does.
+    FCardDetailsDelegate->SetEditing(new PendingEditDelegate(FData, FLists, FCardDetailsDelegate));
     tvListCardDetails->setItemDelegate(FCardDetailsDelegate);
     tvListCardPicture->setItemDelegate(FCardPictureDelegate);
     for (QListView *cards : {tvListCardDetails, tvListCardPicture})

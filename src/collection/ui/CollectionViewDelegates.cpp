@@ -117,6 +117,63 @@ StatusCell RecordCardDelegate::StatusRowCell(const QRect &itemRect, const QFontM
     return {custom ? rows.custom : rows.status, FDetails ? captionWidth(card) : 0, card.width()};
 }
 
+int RecordCardDelegate::ColumnAt(const QRect &itemRect, const QFontMetrics &metrics, const QPoint &point) const
+{
+    const QRect card = itemRect.adjusted(3, 3, -3, -3);
+    if (!card.contains(point))
+        return -1;
+    const CardRows rows = layoutRows(card, metrics);
+    if (rows.status.contains(point))
+        return FDetails ? FStatusRow : FStatusIds;
+    if (rows.custom.contains(point))
+        return FStatusCustom;
+    for (int i = 0; i < rows.text.size(); ++i)
+        if (rows.text.at(i).contains(point))
+            return FDetails ? FColumns.at(i).first : FCaptionColumn;
+    return point.y() < card.top() + FLines * lineHeight(metrics) ? FPictureColumn : -1;
+}
+
+void RecordCardDelegate::SetEditing(QAbstractItemDelegate *editing)
+{
+    FEditing = editing;
+    // The editing delegate's own commits (a pick from a list) reach the view.
+    connect(editing, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
+}
+
+QWidget *RecordCardDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    return FEditing ? FEditing->createEditor(parent, option, index) : nullptr;
+}
+
+void RecordCardDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (FEditing)
+        FEditing->setEditorData(editor, index);
+}
+
+void RecordCardDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (FEditing)
+        FEditing->setModelData(editor, model, index);
+}
+
+void RecordCardDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    // option.rect is the card; the editor covers the value beside the caption.
+    const QRect card = option.rect.adjusted(3, 3, -3, -3);
+    const CardRows rows = layoutRows(card, option.fontMetrics);
+    for (int i = 0; i < FColumns.size() && i < rows.text.size(); ++i)
+        if (FColumns.at(i).first == index.column()) {
+            const QRect row = rows.text.at(i);
+            editor->setGeometry(card.left() + captionWidth(card), row.top(), card.width() - captionWidth(card) - 4,
+                                row.height());
+            return;
+        }
+    editor->setGeometry(card);
+}
+
 void RecordCardDelegate::paintStatusRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                                         const QRect &card, const QRect &row, bool custom) const
 {

@@ -58,6 +58,19 @@ public:
     // takes it; an empty rectangle when the card has no such row.
     StatusCell StatusRowCell(const QRect &itemRect, const QFontMetrics &metrics, bool custom) const;
     StatusView MarksView() const { return FDetails ? StatusView::CardDetails : StatusView::CardPicture; }
+    // The model column of a card's row under a point: a text row's column,
+    // the picture column over the picture, the status columns over the
+    // status rows; -1 elsewhere.
+    int ColumnAt(const QRect &itemRect, const QFontMetrics &metrics, const QPoint &point) const;
+
+    // The fields of a card edit in place through this delegate, in the
+    // value part of their rows.
+    void SetEditing(QAbstractItemDelegate *editing);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -93,6 +106,7 @@ private:
     int FStatusCustom = -1;
     bool FShowCustom = false;
     const QVector<CustomStatus> *FCustomStatuses = nullptr;
+    QAbstractItemDelegate *FEditing = nullptr;
 };
 
 // Shows numbers by a display format (see FormatDisplayValue).
