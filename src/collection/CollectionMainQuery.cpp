@@ -2,6 +2,7 @@
 
 #include "collection/CollectionOrderBy.h"
 #include "collection/SqlLiterals.h"
+#include "database/SingleDecimalSql.h"
 
 #include <QStringList>
 
@@ -18,31 +19,53 @@ const QString &CollectionMainSelectList()
     return text;
 }
 
+namespace {
+
+// A holding's value as typed times its quantity.
+QString HoldingValue(const char *value, const char *quantity)
+{
+    return SingleDecimalOrZeroSql(QStringLiteral("Q.") + QLatin1String(value))
+           + QStringLiteral(" * COALESCE(Q.%1, 0)").arg(QLatin1String(quantity));
+}
+
+const struct {
+    const char *value, *quantity, *alias;
+} HoldingValueSums[] = {{"VALUE_SELL", "QUANTITY_SELL", "SUM_VALUE_SELL"},
+                        {"VALUE_PRICE", "QUANTITY_HAVE", "SUM_VALUE_PRICE"},
+                        {"VALUE_ESTIMATE_VALUE", "QUANTITY_HAVE", "SUM_VALUE_ESTIMATE_VALUE"},
+                        {"VALUE_CATALOG", "QUANTITY_HAVE", "SUM_VALUE_CATALOG"},
+                        {"VALUE_CATALOG_2", "QUANTITY_HAVE", "SUM_VALUE_CATALOG_2"}};
+
+}
+
 const QString &CollectionMainJoins()
 {
-    static const QString text = QStringLiteral(
-        "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.SYS_INDEX) AS STA_ID, LIST(STA.NAME) AS STA_NAME "
-        "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, SYS_INDEX, NAME FROM VRL_STATUS WHERE SYS = 1) STA ON (LNK.STA_ID = STA.ID) "
-        "                  GROUP BY LNK.COL_ID) AS STA ON (STA.COL_ID = COL.ID) "
-        "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.COLOR_INDEX) AS COLOR_INDEX_LIST, LIST(STA.NAME) AS STATUS_CUSTOM_NAME "
-        "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, COLOR_INDEX, NAME FROM VRL_STATUS WHERE (COLOR_INDEX <> -1)) STA ON (LNK.STA_ID = STA.ID) "
-        "                  GROUP BY LNK.COL_ID) AS STA_CUSTOM ON (STA_CUSTOM.COL_ID = COL.ID) "
-        " LEFT OUTER JOIN (SELECT Q.COL_ID, SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
-        "                         SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
-        "                         SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, "
-        "                         SUM(COALESCE(Q.VALUE_SELL, 0) * COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_VALUE_SELL, "
-        "                         SUM(COALESCE(Q.VALUE_PRICE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_PRICE, "
-        "                         SUM(COALESCE(Q.VALUE_ESTIMATE_VALUE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_ESTIMATE_VALUE, "
-        "                         SUM(COALESCE(Q.VALUE_CATALOG, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG, "
-        "                         SUM(COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG_2 "
-        "                  FROM VRL_COLLECTION_QUANTITES Q "
-        "                  GROUP BY Q.COL_ID) AS Q ON (Q.COL_ID = COL.ID) "
-        "                  LEFT OUTER JOIN (SELECT P.COL_ID, SUM(COALESCE(P.PURCHASE_SUM, 0)) AS SUM_PURCHASE_SUM "
-        "                                   FROM VRL_COLLECTION_PURCHASES P "
-        "                                   GROUP BY P.COL_ID) AS P ON (P.COL_ID = COL.ID) "
-        "                  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(COALESCE(S.SALE_SUM, 0)) AS SUM_SALE_SUM "
-        "                                   FROM VRL_COLLECTION_SALES S "
-        "                                   GROUP BY S.COL_ID) AS S ON (S.COL_ID = COL.ID) ");
+    static const QString text = [] {
+        QStringList values;
+        for (const auto &sum : HoldingValueSums)
+            values << QStringLiteral("SUM(%1) AS %2").arg(HoldingValue(sum.value, sum.quantity), QLatin1String(sum.alias));
+        return QStringLiteral(
+                   "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.SYS_INDEX) AS STA_ID, LIST(STA.NAME) AS STA_NAME "
+                   "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, SYS_INDEX, NAME FROM VRL_STATUS WHERE SYS = 1) STA ON (LNK.STA_ID = STA.ID) "
+                   "                  GROUP BY LNK.COL_ID) AS STA ON (STA.COL_ID = COL.ID) "
+                   "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.COLOR_INDEX) AS COLOR_INDEX_LIST, LIST(STA.NAME) AS STATUS_CUSTOM_NAME "
+                   "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, COLOR_INDEX, NAME FROM VRL_STATUS WHERE (COLOR_INDEX <> -1)) STA ON (LNK.STA_ID = STA.ID) "
+                   "                  GROUP BY LNK.COL_ID) AS STA_CUSTOM ON (STA_CUSTOM.COL_ID = COL.ID) "
+                   " LEFT OUTER JOIN (SELECT Q.COL_ID, SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
+                   "                         SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
+                   "                         SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, ")
+               + values.join(QStringLiteral(", "))
+               + QStringLiteral(
+                   "                  FROM VRL_COLLECTION_QUANTITES Q "
+                   "                  GROUP BY Q.COL_ID) AS Q ON (Q.COL_ID = COL.ID) "
+                   "                  LEFT OUTER JOIN (SELECT P.COL_ID, SUM(%1) AS SUM_PURCHASE_SUM "
+                   "                                   FROM VRL_COLLECTION_PURCHASES P "
+                   "                                   GROUP BY P.COL_ID) AS P ON (P.COL_ID = COL.ID) "
+                   "                  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(%2) AS SUM_SALE_SUM "
+                   "                                   FROM VRL_COLLECTION_SALES S "
+                   "                                   GROUP BY S.COL_ID) AS S ON (S.COL_ID = COL.ID) ")
+                     .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")), SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
+    }();
     return text;
 }
 
@@ -53,30 +76,29 @@ const QString &PageSelectList()
     // The sums as correlated sub-selects: each reads only its record's rows
     // through the COL_ID index, where a grouped join would group every row.
     static const QString selectList = [] {
-        auto holding = [](const char *sum, const char *alias) {
+        auto holding = [](const QString &sum, const char *alias) {
             return QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID) AS %2, ")
-                .arg(QLatin1String(sum), QLatin1String(alias));
+                .arg(sum, QLatin1String(alias));
         };
         // The status lists are placeholders filled after the read: a wide
         // type would make the engine clear and copy kilobytes per row.
-        return QStringLiteral(
-                   "SELECT   COL.*, "
-                   "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
-                   "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(1)) AS STATUS_ID, "
-                   "  CAST(NULL AS VARCHAR(1)) AS STATUS_NAME, CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM, "
-                   "  CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
-               + holding("COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_QUANTITY_HAVE")
-               + holding("COALESCE(Q.QUANTITY_WISH, 0)", "SUM_QUANTITY_WISH")
-               + holding("COALESCE(Q.QUANTITY_TRADE, 0)", "SUM_QUANTITY_TRADE")
-               + holding("COALESCE(Q.QUANTITY_SELL, 0)", "SUM_QUANTITY_SELL")
-               + holding("COALESCE(Q.VALUE_SELL, 0) * COALESCE(Q.QUANTITY_SELL, 0)", "SUM_VALUE_SELL")
-               + holding("COALESCE(Q.VALUE_PRICE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_PRICE")
-               + holding("COALESCE(Q.VALUE_ESTIMATE_VALUE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_ESTIMATE_VALUE")
-               + holding("COALESCE(Q.VALUE_CATALOG, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_CATALOG")
-               + holding("COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)", "SUM_VALUE_CATALOG_2")
+        QString sums = QStringLiteral(
+                           "SELECT   COL.*, "
+                           "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
+                           "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(1)) AS STATUS_ID, "
+                           "  CAST(NULL AS VARCHAR(1)) AS STATUS_NAME, CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM, "
+                           "  CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
+                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_HAVE, 0)"), "SUM_QUANTITY_HAVE")
+                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_WISH, 0)"), "SUM_QUANTITY_WISH")
+                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_TRADE, 0)"), "SUM_QUANTITY_TRADE")
+                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_SELL, 0)"), "SUM_QUANTITY_SELL");
+        for (const auto &sum : HoldingValueSums)
+            sums += holding(HoldingValue(sum.value, sum.quantity), sum.alias);
+        return sums
                + QStringLiteral(
-                   "(SELECT SUM(COALESCE(P.PURCHASE_SUM, 0)) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID) AS SUM_PURCHASE_SUM, "
-                   "(SELECT SUM(COALESCE(S.SALE_SUM, 0)) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM ");
+                   "(SELECT SUM(%1) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID) AS SUM_PURCHASE_SUM, "
+                   "(SELECT SUM(%2) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM ")
+                     .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")), SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
     }();
     return selectList;
 }

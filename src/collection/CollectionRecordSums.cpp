@@ -2,6 +2,7 @@
 
 #include "database/CachedDataSet.h"
 #include "database/FDConnection.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/TarnTypes.h"
 
 #include <QSqlError>
@@ -11,27 +12,34 @@ namespace {
 
 struct SumColumn {
     const char *column;
-    const char *expression;
+    QString expression;
     bool integer;
 };
+
+// A value as typed, times its quantity when there is one.
+QString Value(const char *column, const char *quantity = nullptr)
+{
+    const QString value = SingleDecimalSql(QString::fromLatin1(column));
+    return quantity ? value + QStringLiteral(" * ") + QLatin1String(quantity) : value;
+}
 
 QList<SumColumn> Columns(RecordSumGroup group)
 {
     switch (group) {
     case RecordSumGroup::Holdings:
-        return {{"SUM_QUANTITY_HAVE", "QUANTITY_HAVE", true},
-                {"SUM_QUANTITY_WISH", "QUANTITY_WISH", true},
-                {"SUM_QUANTITY_TRADE", "QUANTITY_TRADE", true},
-                {"SUM_QUANTITY_SELL", "QUANTITY_SELL", true},
-                {"SUM_VALUE_SELL", "VALUE_SELL * QUANTITY_SELL", false},
-                {"SUM_VALUE_PRICE", "VALUE_PRICE * QUANTITY_HAVE", false},
-                {"SUM_VALUE_ESTIMATE_VALUE", "VALUE_ESTIMATE_VALUE * QUANTITY_HAVE", false},
-                {"SUM_VALUE_CATALOG", "VALUE_CATALOG * QUANTITY_HAVE", false},
-                {"SUM_VALUE_CATALOG_2", "VALUE_CATALOG_2 * QUANTITY_HAVE", false}};
+        return {{"SUM_QUANTITY_HAVE", QStringLiteral("QUANTITY_HAVE"), true},
+                {"SUM_QUANTITY_WISH", QStringLiteral("QUANTITY_WISH"), true},
+                {"SUM_QUANTITY_TRADE", QStringLiteral("QUANTITY_TRADE"), true},
+                {"SUM_QUANTITY_SELL", QStringLiteral("QUANTITY_SELL"), true},
+                {"SUM_VALUE_SELL", Value("VALUE_SELL", "QUANTITY_SELL"), false},
+                {"SUM_VALUE_PRICE", Value("VALUE_PRICE", "QUANTITY_HAVE"), false},
+                {"SUM_VALUE_ESTIMATE_VALUE", Value("VALUE_ESTIMATE_VALUE", "QUANTITY_HAVE"), false},
+                {"SUM_VALUE_CATALOG", Value("VALUE_CATALOG", "QUANTITY_HAVE"), false},
+                {"SUM_VALUE_CATALOG_2", Value("VALUE_CATALOG_2", "QUANTITY_HAVE"), false}};
     case RecordSumGroup::Purchases:
-        return {{"SUM_PURCHASE_SUM", "PURCHASE_SUM", false}};
+        return {{"SUM_PURCHASE_SUM", Value("PURCHASE_SUM"), false}};
     case RecordSumGroup::Sales:
-        return {{"SUM_SALE_SUM", "SALE_SUM", false}};
+        return {{"SUM_SALE_SUM", Value("SALE_SUM"), false}};
     }
     return {};
 }
@@ -58,7 +66,7 @@ public:
         for (const SumColumn &column : FColumns)
             terms << (column.integer ? QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)")
                                      : QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS DOUBLE PRECISION)"))
-                         .arg(QLatin1String(column.expression));
+                         .arg(column.expression);
         FQuery.setForwardOnly(true);
         if (!FQuery.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE COL_ID = ?")
                                 .arg(terms.join(QStringLiteral(", ")), QLatin1String(Table(group)))))

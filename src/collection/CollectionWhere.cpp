@@ -3,6 +3,7 @@
 #include "collection/FilterFieldCatalog.h"
 #include "collection/ParameterLookup.h"
 #include "collection/SqlLiterals.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/SqlQuote.h"
 #include "framework/TarnResourceString.h"
 
@@ -201,27 +202,38 @@ void AddDateConditions(const DateFilter &first, const DateFilter &second, QStrin
     }
 }
 
-const char *ValueHead(int field)
+// What a value condition compares. A single value compares with the typed
+// number as it is (the engine compares them in single precision); sums, and
+// trade sums kept to four places, take the values as typed.
+QString ValueHead(int field)
 {
-    static const char *const heads[] = {
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE VALUE_SELL ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE VALUE_PRICE ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE VALUE_ESTIMATE_VALUE ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE VALUE_CATALOG ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES WHERE VALUE_CATALOG_2 ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_PURCHASES WHERE PURCHASE_VALUE ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_PURCHASES WHERE ROUND(PURCHASE_SUM, 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_SALES WHERE SALE_VALUE ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_SALES WHERE ROUND(SALE_SUM, 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(VALUE_SELL, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(VALUE_PRICE, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(VALUE_ESTIMATE_VALUE, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(VALUE_CATALOG, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(VALUE_CATALOG_2, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_PURCHASES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(PURCHASE_SUM, 0)), 4) ",
-        " (COL.ID IN (SELECT COL_ID FROM VRL_COLLECTION_SALES GROUP BY COL_ID HAVING ROUND(SUM(COALESCE(SALE_SUM, 0)), 4) ",
-    };
-    return field >= 0 && field < int(std::size(heads)) ? heads[field] : nullptr;
+    static const QStringList heads = [] {
+        const auto head = [](const char *table, const QString &compared) {
+            return QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM %1 %2 ").arg(QLatin1String(table), compared);
+        };
+        const auto single = [&](const char *table, const char *column) {
+            return head(table, QStringLiteral("WHERE ") + QLatin1String(column));
+        };
+        const auto rounded = [&](const char *table, const char *column) {
+            return head(table, QStringLiteral("WHERE ROUND(%1, 4)").arg(SingleDecimalSql(QLatin1String(column))));
+        };
+        const auto sum = [&](const char *table, const char *column) {
+            return head(table, QStringLiteral("GROUP BY COL_ID HAVING ROUND(SUM(%1), 4)")
+                                   .arg(SingleDecimalOrZeroSql(QLatin1String(column))));
+        };
+        const char *const holdings = "VRL_COLLECTION_QUANTITES";
+        const char *const purchases = "VRL_COLLECTION_PURCHASES";
+        const char *const sales = "VRL_COLLECTION_SALES";
+        return QStringList{single(holdings, "VALUE_SELL"),     single(holdings, "VALUE_PRICE"),
+                           single(holdings, "VALUE_ESTIMATE_VALUE"), single(holdings, "VALUE_CATALOG"),
+                           single(holdings, "VALUE_CATALOG_2"), single(purchases, "PURCHASE_VALUE"),
+                           rounded(purchases, "PURCHASE_SUM"),  single(sales, "SALE_VALUE"),
+                           rounded(sales, "SALE_SUM"),          sum(holdings, "VALUE_SELL"),
+                           sum(holdings, "VALUE_PRICE"),        sum(holdings, "VALUE_ESTIMATE_VALUE"),
+                           sum(holdings, "VALUE_CATALOG"),      sum(holdings, "VALUE_CATALOG_2"),
+                           sum(purchases, "PURCHASE_SUM"),      sum(sales, "SALE_SUM")};
+    }();
+    return field >= 0 && field < heads.size() ? heads.at(field) : QString();
 }
 
 const char *QuantityHead(int field)
@@ -264,14 +276,14 @@ void AddValueConditions(const ValueFilter &first, const ValueFilter &second, QSt
     const std::optional<double> b = UsableValue(second);
     if (a && b && first.field == second.field && first.compare == FilterCompare::Equal
         && second.compare == FilterCompare::Equal) {
-        if (const char *head = ValueHead(first.field))
-            out << QLatin1String(head) + QStringLiteral(" BETWEEN ") + SqlNumber(*a) + QStringLiteral(" AND ")
+        if (const QString head = ValueHead(first.field); !head.isEmpty())
+            out << head + QStringLiteral(" BETWEEN ") + SqlNumber(*a) + QStringLiteral(" AND ")
                        + SqlNumber(*b) + QStringLiteral(" )) ");
         return;
     }
     for (const auto &[filter, value] : {std::pair{&first, a}, std::pair{&second, b}}) {
-        if (const char *head = ValueHead(filter->field); head && value)
-            out << QLatin1String(head) + CompareText(filter->compare) + QLatin1Char(' ') + SqlNumber(*value)
+        if (const QString head = ValueHead(filter->field); !head.isEmpty() && value)
+            out << head + CompareText(filter->compare) + QLatin1Char(' ') + SqlNumber(*value)
                        + QStringLiteral(" )) ");
     }
 }

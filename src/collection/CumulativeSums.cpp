@@ -1,6 +1,7 @@
 #include "collection/CumulativeSums.h"
 
 #include "database/CachedDataSet.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/TarnResourceString.h"
 
 #include <iterator>
@@ -21,26 +22,33 @@ QString NameExpression(int dimension)
     return QStringLiteral(" TRIM(COALESCE(COL.%1, '')) ").arg(QLatin1String(columns[dimension]));
 }
 
-// The per-record sums of holdings (Q), purchases (P) and sales (S).
+// The per-record sums of holdings (Q), purchases (P) and sales (S), of the
+// values as typed.
 QString PerRecordSums()
 {
-    return QStringLiteral(
-        "FROM        VRL_COLLECTION COL "
-        "  LEFT OUTER JOIN (SELECT Q.COL_ID, "
-        "SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
-        "SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, "
-        "SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
-        "SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, "
-        "SUM(COALESCE(Q.VALUE_SELL, 0) * COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_VALUE_SELL, "
-        "SUM(COALESCE(Q.VALUE_PRICE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_PRICE, "
-        "SUM(COALESCE(Q.VALUE_ESTIMATE_VALUE, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_ESTIMATE_VALUE, "
-        "SUM(COALESCE(Q.VALUE_CATALOG, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG, "
-        "SUM(COALESCE(Q.VALUE_CATALOG_2, 0) * COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_VALUE_CATALOG_2 "
-        "FROM VRL_COLLECTION_QUANTITES Q GROUP BY Q.COL_ID) Q ON (COL.ID = Q.COL_ID) "
-        "  LEFT OUTER JOIN (SELECT P.COL_ID, SUM(COALESCE(P.PURCHASE_SUM, 0)) AS SUM_PURCHASE_SUM "
-        "FROM VRL_COLLECTION_PURCHASES P GROUP BY P.COL_ID) P ON (COL.ID = P.COL_ID) "
-        "  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(COALESCE(S.SALE_SUM, 0)) AS SUM_SALE_SUM "
-        "FROM VRL_COLLECTION_SALES S GROUP BY S.COL_ID) S ON (COL.ID = S.COL_ID) ");
+    static const QString sums = [] {
+        QStringList holdings{QStringLiteral("SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE"),
+                             QStringLiteral("SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH"),
+                             QStringLiteral("SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE"),
+                             QStringLiteral("SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL")};
+        for (const auto &[value, quantity] : {std::pair{"VALUE_SELL", "QUANTITY_SELL"}, std::pair{"VALUE_PRICE", "QUANTITY_HAVE"},
+                                              std::pair{"VALUE_ESTIMATE_VALUE", "QUANTITY_HAVE"},
+                                              std::pair{"VALUE_CATALOG", "QUANTITY_HAVE"},
+                                              std::pair{"VALUE_CATALOG_2", "QUANTITY_HAVE"}})
+            holdings << QStringLiteral("SUM(%1 * COALESCE(Q.%2, 0)) AS SUM_%3")
+                            .arg(SingleDecimalOrZeroSql(QStringLiteral("Q.") + QLatin1String(value)),
+                                 QLatin1String(quantity), QLatin1String(value));
+        return QStringLiteral("FROM        VRL_COLLECTION COL "
+                              "  LEFT OUTER JOIN (SELECT Q.COL_ID, %1 "
+                              "FROM VRL_COLLECTION_QUANTITES Q GROUP BY Q.COL_ID) Q ON (COL.ID = Q.COL_ID) "
+                              "  LEFT OUTER JOIN (SELECT P.COL_ID, SUM(%2) AS SUM_PURCHASE_SUM "
+                              "FROM VRL_COLLECTION_PURCHASES P GROUP BY P.COL_ID) P ON (COL.ID = P.COL_ID) "
+                              "  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(%3) AS SUM_SALE_SUM "
+                              "FROM VRL_COLLECTION_SALES S GROUP BY S.COL_ID) S ON (COL.ID = S.COL_ID) ")
+            .arg(holdings.join(QStringLiteral(", ")), SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")),
+                 SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
+    }();
+    return sums;
 }
 
 QString GroupSource(const QString &column)

@@ -3,6 +3,7 @@
 #include "collection/CollectionOrderBy.h"
 #include "collection/SqlLiterals.h"
 #include "database/FDConnection.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/TarnTypes.h"
 
 #include <QDate>
@@ -33,7 +34,12 @@ QString RecordColumnsWithoutPicture(TFDConnection &connection)
 
 const QString &ComputedColumnsAndJoins()
 {
-    static const QString text = QStringLiteral(
+    // The sums of the values as typed.
+    static const QString text = [] {
+        QStringList values;
+        for (const char *column : {"VALUE_SELL", "VALUE_PRICE", "VALUE_ESTIMATE_VALUE", "VALUE_CATALOG", "VALUE_CATALOG_2"})
+            values << QStringLiteral("SUM(%1) AS SUM_%2").arg(SingleDecimalOrZeroSql(QLatin1String(column)), QLatin1String(column));
+        return QStringLiteral(
         ", "
         "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
         "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, "
@@ -54,14 +60,15 @@ const QString &ComputedColumnsAndJoins()
         "                  WHERE STA.COLOR_INDEX <> -1 GROUP BY LNK.COL_ID) AS STA_CUSTOM ON (STA_CUSTOM.COL_ID = COL.ID) "
         "  LEFT OUTER JOIN (SELECT COL_ID, SUM(COALESCE(QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
         "                   SUM(COALESCE(QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, SUM(COALESCE(QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
-        "                   SUM(COALESCE(QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, SUM(COALESCE(VALUE_SELL, 0)) AS SUM_VALUE_SELL, "
-        "                   SUM(COALESCE(VALUE_PRICE, 0)) AS SUM_VALUE_PRICE, SUM(COALESCE(VALUE_ESTIMATE_VALUE, 0)) AS SUM_VALUE_ESTIMATE_VALUE, "
-        "                   SUM(COALESCE(VALUE_CATALOG, 0)) AS SUM_VALUE_CATALOG, SUM(COALESCE(VALUE_CATALOG_2, 0)) AS SUM_VALUE_CATALOG_2 "
+        "                   SUM(COALESCE(QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, %1 "
         "                  FROM VRL_COLLECTION_QUANTITES GROUP BY COL_ID) AS Q ON (Q.COL_ID = COL.ID) "
-        "  LEFT OUTER JOIN (SELECT COL_ID, SUM(COALESCE(PURCHASE_SUM, 0)) AS SUM_PURCHASE_SUM "
+        "  LEFT OUTER JOIN (SELECT COL_ID, SUM(%2) AS SUM_PURCHASE_SUM "
         "                  FROM VRL_COLLECTION_PURCHASES GROUP BY COL_ID) AS P ON (P.COL_ID = COL.ID) "
-        "  LEFT OUTER JOIN (SELECT COL_ID, SUM(COALESCE(SALE_SUM, 0)) AS SUM_SALE_SUM "
-        "                  FROM VRL_COLLECTION_SALES GROUP BY COL_ID) AS S ON (S.COL_ID = COL.ID) ");
+        "  LEFT OUTER JOIN (SELECT COL_ID, SUM(%3) AS SUM_SALE_SUM "
+        "                  FROM VRL_COLLECTION_SALES GROUP BY COL_ID) AS S ON (S.COL_ID = COL.ID) ")
+            .arg(values.join(QStringLiteral(", ")), SingleDecimalOrZeroSql(QStringLiteral("PURCHASE_SUM")),
+                 SingleDecimalOrZeroSql(QStringLiteral("SALE_SUM")));
+    }();
     return text;
 }
 

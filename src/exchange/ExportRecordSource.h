@@ -28,7 +28,7 @@ QString ExportOrderByClause(TExportSortChoice choice, const QString &mainFormSor
 
 // The record query: every column of the record ("COL.*" with the picture,
 // else recordColumns), the computed columns and the per-record sums of
-// holding values as stored, of purchases and of sales, rounded to 4
+// holding values as typed, of purchases and of sales, rounded to 4
 // decimals.
 QString ExportRecordStatement(int first, const QString &where, const QString &orderBy, bool withPicture,
                               const QString &recordColumns);

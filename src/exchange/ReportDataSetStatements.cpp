@@ -2,6 +2,7 @@
 
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/SqlQuote.h"
 
 const QStringList &ReportDataSetAliases()
@@ -102,13 +103,15 @@ QString ReportDetailStatement(const QString &alias, const QString &where)
     if (alias == u"frDBDatasetSum")
         return QStringLiteral(
                    "SELECT PU.COL_ID, PU.QUANTITY - SA.QUANTITY AS QUANTITY_SUM, SA.TOTAL - PU.TOTAL AS SUM_SUM FROM "
-                   "(SELECT COL_ID, SUM(COALESCE(PURCHASE_QUANTITY, 0)) AS QUANTITY, SUM(COALESCE(PURCHASE_SUM, 0)) AS TOTAL "
+                   "(SELECT COL_ID, SUM(COALESCE(PURCHASE_QUANTITY, 0)) AS QUANTITY, SUM(%1) AS TOTAL "
                    " FROM VRL_COLLECTION_PURCHASES WHERE COL_ID IN ")
+                   .arg(SingleDecimalOrZeroSql(QStringLiteral("PURCHASE_SUM")))
                + filteredIds(where)
                + QStringLiteral(
                    " GROUP BY COL_ID) PU INNER JOIN "
-                   "(SELECT COL_ID, SUM(COALESCE(SALE_QUANTITY, 0)) AS QUANTITY, SUM(COALESCE(SALE_SUM, 0)) AS TOTAL "
+                   "(SELECT COL_ID, SUM(COALESCE(SALE_QUANTITY, 0)) AS QUANTITY, SUM(%1) AS TOTAL "
                    " FROM VRL_COLLECTION_SALES WHERE COL_ID IN ")
+                   .arg(SingleDecimalOrZeroSql(QStringLiteral("SALE_SUM")))
                + filteredIds(where) + QStringLiteral(" GROUP BY COL_ID) SA ON (SA.COL_ID = PU.COL_ID) ORDER BY PU.COL_ID");
     return {};
 }

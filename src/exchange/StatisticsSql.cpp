@@ -1,6 +1,7 @@
 #include "exchange/StatisticsSql.h"
 
 #include "collection/CollectionWhere.h"
+#include "database/SingleDecimalSql.h"
 
 #include <QCoreApplication>
 
@@ -60,6 +61,11 @@ QString RowSource(int dimension)
         .arg(MappedHolding(holding), holding);
 }
 
+QString TypedValue(const char *column)
+{
+    return SingleDecimalOrZeroSql(QStringLiteral("Q.") + QLatin1String(column));
+}
+
 QString HoldingsPerRecord(int dimension)
 {
     const QString holding = HoldingColumn(dimension);
@@ -67,12 +73,14 @@ QString HoldingsPerRecord(int dimension)
     if (!holding.isEmpty())
         sql += MappedHolding(QStringLiteral("Q.") + holding) + QStringLiteral(" AS ") + holding + QStringLiteral(", ");
     QStringList sums;
-    for (const char *column : {"QUANTITY_HAVE", "QUANTITY_WISH", "QUANTITY_TRADE", "QUANTITY_SELL", "VALUE_SELL",
-                               "VALUE_PRICE", "VALUE_ESTIMATE_VALUE", "VALUE_CATALOG", "VALUE_CATALOG_2"})
+    for (const char *column : {"QUANTITY_HAVE", "QUANTITY_WISH", "QUANTITY_TRADE", "QUANTITY_SELL"})
         sums << QStringLiteral("SUM(COALESCE(Q.%1, 0)) AS SUM_%1").arg(QLatin1String(column));
+    // The values as typed.
+    for (const char *column : {"VALUE_SELL", "VALUE_PRICE", "VALUE_ESTIMATE_VALUE", "VALUE_CATALOG", "VALUE_CATALOG_2"})
+        sums << QStringLiteral("SUM(%1) AS SUM_%2").arg(TypedValue(column), QLatin1String(column));
     const auto product = [](const char *value, const char *quantity, const char *name) {
-        return QStringLiteral("SUM(COALESCE(Q.%1, 0) * COALESCE(Q.%2, 0)) AS %3")
-            .arg(QLatin1String(value), QLatin1String(quantity), QLatin1String(name));
+        return QStringLiteral("SUM(%1 * COALESCE(Q.%2, 0)) AS %3")
+            .arg(TypedValue(value), QLatin1String(quantity), QLatin1String(name));
     };
     sums << product("VALUE_SELL", "QUANTITY_SELL", "SUM_VALUE_QUANTITY_SELL")
          << product("VALUE_PRICE", "QUANTITY_HAVE", "SUM_VALUE_QUANTITY_PRICE")
@@ -90,10 +98,11 @@ QString HoldingsPerRecord(int dimension)
 
 QString TradesPerRecord(const char *table, const char *alias, const char *prefix)
 {
+    const QString sum = SingleDecimalOrZeroSql(QStringLiteral("%1.%2_SUM").arg(QLatin1String(alias), QLatin1String(prefix)));
     return QStringLiteral("LEFT OUTER JOIN (SELECT %2.COL_ID, SUM(COALESCE(%2.%3_QUANTITY, 0)) AS SUM_%3_QUANTITY_SUM, "
-                          "SUM(COALESCE(%2.%3_SUM, 0)) AS SUM_%3_SUM FROM %1 %2 GROUP BY %2.COL_ID) AS %2 "
+                          "SUM(%4) AS SUM_%3_SUM FROM %1 %2 GROUP BY %2.COL_ID) AS %2 "
                           "ON (%2.COL_ID = COL.ID) ")
-        .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(prefix));
+        .arg(QLatin1String(table), QLatin1String(alias), QLatin1String(prefix), sum);
 }
 
 QString StatusMark(int sysIndex, const char *name)
@@ -136,7 +145,8 @@ QString PeopleStatement(int dimension, const QString &where)
     const QString alias = dimension == 27 ? QStringLiteral("PUR") : QStringLiteral("SAL");
     const auto perPerson = [](const char *table, const char *prefix, bool purchaseColumns) {
         const QString quantity = QStringLiteral("SUM(COALESCE(%1_QUANTITY, 0))").arg(QLatin1String(prefix));
-        const QString sum = QStringLiteral("SUM(COALESCE(%1_SUM, 0))").arg(QLatin1String(prefix));
+        const QString sum = QStringLiteral("SUM(%1)").arg(
+            SingleDecimalOrZeroSql(QLatin1String(prefix) + QStringLiteral("_SUM")));
         const QString noQuantity = QStringLiteral("CAST(0 AS BIGINT)");
         const QString noSum = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
         return QStringLiteral("SELECT COL_ID, PEO_ID, %1 AS SUM_PURCHASE_QUANTITY_SUM, %2 AS SUM_PURCHASE_SUM, "

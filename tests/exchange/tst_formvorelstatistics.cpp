@@ -5,6 +5,7 @@
 
 #include "database/FDConnection.h"
 #include "database/SeedData.h"
+#include "exchange/StatisticsTable.h"
 #include "exchange/ui/FormVorelStatistics.h"
 #include "exchange/ui/StatisticsChart.h"
 #include "exchange/ui/StatisticsTableView.h"
@@ -39,6 +40,7 @@ private slots:
     void init();
     void cleanup();
     void valueChangeRunsNoQuery();
+    void valuesSumAsTyped();
     void peopleTableAndBack();
     void clearFilterReloadsOnlyWhenFiltered();
     void chartReadsWholeCountsAndSlices();
@@ -124,6 +126,35 @@ void TestFormVorelStatistics::valueChangeRunsNoQuery()
     auto *search = FForm->findChild<QLineEdit *>(QStringLiteral("dbeFilterString"));
     QTest::keyClick(search, Qt::Key_Return);
     QVERIFY(chart()->ShownCategories().contains(QStringLiteral("Zanzibar")));
+}
+
+// A holding of 1234.56 to sell three times, stored as a single, sums to the
+// 3703.68 typed, not to three times the single's error.
+void TestFormVorelStatistics::valuesSumAsTyped()
+{
+    openForm();
+    addRecord(50, "Zanzibar");
+    const auto removeHolding = qScopeGuard(
+        [this] { QSqlQuery(FConnection->Db()).exec(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE ID = 50")); });
+    FConnection->ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_SELL, VALUE_SELL) "
+                                        "VALUES (50, 50, 3, ?)"),
+                         {1234.56});
+    QTest::keyClick(FForm->findChild<QLineEdit *>(QStringLiteral("dbeFilterString")), Qt::Key_Return);
+    auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
+    int zanzibar = -1;
+    for (int row = 2; row < table->rowCount(); ++row)
+        if (table->item(row, 0) && table->item(row, 0)->text() == QLatin1String("Zanzibar"))
+            zanzibar = row;
+    QVERIFY(zanzibar >= 0);
+    const QList<TStatisticsColumn> columns = StatisticsTableColumns(1);
+    const auto column = [&columns](const char *field) {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).Field == QLatin1String(field))
+                return i;
+        return -1;
+    };
+    QCOMPARE(table->item(zanzibar, column("SUM_VALUE_SELL"))->text(), QStringLiteral("1,234.56"));
+    QCOMPARE(table->item(zanzibar, column("SUM_VALUE_QUANTITY_SELL"))->text(), QStringLiteral("3,703.68"));
 }
 
 void TestFormVorelStatistics::peopleTableAndBack()

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The SQL, as DOUBLE PRECISION, of the FLOAT expression `single` as typed
+// when it is money: a value below 131072 that a whole number of cents stands
+// for is that number of cents, the value the driver reads for such a column
+// (ShortestDecimalOfSingle), so that what the engine sums, compares or
+// multiplies is what was typed (1234.56, not 1234.56005859375). Any other
+// value is the single's own. NULL stays NULL. `single` is repeated in the
+// text, so it should be a column.
+QString SingleDecimalSql(const QString &single);
+
+// The same, 0 for NULL: a term of a sum.
+QString SingleDecimalOrZeroSql(const QString &single);
