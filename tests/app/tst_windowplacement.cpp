@@ -75,12 +75,14 @@ private slots:
                 continue;
             window.showNormal();
             QTRY_VERIFY(!window.isMaximized());
-            QTest::qWait(300);
-            QVERIFY2(available().contains(window.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                               .arg(window.frameGeometry().x())
-                                                                               .arg(window.frameGeometry().y())
-                                                                               .arg(window.frameGeometry().width())
-                                                                               .arg(window.frameGeometry().height())));
+            // The manager may frame the restored window in more than one step.
+            QTRY_VERIFY2_WITH_TIMEOUT(available().contains(window.frameGeometry()),
+                                      qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                     .arg(window.frameGeometry().x())
+                                                     .arg(window.frameGeometry().y())
+                                                     .arg(window.frameGeometry().width())
+                                                     .arg(window.frameGeometry().height())),
+                                      5000);
         }
     }
 
