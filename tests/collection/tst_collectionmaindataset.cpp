@@ -7,6 +7,7 @@
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
+#include "collection/CollectionPageReader.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionWhere.h"
 #include "collection/SqlParameterLookup.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +62,7 @@ private slots:
     void pagesByKeyAfterChangesBetweenPages();
     void searchCountFollowsThePage();
     void statusCountFollowsThePage();
+    void pageReadInTheBackgroundGivesWayToANewerBuild();
 
 private:
     CollectionFilterState FreshState();
@@ -372,6 +375,35 @@ void TestCollectionMainDataSet::statusCountFollowsThePage()
     main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
     QVERIFY(!main.FRecCountPending);
     QCOMPARE(main.FRecCount, qint64(2500));
+}
+
+void TestCollectionMainDataSet::pageReadInTheBackgroundGivesWayToANewerBuild()
+{
+    CollectionPageReader reader;
+    CollectionMainDataSet main(*FConnection, nullptr, &reader);
+    const SqlParameterLookup lookup(*FConnection);
+    CollectionFilterState all = FreshState();
+    CollectionFilterState year = FreshState();
+    year.panel.year.from = 1950;
+    // The event loop turns while the page is read; a build started then wins.
+    bool turnedMeanwhile = false;
+    QTimer::singleShot(0, this, [&] {
+        turnedMeanwhile = main.FInProgress;
+        main.SetDataSetMain(year, lookup, 1000, true, -1);
+    });
+    main.SetDataSetMain(all, lookup, 1000, true, -1);
+    QVERIFY(turnedMeanwhile);
+    QVERIFY(!main.FInProgress);
+    QCOMPARE(main.FRecCount, qint64(25));
+    QCOMPARE(main.tabCollectionList().RecordCount(), 25);
+
+    // Changes not yet committed are seen only by their own connection.
+    FConnection->StartTransaction();
+    const auto rollback = qScopeGuard([this] { FConnection->Rollback(); });
+    FConnection->ExecSQL("UPDATE VRL_COLLECTION SET ISSUED_YEAR = 1950 WHERE ID = 1");
+    main.SetDataSetMain(year, lookup, 1000, true, -1);
+    QCOMPARE(main.FRecCount, qint64(26));
+    QCOMPARE(main.tabCollectionList().RecordCount(), 26);
 }
 
 QTEST_GUILESS_MAIN(TestCollectionMainDataSet)
