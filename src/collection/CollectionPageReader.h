@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
 class AsyncDatabaseTask;
-class QEventLoop;
 struct CollectionPageRead;
 struct CollectionPageRequest;
 
@@ -27,5 +25,4 @@ public:
 private:
     AsyncDatabaseTask *FTask;
     quint64 FLatest = 0;
-    QList<QEventLoop *> FWaiting;   // the reads waiting, oldest first
 };
