@@ -9,6 +9,7 @@
 #include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
+#include "collection/CollectionPageRead.h"
 #include "collection/CollectionWhere.h"
 #include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
@@ -227,7 +228,7 @@ int main(int argc, char **argv)
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
                 timer.start();
-                plainMain.CountRecords(count.where);
+                CountCollectionRecords(connection, count.where);
                 ours << timer.nsecsElapsed() / 1e6;
                 timer.restart();
                 PlainRead(connection.Db(), count.where.isEmpty() ? CollectionStatisticsCountStatement()

@@ -1,25 +1,20 @@
 #include "collection/CollectionMainDataSet.h"
 
 #include "collection/AsyncRecordCount.h"
-#include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
-#include "collection/CollectionPaging.h"
+#include "collection/CollectionPageRead.h"
+#include "collection/CollectionPageReader.h"
 #include "collection/CollectionWhere.h"
-#include "collection/PageStatusLists.h"
 #include "database/DataSetFunctions.h"
 #include "database/FDConnection.h"
 
-#include "framework/TarnTypes.h"
-
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <algorithm>
+#include <optional>
 
-CollectionMainDataSet::CollectionMainDataSet(TFDConnection &connection, AsyncRecordCount *counter)
-    : FConnection(connection), FCounter(counter), FDataSet(QStringLiteral("tabCollectionList"))
+CollectionMainDataSet::CollectionMainDataSet(TFDConnection &connection, AsyncRecordCount *counter,
+                                             CollectionPageReader *reader)
+    : FConnection(connection), FCounter(counter), FReader(reader), FDataSet(QStringLiteral("tabCollectionList"))
 {
 }
 
@@ -29,47 +24,9 @@ void CollectionMainDataSet::TakeCount(qint64 count)
     FRecCountPending = false;
 }
 
-QList<qint64> CollectionMainDataSet::ReadWindowIds(const PagingWindow &window)
+void CollectionMainDataSet::FillStatusLists(const CollectionPageRead &read)
 {
-    FWindowRead = FKeyset.Plan(window, FRecCountPending ? -1 : FRecCount);
-    const CollectionKeyset::Read &read = FWindowRead;
-    QSqlQuery query(FConnection.Db());
-    query.setForwardOnly(true);
-    if (!PrepareWithValues(query, read.sql, read.params) || !query.exec())
-        throw EError(SqlErrorText(query.lastError()));
-    QList<qint64> ids;
-    QVariantList firstKey, lastKey;
-    const int columns = query.record().count();
-    while (query.next()) {
-        ids << query.value(0).toLongLong();
-        if (!FKeyset.ByKey())
-            continue;
-        lastKey.clear();
-        for (int i = 1; i < columns; ++i)
-            lastKey << query.value(i);
-        if (ids.size() == 1)
-            firstKey = lastKey;
-    }
-    if (query.lastError().isValid())
-        throw EError(SqlErrorText(query.lastError()));
-    if (read.reversed) {
-        std::reverse(ids.begin(), ids.end());
-        std::swap(firstKey, lastKey);
-    }
-    FPageRead = {};
-    if (!ids.isEmpty() && FKeyset.ByKey()) {
-        FKeyset.Remember(window.from, firstKey, window.from + ids.size() - 1, lastKey);
-        // Picked again from the first row's key, the page skips nothing.
-        FPageRead = FKeyset.From(firstKey, ids.size());
-    }
-    return ids;
-}
-
-void CollectionMainDataSet::FillStatusLists(const QList<qint64> &ids)
-{
-    const QHash<qint64, RecordStatusLists> lists =
-        FPageRead.idsSql.isEmpty() ? LoadPageStatusLists(FConnection, ids)
-                                   : LoadWindowStatusLists(FConnection, FPageRead.idsSql, FPageRead.params);
+    const QHash<qint64, RecordStatusLists> &lists = read.statuses;
     const int key = FDataSet.FieldIndex(QStringLiteral("ID"));
     const int columns[] = {FDataSet.FieldIndex(QStringLiteral("STATUS_ID")),
                            FDataSet.FieldIndex(QStringLiteral("STATUS_NAME")),
@@ -85,15 +42,6 @@ void CollectionMainDataSet::FillStatusLists(const QList<qint64> &ids)
         FDataSet.SetFetchedValue(row, columns[2], value(found->colourIndexes));
         FDataSet.SetFetchedValue(row, columns[3], value(found->colourNames));
     }
-}
-
-qint64 CollectionMainDataSet::CountRecords(const QString &where)
-{
-    // An unfiltered collection is never scanned for its size: triggers keep
-    // the statistics row equal to the number of records.
-    const QString sql = where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
-                                                  : CollectionCountStatement(where);
-    return FConnection.ExecSQLScalar(sql).toLongLong();
 }
 
 void CollectionMainDataSet::SetSortIndex()
@@ -126,7 +74,8 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
 
     struct Guard {
         CollectionMainDataSet &self;
-        Guard(CollectionMainDataSet &s) : self(s)
+        const bool wasInProgress;   // a build that waits for its page runs events, and so other builds
+        Guard(CollectionMainDataSet &s) : self(s), wasInProgress(s.FInProgress)
         {
             self.FInProgress = true;
             self.FDataSet.DisableControls();
@@ -134,7 +83,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
         ~Guard()
         {
             self.FDataSet.EnableControls();
-            self.FInProgress = false;
+            self.FInProgress = wasInProgress;
         }
     } guard(*this);
 
@@ -145,34 +94,43 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
                             && (SearchRestricts(state.panel.search) || !StatusTreeCondition(state.statusTree).isEmpty());
     if (FCounter && (recCountRefresh || recCount != -1))
         FCounter->Cancel();
+    CollectionPageRequest request;
+    request.where = FWhere;
+    request.window = state.panel.window;
+    request.pageSize = pageSize;
     if (countLater) {
-        FRecCountPending = true;
+        request.countPending = true;
     } else if (recCountRefresh) {
-        FRecCount = CountRecords(FWhere);
-        FRecCountPending = false;
+        request.countFirst = true;
     } else if (recCount != -1) {
-        FRecCount = recCount;
-        FRecCountPending = false;
+        request.recCount = recCount;
+    } else {
+        request.countPending = FRecCountPending;
+        request.recCount = FRecCount;
     }
-
     const QList<CollectionSortTerm> terms = CollectionSortTerms(FSortFields, FSortDescFields);
     FOrderBy = OrderByClause(terms);
     FKeyset.Prepare(FWhere, terms, recCountRefresh);
-    QList<qint64> ids;
-    if (FRecCountPending) {
-        // Without the count, an empty window past the end means the first page.
-        ids = ReadWindowIds(state.panel.window = CheckedPagingWindow(state.panel.window, state.panel.window.to, pageSize));
-        if (ids.isEmpty() && state.panel.window.from > 0)
-            ids = ReadWindowIds(state.panel.window = PagingWindow{0, std::max(pageSize, 1)});
-        FRecCountView = ids.size();
-        // Until the count comes: what is known, and one more after a full page
-        // so that "Next" can move on.
-        const bool fullPage = ids.size() == state.panel.window.to - state.panel.window.from;
-        FRecCount = state.panel.window.from + ids.size() + (fullPage ? 1 : 0);
-    } else {
-        state.panel.window = CheckedPagingWindow(state.panel.window, FRecCount, pageSize);
-        FRecCountView = RecordCountInWindow(state.panel.window, FRecCount);
-        ids = ReadWindowIds(state.panel.window);
+    request.keyset = FKeyset;
+
+    std::optional<CollectionPageRead> read;
+    if (FReader && !FConnection.InTransaction())
+        read = FReader->Read(FConnection.Database(), request);
+    else
+        read = ReadCollectionPage(FConnection, request);
+    if (!read)
+        return;   // a newer build has shown its page
+
+    FKeyset = read->keyset;
+    FWindowRead = read->windowRead;
+    FPageRead = read->pageRead;
+    state.panel.window = read->window;
+    FRecCountView = read->recCountView;
+    // A count that arrived while the page was read is the real one.
+    const bool counted = request.countPending && !countLater && !FRecCountPending;
+    if (!counted) {
+        FRecCount = read->recCount;
+        FRecCountPending = request.countPending;
     }
 
     FDataSet.Close();
@@ -180,15 +138,10 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FDataSet.SetUpdateTable(QStringLiteral("VRL_COLLECTION"));
     FDataSet.SetKeyField(QStringLiteral("ID"));
     FDataSet.SetGenerator(QStringLiteral("VRL_COLLECTION_ID_GEN"));
-    if (FPageRead.idsSql.isEmpty()) {
-        FDataSet.SetSQL(CollectionPageStatement(ids));
-        FDataSet.SetParams({});
-    } else {
-        FDataSet.SetSQL(CollectionWindowPageStatement(FPageRead.idsSql));
-        FDataSet.SetParams(FPageRead.params);
-    }
-    FDataSet.Open();
-    FillStatusLists(ids);
+    FDataSet.SetSQL(read->pageSql);
+    FDataSet.SetParams(read->pageParams);
+    FDataSet.OpenFetched(read->rows);
+    FillStatusLists(*read);
     SetSortIndex();
     if (countLater && FRecCountPending)
         FCounter->Start(FConnection.Database(), FWhere);

@@ -8,16 +8,23 @@
 #include <QStringList>
 
 class AsyncRecordCount;
+class CollectionPageReader;
+struct CollectionPageRead;
 class ParameterLookup;
 class TFDConnection;
 
 // The browser's main query: one window of the matching records, sorted by
 // the database, with the count of all matching records beside it. Page moves
 // read by key (CollectionKeyset). With a counter, a search in the search box
-// shows its page first and the counter delivers the count (TakeCount).
+// shows its page first and the counter delivers the count (TakeCount). With a
+// reader, the count and the page are read on a connection of its own while
+// the window keeps painting; a build started meanwhile supersedes the one
+// waiting. Inside a transaction of the connection, whose changes no other
+// connection sees yet, the page is read on the connection itself.
 class CollectionMainDataSet {
 public:
-    explicit CollectionMainDataSet(TFDConnection &connection, AsyncRecordCount *counter = nullptr);
+    explicit CollectionMainDataSet(TFDConnection &connection, AsyncRecordCount *counter = nullptr,
+                                   CollectionPageReader *reader = nullptr);
 
     CachedDataSet &tabCollectionList() { return FDataSet; }
 
@@ -26,7 +33,8 @@ public:
     // statistics row when nothing restricts them); otherwise recCount is
     // taken when it is not -1, else the old count stays. The window in
     // state.panel is checked and written back. Nothing happens while the
-    // connection is closed; a database error propagates after the clean-up.
+    // connection is closed, nor when a newer build superseded this one; a
+    // database error propagates after the clean-up.
     void SetDataSetMain(CollectionFilterState &state, const ParameterLookup &lookup, int pageSize,
                         bool recCountRefresh, qint64 recCount);
 
@@ -47,17 +55,13 @@ public:
     CollectionKeyset::Read FWindowRead;   // how the last window's IDs were read
     CollectionKeyset::Read FPageRead;     // how its rows were picked again; empty: by their IDs
 
-    // The number of records the WHERE clause lets through: the statistics
-    // row for an empty clause, a COUNT query otherwise.
-    qint64 CountRecords(const QString &where);
-
 private:
     void SetSortIndex();
-    QList<qint64> ReadWindowIds(const PagingWindow &window);
-    void FillStatusLists(const QList<qint64> &ids);
+    void FillStatusLists(const CollectionPageRead &read);
 
     TFDConnection &FConnection;
     AsyncRecordCount *FCounter;
+    CollectionPageReader *FReader;
     CachedDataSet FDataSet;
     CollectionKeyset FKeyset;
 };

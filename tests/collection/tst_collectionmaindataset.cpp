@@ -7,16 +7,20 @@
 #include "collection/CollectionMainDataSet.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionOrderBy.h"
+#include "collection/CollectionPageRead.h"
+#include "collection/CollectionPageReader.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionWhere.h"
 #include "collection/SqlParameterLookup.h"
 #include "database/FDConnection.h"
 #include "framework/IniFile.h"
+#include "framework/TarnTypes.h"
 #include "support/TestPaths.h"
 
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +64,9 @@ private slots:
     void pagesByKeyAfterChangesBetweenPages();
     void searchCountFollowsThePage();
     void statusCountFollowsThePage();
+    void pageReadInTheBackgroundGivesWayToANewerBuild();
+    void failedBackgroundReadIsReported();
+    void quitWhileAPageIsReadReachesTheProgram();
 
 private:
     CollectionFilterState FreshState();
@@ -372,6 +379,93 @@ void TestCollectionMainDataSet::statusCountFollowsThePage()
     main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
     QVERIFY(!main.FRecCountPending);
     QCOMPARE(main.FRecCount, qint64(2500));
+}
+
+void TestCollectionMainDataSet::pageReadInTheBackgroundGivesWayToANewerBuild()
+{
+    CollectionPageReader reader;
+    CollectionMainDataSet main(*FConnection, nullptr, &reader);
+    const SqlParameterLookup lookup(*FConnection);
+    CollectionFilterState all = FreshState();
+    CollectionFilterState year = FreshState();
+    year.panel.year.from = 1950;
+    // The event loop turns while the page is read; a build started then wins.
+    bool turnedMeanwhile = false;
+    QTimer::singleShot(0, this, [&] {
+        turnedMeanwhile = main.FInProgress;
+        main.SetDataSetMain(year, lookup, 1000, true, -1);
+    });
+    main.SetDataSetMain(all, lookup, 1000, true, -1);
+    QVERIFY(turnedMeanwhile);
+    QVERIFY(!main.FInProgress);
+    QCOMPARE(main.FRecCount, qint64(25));
+    QCOMPARE(main.tabCollectionList().RecordCount(), 25);
+
+    // Changes not yet committed are seen only by their own connection.
+    FConnection->StartTransaction();
+    const auto rollback = qScopeGuard([this] { FConnection->Rollback(); });
+    FConnection->ExecSQL("UPDATE VRL_COLLECTION SET ISSUED_YEAR = 1950 WHERE ID = 1");
+    main.SetDataSetMain(year, lookup, 1000, true, -1);
+    QCOMPARE(main.FRecCount, qint64(26));
+    QCOMPARE(main.tabCollectionList().RecordCount(), 26);
+}
+
+void TestCollectionMainDataSet::failedBackgroundReadIsReported()
+{
+    CollectionPageReader reader;
+    CollectionPageRequest request;
+    request.window = {0, 1000};
+    request.pageSize = 1000;
+    request.countFirst = true;
+    request.keyset.Prepare(QString(), CollectionSortTerms({"NAME"}, {}), true);
+    const QString missing = TestPaths::freshFolder(QStringLiteral("no_database")) + QStringLiteral("/none.fdb");
+    QVERIFY_THROWS_EXCEPTION(EError, reader.Read(missing, request));
+
+    // The next read on the file is answered as usual.
+    const std::optional<CollectionPageRead> page = reader.Read(FConnection->Database(), request);
+    QVERIFY(page.has_value());
+    QCOMPARE(page->recCount, qint64(2500));
+    QCOMPARE(page->rows.Rows.size(), 1000);
+}
+
+namespace {
+
+// Takes the quit events meant for the application, as its own loop would.
+class QuitCatcher : public QObject {
+public:
+    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    int quits = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
+            return false;
+        ++quits;
+        return true;
+    }
+};
+
+}
+
+void TestCollectionMainDataSet::quitWhileAPageIsReadReachesTheProgram()
+{
+    // The last window closed and its quit waits; a build starts before the
+    // application's loop has taken it.
+    CollectionPageReader reader;
+    CollectionMainDataSet main(*FConnection, nullptr, &reader);
+    const SqlParameterLookup lookup(*FConnection);
+    CollectionFilterState all = FreshState();
+    const QuitCatcher application;
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    main.SetDataSetMain(all, lookup, 1000, true, -1);
+    QCOMPARE(application.quits, 1);
+    QVERIFY(!main.FInProgress);
+    QVERIFY(!main.tabCollectionList().Active());
+
+    // The reader stays usable for the next build.
+    main.SetDataSetMain(all, lookup, 1000, true, -1);
+    QCOMPARE(main.tabCollectionList().RecordCount(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TestCollectionMainDataSet)

@@ -12,6 +12,7 @@
 #include "database/DataModuleVorelTemp.h"
 
 #include "collection/AsyncRecordCount.h"
+#include "collection/CollectionPageReader.h"
 #include "collection/BrowserQuantitiesView.h"
 #include "collection/RecordDetailSets.h"
 #include "collection/BrowserDataSetRules.h"
@@ -70,7 +71,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     : TTarnTDIChildForm(parent),
       FConnection(connection),
       FRecordCounter(new AsyncRecordCount(this)),
-      FMain(std::make_unique<CollectionMainDataSet>(connection, FRecordCounter)),
+      FMain(std::make_unique<CollectionMainDataSet>(connection, FRecordCounter, new CollectionPageReader(this))),
       FRecCount(FMain->FRecCount),
       FRecCountView(FMain->FRecCountView),
       FSortFields(FMain->FSortFields),
