@@ -228,7 +228,7 @@ void QuickFilterPanel::createControls()
     layout->addLayout(top);
 
     if (place.detailsScroll) {
-        sbFilterDetails = Named<QScrollArea>(this, QStringLiteral("sbFilterDetails"));
+        auto *sbFilterDetails = Named<QScrollArea>(this, QStringLiteral("sbFilterDetails"));
         sbFilterDetails->setFrameShape(QFrame::NoFrame);
         sbFilterDetails->setWidgetResizable(true);
         sbFilterDetails->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

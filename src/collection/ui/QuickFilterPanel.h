@@ -15,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 class QToolButton;
 class TDMVorelList;
 class TDMVorelTemp;
@@ -131,7 +130,6 @@ private:
     QLabel *labFilterCaption = nullptr;
     QToolButton *imgbtnFilter;
     QLineEdit *dbeTemp;
-    QScrollArea *sbFilterDetails = nullptr;
     QWidget *FDetails;   // what opens and closes: the details or their scroll area
     QWidget *panFilterDetails;
 };
