@@ -7,6 +7,7 @@
 #include "collection/RecordDetailSets.h"
 #include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionRecordViews.h"
+#include "collection/ui/CollectionViewDelegates.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/CachedDataSet.h"
 #include "framework/DataModuleTarnel.h"
@@ -28,8 +29,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTabWidget>
@@ -60,6 +63,7 @@ class TestBrowserFirstDay : public QObject {
     std::unique_ptr<RecordingPrompt> FPrompt;
     std::unique_ptr<TfrmVorelMain> FWindow;
     int FAll = 0;
+    QVariant FTypedValues;   // the record holding three at 1234.56
 
     TfrmVorelCollection *browser() const { return qobject_cast<TfrmVorelCollection *>(FWindow->FfrmVorelCollection); }
     CachedDataSet &records() const { return browser()->tabCollectionList; }
@@ -95,6 +99,51 @@ class TestBrowserFirstDay : public QObject {
         QTRY_COMPARE(records().RecNo(), row + 1);
     }
 
+    int rowOf(const QVariant &id) const
+    {
+        const int key = records().FieldIndex(QStringLiteral("ID"));
+        for (int row = 0; row < records().RecordCount(); ++row)
+            if (records().ValueAt(row, key) == id)
+                return row;
+        qFatal("record not on the page");
+    }
+
+    // The points of a card where the delegate finds what `at` asks for.
+    static QPoint cardPoint(QListView *view, int row, const std::function<bool(const QRect &, const QPoint &)> &at)
+    {
+        const QModelIndex index = view->model()->index(row, view->modelColumn());
+        view->scrollTo(index);
+        const QRect card = view->visualRect(index);
+        QRect found;
+        for (int y = card.top(); y <= card.bottom(); ++y)
+            for (int x = card.left(); x <= card.right(); x += 2)
+                if (at(card, QPoint(x, y)))
+                    found |= QRect(x, y, 1, 1);
+        return found.isEmpty() ? QPoint(-1, -1) : found.center();
+    }
+    static QPoint cardField(QListView *view, int row, int column)
+    {
+        const auto *cards = qobject_cast<RecordCardDelegate *>(view->itemDelegate());
+        return cardPoint(view, row, [&](const QRect &card, const QPoint &point) {
+            return point.x() > card.center().x() && cards->ColumnAt(card, view->fontMetrics(), point) == column;
+        });
+    }
+    static QPoint editButton(QListView *view, int row, int column)
+    {
+        const auto *cards = qobject_cast<RecordCardDelegate *>(view->itemDelegate());
+        const QModelIndex index = view->model()->index(row, view->modelColumn());
+        return cardPoint(view, row, [&](const QRect &, const QPoint &point) {
+            return cards->EditButtonAt(*view, index, point) == column;
+        });
+    }
+    static QWidget *fieldEditor(const QListView *view)
+    {
+        for (QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                return child;
+        return nullptr;
+    }
+
     // A busy window or a menu shown and gone leaves no window active offscreen.
     void activate()
     {
@@ -124,6 +173,11 @@ private slots:
         QVERIFY2(!FRun.Open(prompts).isEmpty(), qPrintable(prompts.join(u'\n')));
         Settings.ShowStartingTips = false;
         FPrompt = std::make_unique<RecordingPrompt>();
+        TFDConnection &db = FRun.Vorelon->FDConnection1;
+        FTypedValues = db.ExecSQLScalar(QStringLiteral("SELECT MAX(ID) FROM VRL_COLLECTION"));
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (COL_ID, QUANTITY_HAVE, VALUE_CATALOG) "
+                                  "VALUES (?, 3, 1234.56)"),
+                   {FTypedValues});
         openWindow();
     }
     void init()
@@ -250,6 +304,80 @@ private slots:
         if (!shots.isEmpty())
             QVERIFY(FWindow->grab().save(QDir(shots).filePath(QStringLiteral("cumulative-sums.png"))));
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(0).center());
+    }
+
+    // Money typed as 1234.56 shows as that in the browser's sum cell: three
+    // of it read "3,703.68", not the sum of the single's nearest doubles.
+    void aSumCellAddsTheValuesAsTyped()
+    {
+        QTableView *table = currentTable();
+        const int column = records().FieldIndex(QStringLiteral("SUM_VALUE_CATALOG"));
+        QVERIFY(!table->isColumnHidden(column));
+        const QModelIndex cell = table->model()->index(rowOf(FTypedValues), column);
+        const auto *shows = qobject_cast<QStyledItemDelegate *>(table->itemDelegateForIndex(cell));
+        QVERIFY(shows);
+        const QString shown = shows->displayText(cell.data(), table->locale());
+        QVERIFY2(shown.startsWith(QStringLiteral("3,703.68")) && !shown.contains(QStringLiteral("3,703.68")
+                                                                                   + QChar(u'0')),
+                 qPrintable(shown));
+    }
+
+    // While the cards edit in place, the current card shows a button on
+    // each field that picks from a list; the button opens the list, and the
+    // picks are stored when the selection moves on.
+    void aCardFieldPicksFromItsListByItsButton()
+    {
+        child<QAction>(browser(), "acnGridViewCardDetailPicture")->trigger();
+        const auto back = qScopeGuard([this] { child<QAction>(browser(), "acnGridViewDetail")->trigger(); });
+        auto *view = child<QListView>(browser(), "tvListCardDetails");
+        QTRY_VERIFY(view->isVisible());
+        const int row = 0;
+        const QVariant id = records().ValueAt(row, records().FieldIndex(QStringLiteral("ID")));
+        const int color = records().FieldIndex(QStringLiteral("COLOR"));
+        const int country = records().FieldIndex(QStringLiteral("COU_NAME"));
+        const int denomination = records().FieldIndex(QStringLiteral("DENOMINATION"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cardField(view, row, denomination));
+        QTRY_COMPARE(records().RecNo(), row + 1);
+        QCOMPARE(editButton(view, row, color), QPoint(-1, -1));
+
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cardField(view, row, denomination));
+        QVERIFY(fieldEditor(view));
+        QTest::keyClick(fieldEditor(view), Qt::Key_Escape);
+        QTRY_VERIFY(!fieldEditor(view));
+        QCOMPARE(editButton(view, row, denomination), QPoint(-1, -1));
+        QVERIFY(editButton(view, row + 1, color) == QPoint(-1, -1));
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(view->grab().save(QDir(shots).filePath(QStringLiteral("card-edit-buttons.png"))));
+
+        QStringList picked;
+        for (const int field : {color, country}) {
+            const QPoint button = editButton(view, row, field);
+            QVERIFY(button != QPoint(-1, -1));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button);
+            auto *list = qobject_cast<QComboBox *>(fieldEditor(view));
+            QVERIFY(list);
+            QTRY_VERIFY(list->view()->isVisible());
+            int entry = list->count() - 1;
+            while (entry > 0 && (list->itemText(entry).isEmpty() || list->itemText(entry) == list->currentText()))
+                --entry;
+            QVERIFY(entry > 0);
+            picked << list->itemText(entry);
+            const QModelIndex item = list->model()->index(entry, list->modelColumn());
+            list->view()->scrollTo(item);
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->view()->visualRect(item).center());
+            QTRY_VERIFY(!list->view()->isVisible());
+            QCOMPARE(view->model()->index(row, field).data().toString(), picked.last());
+        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cardField(view, row + 1, denomination));
+        QTRY_COMPARE(records().RecNo(), row + 2);
+        QCOMPARE(editButton(view, row + 1, color), QPoint(-1, -1));
+        // The program holds the file alone: read it through its connection.
+        const QVariant stored = FRun.Vorelon->FDConnection1.ExecSQLScalar(
+            QStringLiteral("SELECT C.COLOR || '|' || K.NAME FROM VRL_COLLECTION C JOIN VRL_COUNTRY K ON K.ID = C.COU_ID "
+                           "WHERE C.ID = ?"),
+            {id});
+        QCOMPARE(stored.toString(), picked.join(u'|'));
     }
 
     // After each editor save the saved record stays current, in the main

@@ -381,6 +381,9 @@ private slots:
         QTest::keyClick(box, Qt::Key_Return);
         QTRY_COMPARE(stored("SELECT LIST(POSTMARK) FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ? AND FDC = -1").toString(),
                      QStringLiteral("Berlin"));
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(form->grab().save(QDir(shots).filePath(QStringLiteral("browser-holdings.png"))));
     }
 
     void purchaseTotalsFollowTheTyping()

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QImage>
 #include <QListView>
 #include <QLineEdit>
@@ -267,6 +268,12 @@ private slots:
         const auto *shown = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(column("CON_ID")));
         QVERIFY(shown);
         QCOMPARE(shown->displayText(purchases.Value("CON_ID"), QLocale()), QStringLiteral("Poor"));
+        // The record's totals follow the typed quantity.
+        QTRY_VERIFY2(child<QLineEdit>(*form, "edtPurchaseSum")->text().startsWith(QStringLiteral("37.5")),
+                     qPrintable(child<QLineEdit>(*form, "edtPurchaseSum")->text()));
+        const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            QVERIFY(form->grab().save(QDir(shots).filePath(QStringLiteral("editor-purchases.png"))));
 
         QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
         form.reset();

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
@@ -50,11 +51,35 @@ QAbstractItemView *CollectionGridEditing::viewOf(const QObject *object) const
 
 bool CollectionGridEditing::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonDblClick)
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (!press && event->type() != QEvent::MouseButtonDblClick)
         return false;
     QAbstractItemView *view = viewOf(watched);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    return view && mouse->button() == Qt::LeftButton && doubleClick(view, mouse->position().toPoint(), mouse->modifiers());
+    if (!view || mouse->button() != Qt::LeftButton)
+        return false;
+    const QPoint position = mouse->position().toPoint();
+    return press ? editButtonPress(view, position) : doubleClick(view, position, mouse->modifiers());
+}
+
+bool CollectionGridEditing::editButtonPress(QAbstractItemView *view, const QPoint &position)
+{
+    auto *cards = qobject_cast<RecordCardView *>(view);
+    const auto *delegate = cards ? qobject_cast<const RecordCardDelegate *>(cards->itemDelegate()) : nullptr;
+    const QModelIndex hit = view->indexAt(position);
+    if (!FMainGridEdit || !delegate)
+        return false;
+    const int column = delegate->EditButtonAt(*view, hit, position);
+    if (column < 0)
+        return false;
+    // Another field's open editor commits on the focus it loses.
+    if (cards->FieldEditor())
+        cards->setFocus(Qt::MouseFocusReason);
+    if (!cards->EditField(hit.siblingAtColumn(column)))
+        return false;
+    if (auto *list = qobject_cast<QComboBox *>(cards->FieldEditor()))
+        list->showPopup();
+    return true;
 }
 
 int CollectionGridEditing::columnAt(QAbstractItemView *view, const QModelIndex &hit, const QPoint &position) const
@@ -93,8 +118,14 @@ bool CollectionGridEditing::doubleClick(QAbstractItemView *view, const QPoint &p
 void CollectionGridEditing::SetMainGridEditing(bool on)
 {
     for (QAbstractItemView *view : std::as_const(FViews)) {
-        const bool shown = view->isVisibleTo(view->window()) && qobject_cast<QTableView *>(view);
-        view->setEditTriggers(on && shown ? InPlaceTriggers : QAbstractItemView::NoEditTriggers);
+        const bool shown = view->isVisibleTo(view->window());
+        const bool table = qobject_cast<QTableView *>(view);
+        view->setEditTriggers(on && shown && table ? InPlaceTriggers : QAbstractItemView::NoEditTriggers);
+        if (auto *cards = qobject_cast<RecordCardDelegate *>(view->itemDelegate());
+            cards && cards->EditButtons() != (on && shown)) {
+            cards->SetEditButtons(on && shown);
+            view->viewport()->update();
+        }
     }
     FMainGridEdit = on;
 }

@@ -29,8 +29,9 @@ public:
     // Reports a post that failed.
     std::function<void(const QString &message)> ShowPostError;
 
-    // On: the shown table allows editing (cards edit only the field double
-    // clicked). Off: no view does, the flag clears.
+    // On: the shown table allows editing; shown cards edit the field double
+    // clicked and show the list buttons of the current card, each of which
+    // opens its field's list. Off: no view does, the flag clears.
     void SetMainGridEditing(bool on);
     void EndMainGridEditing();
 
@@ -42,6 +43,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Opens the list of a current card's field whose button was pressed;
+    // returns true when it did.
+    bool editButtonPress(QAbstractItemView *view, const QPoint &position);
     // Returns true when the view must not see the double click.
     bool doubleClick(QAbstractItemView *view, const QPoint &position, Qt::KeyboardModifiers modifiers);
     // The model column under a point: a table's cell, a card's row.

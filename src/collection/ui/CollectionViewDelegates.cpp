@@ -3,11 +3,14 @@
 #include "framework/DisplayFormat.h"
 
 #include "collection/ThumbnailCache.h"
+#include "collection/ui/PendingEditDelegate.h"
 #include "collection/ui/StatusMarkPainter.h"
 #include "framework/TarnResourceString.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -133,7 +136,47 @@ int RecordCardDelegate::ColumnAt(const QRect &itemRect, const QFontMetrics &metr
     return point.y() < card.top() + FLines * lineHeight(metrics) ? FPictureColumn : -1;
 }
 
-void RecordCardDelegate::SetEditing(QAbstractItemDelegate *editing)
+int RecordCardDelegate::EditButtonAt(const QAbstractItemView &view, const QModelIndex &index, const QPoint &point) const
+{
+    if (!FEditButtons || !FDetails || !index.isValid() || index.row() != view.currentIndex().row())
+        return -1;
+    const QRect card = view.visualRect(index).adjusted(3, 3, -3, -3);
+    const CardRows rows = layoutRows(card, view.fontMetrics());
+    for (int i = 0; i < rows.text.size(); ++i) {
+        const int column = FColumns.at(i).first;
+        if (showsEditButton(index.siblingAtColumn(column)) && editButtonRect(card, rows.text.at(i)).contains(point))
+            return column;
+    }
+    return -1;
+}
+
+bool RecordCardDelegate::showsEditButton(const QModelIndex &field) const
+{
+    return FEditButtons && FEditing && FEditing->EditsByList(field);
+}
+
+QRect RecordCardDelegate::editButtonRect(const QRect &card, const QRect &row)
+{
+    const int width = qMin(row.height() + 2, 18);
+    return QRect(card.right() - 3 - width, row.top() + 1, width, row.height() - 2);
+}
+
+void RecordCardDelegate::paintEditButton(QPainter *painter, const QStyleOptionViewItem &option,
+                                         const QRect &button) const
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    QStyleOptionButton frame;
+    frame.initFrom(widget);
+    frame.rect = button;
+    frame.state = QStyle::State_Enabled | QStyle::State_Raised;
+    style->drawPrimitive(QStyle::PE_PanelButtonBevel, &frame, painter, widget);
+    QStyleOption arrow(frame);
+    arrow.rect = button.adjusted(3, 3, -3, -3);
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, widget);
+}
+
+void RecordCardDelegate::SetEditing(PendingEditDelegate *editing)
 {
     FEditing = editing;
     // The editing delegate's own commits (a pick from a list) reach the view.
@@ -248,6 +291,9 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                           metrics.elidedText(caption, Qt::ElideRight, card.width() - 8));
     } else {
         const int captionWidth = this->captionWidth(card);
+        // The edit buttons belong to the focused card only.
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const bool focused = FEditButtons && view && view->currentIndex().row() == index.row();
         for (int i = 0; i < FColumns.size(); ++i) {
             const auto &[column, caption] = FColumns.at(i);
             const QRect row = rows.text.at(i);
@@ -261,7 +307,12 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->drawText(QRect(card.left() + 4, top, captionWidth - 6, line), Qt::AlignLeft | Qt::AlignVCenter,
                               QFontMetrics(bold).elidedText(caption, Qt::ElideRight, captionWidth - 6));
             painter->setFont(option.font);
-            const int valueWidth = card.width() - captionWidth - 8;
+            int valueWidth = card.width() - captionWidth - 8;
+            if (focused && showsEditButton(index.siblingAtColumn(column))) {
+                const QRect button = editButtonRect(card, row);
+                valueWidth = button.left() - 2 - card.left() - captionWidth;
+                paintEditButton(painter, option, button);
+            }
             painter->drawText(QRect(card.left() + captionWidth, top, valueWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
                               metrics.elidedText(value, Qt::ElideRight, valueWidth));
         }

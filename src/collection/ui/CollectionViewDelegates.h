@@ -7,6 +7,8 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 
+class PendingEditDelegate;
+class QAbstractItemView;
 class ThumbnailCache;
 
 // Draws a record picture, fitted into the cell, from the model's raw blob
@@ -65,7 +67,15 @@ public:
 
     // The fields of a card edit in place through this delegate, in the
     // value part of their rows.
-    void SetEditing(QAbstractItemDelegate *editing);
+    void SetEditing(PendingEditDelegate *editing);
+    // While the cards edit in place, the current card shows the buttons of
+    // its fields that pick from a list.
+    void SetEditButtons(bool shown) { FEditButtons = shown; }
+    bool EditButtons() const { return FEditButtons; }
+    // The model column whose edit button lies under a point of a card of
+    // the view, -1 elsewhere, on other cards than the current one, or while
+    // the buttons are hidden.
+    int EditButtonAt(const QAbstractItemView &view, const QModelIndex &card, const QPoint &point) const;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
@@ -90,6 +100,10 @@ private:
     CardRows layoutRows(const QRect &card, const QFontMetrics &metrics) const;
     void paintStatusRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                         const QRect &card, const QRect &row, bool custom) const;
+    bool showsEditButton(const QModelIndex &field) const;
+    // The button at the right end of a text row's value.
+    static QRect editButtonRect(const QRect &card, const QRect &row);
+    void paintEditButton(QPainter *painter, const QStyleOptionViewItem &option, const QRect &button) const;
 
     ThumbnailCache &FCache;
     bool FDetails;
@@ -106,7 +120,8 @@ private:
     int FStatusCustom = -1;
     bool FShowCustom = false;
     const QVector<CustomStatus> *FCustomStatuses = nullptr;
-    QAbstractItemDelegate *FEditing = nullptr;
+    PendingEditDelegate *FEditing = nullptr;
+    bool FEditButtons = false;
 };
 
 // Shows numbers by a display format (see FormatDisplayValue).

@@ -51,6 +51,14 @@ TDMVorelList *PendingEditDelegate::ListsOfView(const QObject *view)
     return own ? own->FLists : nullptr;
 }
 
+bool PendingEditDelegate::EditsByList(const QModelIndex &index) const
+{
+    if (!FLists || !FData.Active() || !index.isValid())
+        return false;
+    const QString field = FData.FieldDef(index.column()).Name;
+    return field == Country || isListColumn(field);
+}
+
 QWidget *PendingEditDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                           const QModelIndex &index) const
 {

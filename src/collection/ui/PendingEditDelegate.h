@@ -19,6 +19,8 @@ public:
     PendingEditDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent = nullptr);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // Whether the field's editor is a pick list, with a button to open it.
+    bool EditsByList(const QModelIndex &index) const;
 
     // The pick lists of the view's own delegate, for the column delegates
     // that sit over it; nullptr when it has none.

@@ -7,6 +7,15 @@ QRect RecordCardView::visualRect(const QModelIndex &index) const
     return QListView::visualRect(index);
 }
 
+QWidget *RecordCardView::FieldEditor() const
+{
+    // The view's editors are the only widgets it puts on its viewport.
+    for (QWidget *child : viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            return child;
+    return nullptr;
+}
+
 bool RecordCardView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool opened = QListView::edit(index, trigger, event);

@@ -15,6 +15,8 @@ public:
     // Opens the in-place editor of a field of a record; false when the
     // field has none (read only, or no editor for it).
     bool EditField(const QModelIndex &field) { return edit(field, AllEditTriggers, nullptr); }
+    // The open in-place editor, nullptr when none is open.
+    QWidget *FieldEditor() const;
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

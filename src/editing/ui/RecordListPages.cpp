@@ -14,6 +14,7 @@
 #include "framework/UserPrompt.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
+#include "framework/ui/HeaderTextsWhole.h"
 #include "framework/ui/LiveTexts.h"
 #include "editing/ui/FormVorelListCondition.h"
 #include "editing/ui/FormVorelListPeople.h"
@@ -59,6 +60,7 @@ QTableView *grid(QTableView *view, const char *name, CachedDataSet &dataSet, con
                          if (current.isValid() && dataSet.State() == dsBrowse)
                              dataSet.SetRecNo(current.row() + 1);
                      });
+    KeepHeaderTextsWhole(view->horizontalHeader());
     return view;
 }
 
