@@ -71,36 +71,62 @@ const QString &CollectionMainJoins()
 
 namespace {
 
+// Each per-record sum as a sub-select that reads only its record's rows
+// through the COL_ID index, where a grouped join would group every row.
+const QList<QPair<QString, QString>> &SumSubSelects()
+{
+    static const QList<QPair<QString, QString>> sums = [] {
+        QList<QPair<QString, QString>> made;
+        auto holding = [&made](const QString &sum, const char *alias) {
+            made << qMakePair(QLatin1String(alias),
+                              QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID)").arg(sum));
+        };
+        holding(QStringLiteral("COALESCE(Q.QUANTITY_HAVE, 0)"), "SUM_QUANTITY_HAVE");
+        holding(QStringLiteral("COALESCE(Q.QUANTITY_WISH, 0)"), "SUM_QUANTITY_WISH");
+        holding(QStringLiteral("COALESCE(Q.QUANTITY_TRADE, 0)"), "SUM_QUANTITY_TRADE");
+        holding(QStringLiteral("COALESCE(Q.QUANTITY_SELL, 0)"), "SUM_QUANTITY_SELL");
+        for (const auto &sum : HoldingValueSums)
+            holding(HoldingValue(sum.value, sum.quantity), sum.alias);
+        made << qMakePair(QStringLiteral("SUM_PURCHASE_SUM"),
+                          QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID)")
+                              .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM"))));
+        made << qMakePair(QStringLiteral("SUM_SALE_SUM"),
+                          QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID)")
+                              .arg(SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM"))));
+        return made;
+    }();
+    return sums;
+}
+
 const QString &PageSelectList()
 {
-    // The sums as correlated sub-selects: each reads only its record's rows
-    // through the COL_ID index, where a grouped join would group every row.
     static const QString selectList = [] {
-        auto holding = [](const QString &sum, const char *alias) {
-            return QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID) AS %2, ")
-                .arg(sum, QLatin1String(alias));
-        };
         // The status lists are placeholders filled after the read: a wide
         // type would make the engine clear and copy kilobytes per row.
-        QString sums = QStringLiteral(
-                           "SELECT   COL.*, "
-                           "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
-                           "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(1)) AS STATUS_ID, "
-                           "  CAST(NULL AS VARCHAR(1)) AS STATUS_NAME, CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM, "
-                           "  CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT, ")
-                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_HAVE, 0)"), "SUM_QUANTITY_HAVE")
-                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_WISH, 0)"), "SUM_QUANTITY_WISH")
-                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_TRADE, 0)"), "SUM_QUANTITY_TRADE")
-                       + holding(QStringLiteral("COALESCE(Q.QUANTITY_SELL, 0)"), "SUM_QUANTITY_SELL");
-        for (const auto &sum : HoldingValueSums)
-            sums += holding(HoldingValue(sum.value, sum.quantity), sum.alias);
-        return sums
-               + QStringLiteral(
-                   "(SELECT SUM(%1) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID) AS SUM_PURCHASE_SUM, "
-                   "(SELECT SUM(%2) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID) AS SUM_SALE_SUM ")
-                     .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")), SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
+        QString columns = QStringLiteral(
+            "SELECT   COL.*, "
+            "  COALESCE(COL.NAME, '') || '  (' || COALESCE(CAST(COL.ISSUED_YEAR AS VARCHAR(4)), '') || ')' AS NAME_YEAR, "
+            "  RIGHT('0000000' || COL.ID, 7) AS INDEX_AUTO_SHOW, CAST(NULL AS VARCHAR(1)) AS STATUS_ID, "
+            "  CAST(NULL AS VARCHAR(1)) AS STATUS_NAME, CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM, "
+            "  CAST(NULL AS VARCHAR(1)) AS STATUS_CUSTOM_NAME, CAST(0 AS INT) AS NEW_SORT");
+        for (const auto &[alias, sum] : SumSubSelects())
+            columns += QStringLiteral(", ") + sum + QStringLiteral(" AS ") + alias;
+        return columns + QLatin1Char(' ');
     }();
     return selectList;
+}
+
+// The sub-select of a sort term on a per-record sum ("Q.SUM_QUANTITY_HAVE"),
+// with the sum's alias; empty for any other term.
+QPair<QString, QString> SumOfSortTerm(const QString &term)
+{
+    if (term.size() < 3 || term.at(1) != QLatin1Char('.'))
+        return {};
+    const QString alias = term.mid(2);
+    for (const auto &sum : SumSubSelects())
+        if (sum.first == alias)
+            return sum;
+    return {};
 }
 
 }
@@ -149,14 +175,17 @@ QString CollectionStatisticsCountStatement()
 
 namespace {
 
-bool SortsOnRecordColumnsOnly(const QString &orderBy)
+// The ORDER BY's terms as expression and what follows it (the direction).
+QList<QPair<QString, QString>> SortTermTexts(const QString &orderBy)
 {
+    QList<QPair<QString, QString>> texts;
     const QString terms = orderBy.trimmed().mid(QStringLiteral("ORDER BY").size());
     for (const QString &term : terms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!term.trimmed().startsWith(QLatin1String("COL.")))
-            return false;
+        const QString trimmed = term.trimmed();
+        const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+        texts << (space < 0 ? qMakePair(trimmed, QString()) : qMakePair(trimmed.left(space), trimmed.mid(space)));
     }
-    return true;
+    return texts;
 }
 
 }
@@ -164,10 +193,26 @@ bool SortsOnRecordColumnsOnly(const QString &orderBy)
 QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
 {
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 COL.ID").arg(window.to - window.from).arg(window.from);
-    if (SortsOnRecordColumnsOnly(orderBy))
-        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
-    // Sorting on a computed column or an aggregate needs them in the select list.
-    static const QString allColumns = QStringLiteral("  COL.*");
-    return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
-           + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
+    // A sum sorts by its own sub-select alone, under its alias: the joins of
+    // every sum and status list cost seconds on a large collection.
+    QString sums;
+    QStringList order;
+    for (const auto &[expression, direction] : SortTermTexts(orderBy)) {
+        if (expression.startsWith(QLatin1String("COL."))) {
+            order << expression + direction;
+            continue;
+        }
+        const auto [alias, sum] = SumOfSortTerm(expression);
+        if (alias.isEmpty()) {
+            // Sorting on a computed column needs them in the select list.
+            static const QString allColumns = QStringLiteral("  COL.*");
+            return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
+                   + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
+        }
+        sums += QStringLiteral(", ") + sum + QStringLiteral(" AS ") + alias;
+        order << alias + direction;
+    }
+    const QString byAliases = sums.isEmpty() ? orderBy : QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
+    return head + sums + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ')
+           + OrderByUnder(where, byAliases);
 }
