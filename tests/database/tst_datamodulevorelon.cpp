@@ -1,4 +1,5 @@
 #include "database/DataModuleVorelon.h"
+#include "database/FDConnection.h"
 #include "database/IndexStatistics.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/IniFile.h"
@@ -24,16 +25,7 @@ namespace {
 const char *const FilledCollection = R"(
 CREATE TABLE VRL_COLLECTION (ID INTEGER NOT NULL PRIMARY KEY);
 COMMIT;
-SET TERM ^;
-EXECUTE BLOCK AS
-  DECLARE I INTEGER = 1;
-BEGIN
-  WHILE (I <= 3000) DO BEGIN
-    INSERT INTO VRL_COLLECTION VALUES (:I);
-    I = I + 1;
-  END
-END^
-SET TERM ;^
+INSERT INTO VRL_COLLECTION SELECT FIRST 3000 ROW_NUMBER() OVER () FROM RDB$TYPES A CROSS JOIN RDB$TYPES B;
 UPDATE VRL_STATISTICS SET REC_COUNT = 3000;
 )";
 
@@ -361,6 +353,12 @@ private slots:
     {
         const QString path = database(QString::fromLatin1(FilledCollection));
         QVERIFY(!path.isEmpty());
+        {
+            TFDConnection before(QStringLiteral("before"));
+            before.SetDatabase(path);
+            before.Open();
+            QVERIFY(IndexStatisticsDue(before));
+        }
         RecordingPrompt prompt;
         TDMVorelon dm;
         bool opening = true;
