@@ -3,35 +3,7 @@
 #include "collection/CollectionPageRead.h"
 
 #include "database/AsyncDatabaseTask.h"
-#include "framework/TarnTypes.h"
-
-#include <QCoreApplication>
-#include <QEvent>
-
-namespace {
-
-// Notes the program's quit while a read waits. The quit that the last
-// window's close posts must reach the application: a nested QEventLoop
-// would drop it on entry, and the program would run on with no window.
-class QuitWatch : public QObject {
-public:
-    QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
-
-    bool seen() const { return FSeen; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
-            FSeen = true;
-        return false;
-    }
-
-private:
-    bool FSeen = false;
-};
-
-}
+#include "database/AwaitDatabaseTask.h"
 
 CollectionPageReader::CollectionPageReader(QObject *parent) : QObject(parent), FTask(new AsyncDatabaseTask(this))
 {
@@ -42,25 +14,13 @@ std::optional<CollectionPageRead> CollectionPageReader::Read(const QString &data
                                                              const CollectionPageRequest &request)
 {
     const quint64 read = ++FLatest;
-    std::optional<CollectionPageRead> page;
-    std::optional<QString> failure;
-    QObject answers;
-    connect(FTask, &AsyncDatabaseTask::Answered, &answers,
-            [&](const QVariant &answer) { page = answer.value<CollectionPageRead>(); });
-    connect(FTask, &AsyncDatabaseTask::Failed, &answers, [&](const QString &message) { failure = message; });
-    FTask->Start(databasePath, [request](TFDConnection &connection) {
-        return QVariant::fromValue(ReadCollectionPage(connection, request));
-    });
-    const QuitWatch quit;
-    // A newer read started from these events ends this wait once it has
-    // returned here.
-    while (!page && !failure && read == FLatest && !quit.seen())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    if (read != FLatest)
-        return std::nullopt;
-    if (failure)
-        throw EError(*failure);
+    // A newer read started from the waiting's events ends this wait once it
+    // has returned here.
+    const std::optional<QVariant> page = AwaitDatabaseTask(
+        *FTask, databasePath,
+        [request](TFDConnection &connection) { return QVariant::fromValue(ReadCollectionPage(connection, request)); },
+        [this, read] { return read != FLatest; });
     if (!page)
-        FTask->Cancel();   // the program ends: the page is not wanted
-    return page;
+        return std::nullopt;
+    return page->value<CollectionPageRead>();
 }

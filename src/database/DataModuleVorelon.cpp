@@ -1,5 +1,7 @@
 #include "DataModuleVorelon.h"
 
+#include "database/AsyncDatabaseTask.h"
+#include "database/AwaitDatabaseTask.h"
 #include "database/FirebirdApi.h"
 #include "database/IndexStatistics.h"
 
@@ -210,8 +212,14 @@ void TDMVorelon::FDConnection1AfterConnect()
     FUpgradedOnConnect = true;
     // Once while the collection has not been measured at about its size: the
     // planner's figures of its indexes decide between milliseconds and seconds.
-    if (IndexStatisticsDue(FDConnection1))
-        RefreshIndexStatistics(FDConnection1);
+    // Measuring takes seconds on a large collection, so it runs aside while the
+    // window paints; the statements after it plan with the new figures. A quit
+    // meanwhile leaves them due for the next open.
+    if (IndexStatisticsDue(FDConnection1)) {
+        AsyncDatabaseTask measuring;
+        AwaitDatabaseTask(measuring, FDConnection1.Database(),
+                          [](TFDConnection &connection) { return RefreshIndexStatistics(connection); });
+    }
     SetDataSetStatistics();
     SetDataSetDefaultValues();
     SetSynchroParameters();

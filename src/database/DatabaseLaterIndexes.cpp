@@ -2,6 +2,10 @@
 
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
+#include "framework/TarnTypes.h"
+
+#include <QSet>
+#include <QSqlQuery>
 
 namespace {
 QStringList laterIndexNames()
@@ -29,16 +33,19 @@ const QStringList &LaterIndexNames()
 
 QStringList MissingLaterIndexStatements(TFDConnection &connection)
 {
+    // One read of the catalogue: a statement per index cost the open tens of
+    // milliseconds.
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")))
+        throw EError(SqlErrorText(query.lastError()));
+    QSet<QString> present;
+    while (query.next())
+        present.insert(query.value(0).toString());
     QStringList statements;
     for (const DatabaseSchema::Table &table : DatabaseSchema::Tables()) {
         for (const DatabaseSchema::Index &index : table.indexes) {
-            if (!LaterIndexNames().contains(index.name))
-                continue;
-            const bool present = !connection
-                                      .ExecSQLScalar(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
-                                                     {index.name})
-                                      .isNull();
-            if (!present)
+            if (LaterIndexNames().contains(index.name) && !present.contains(index.name))
                 statements << DatabaseSchema::IndexStatement(table, index);
         }
     }

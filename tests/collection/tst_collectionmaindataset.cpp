@@ -15,6 +15,7 @@
 #include "database/FDConnection.h"
 #include "framework/IniFile.h"
 #include "framework/TarnTypes.h"
+#include "support/QuitCatcher.h"
 #include "support/TestPaths.h"
 
 #include <QScopeGuard>
@@ -426,26 +427,6 @@ void TestCollectionMainDataSet::failedBackgroundReadIsReported()
     QVERIFY(page.has_value());
     QCOMPARE(page->recCount, qint64(2500));
     QCOMPARE(page->rows.Rows.size(), 1000);
-}
-
-namespace {
-
-// Takes the quit events meant for the application, as its own loop would.
-class QuitCatcher : public QObject {
-public:
-    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
-    int quits = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
-            return false;
-        ++quits;
-        return true;
-    }
-};
-
 }
 
 void TestCollectionMainDataSet::quitWhileAPageIsReadReachesTheProgram()

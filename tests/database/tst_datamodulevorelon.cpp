@@ -1,18 +1,35 @@
 #include "database/DataModuleVorelon.h"
+#include "database/FDConnection.h"
+#include "database/IndexStatistics.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/IniFile.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "support/FailOnWarning.h"
 #include "support/FirebirdTestDb.h"
+#include "support/QuitCatcher.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace FirebirdTestDb;
+
+namespace {
+
+// 3,000 records filled after their key index was made: the index figures are
+// due at the next open.
+const char *const FilledCollection = R"(
+CREATE TABLE VRL_COLLECTION (ID INTEGER NOT NULL PRIMARY KEY);
+COMMIT;
+INSERT INTO VRL_COLLECTION SELECT FIRST 3000 ROW_NUMBER() OVER () FROM RDB$TYPES A CROSS JOIN RDB$TYPES B;
+UPDATE VRL_STATISTICS SET REC_COUNT = 3000;
+)";
+
+}
 
 class TestDataModuleVorelon : public QObject {
     Q_OBJECT
@@ -45,6 +62,13 @@ class TestDataModuleVorelon : public QObject {
     {
         dm.FDConnection1.Close();
         dm.FDConnection2.Close();
+    }
+
+    // The program's own attachments to the open file, the engine's left out.
+    static int attachments(TDMVorelon &dm)
+    {
+        return dm.FDConnection1.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"))
+            .toInt();
     }
 
 private slots:
@@ -320,6 +344,50 @@ private slots:
         QCOMPARE(dm.tabSynchroParameters.Value(QStringLiteral("DELETE_TRIGGERS_ACTIVE")).toInt(), 1);
         QVERIFY(!dm.FSynchroActive);
         QVERIFY(prompt.shown.isEmpty());
+    }
+
+    // Measuring the figures takes seconds on a large collection: the open does
+    // it on an attachment of its own while the event loop turns, and stores
+    // them before the statements after it.
+    void dueIndexFiguresAreMeasuredAside()
+    {
+        const QString path = database(QString::fromLatin1(FilledCollection));
+        QVERIFY(!path.isEmpty());
+        {
+            TFDConnection before(QStringLiteral("before"));
+            before.SetDatabase(path);
+            before.Open();
+            QVERIFY(IndexStatisticsDue(before));
+        }
+        RecordingPrompt prompt;
+        TDMVorelon dm;
+        bool opening = true;
+        bool turnedWhileOpening = false;
+        QTimer::singleShot(0, this, [&] { turnedWhileOpening = opening; });
+        QVERIFY(dm.SetConnection(path));
+        opening = false;
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(turnedWhileOpening);
+        QVERIFY(!IndexStatisticsDue(dm.FDConnection1));
+        // Backup, restore and switching files need the file free of others.
+        QCOMPARE(attachments(dm), 2);
+    }
+
+    // The last window closed while a file opened: its quit reaches the
+    // application and the open ends as usual.
+    void quitWhileMeasuringReachesTheProgram()
+    {
+        const QString path = database(QString::fromLatin1(FilledCollection));
+        QVERIFY(!path.isEmpty());
+        RecordingPrompt prompt;
+        TDMVorelon dm;
+        const QuitCatcher application;
+        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+        QVERIFY(dm.SetConnection(path));
+        QCOMPARE(application.quits, 1);
+        QVERIFY(prompt.shown.isEmpty());
+        QVERIFY(dm.tabStatistics.Active());
+        QCOMPARE(attachments(dm), 2);
     }
 
     void datesOfBackupAndLookupRefresh()

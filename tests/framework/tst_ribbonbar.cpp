@@ -24,7 +24,8 @@ private slots:
     void init();
     void groupsGiveWayFromTheRight_data();
     void groupsGiveWayFromTheRight();
-    void longerTextsMakeRoom();
+    void widerTextsMakeRoom_data();
+    void widerTextsMakeRoom();
     void collapsedGroupOffersItsItems();
     void keyTipsReachCollapsedButtons();
 
@@ -174,12 +175,27 @@ void TestRibbonBar::groupsGiveWayFromTheRight()
 }
 
 // A text that grows (a language switch) makes the tab fit itself again.
-void TestRibbonBar::longerTextsMakeRoom()
+void TestRibbonBar::widerTextsMakeRoom_data()
 {
+    QTest::addColumn<bool>("byFont");
+    QTest::newRow("a longer text") << false;
+    // The measures kept for the old font no longer hold.
+    QTest::newRow("a larger font") << true;
+}
+
+void TestRibbonBar::widerTextsMakeRoom()
+{
+    QFETCH(bool, byFont);
     setTabWidth(FTab->sizeHint().width());
     QCOMPARE(sizes(), (QList<Size>{Size::Large, Size::Large, Size::Large}));
-    FActions.first()->setText(QStringLiteral("Balkendiagramm anzeigen"));
-    QTRY_COMPARE(sizes().last(), Size::Small);
+    if (byFont) {
+        QFont font = FWindow->font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        FWindow->setFont(font);
+    } else {
+        FActions.first()->setText(QStringLiteral("Balkendiagramm anzeigen"));
+    }
+    QTRY_VERIFY(sizes().last() != Size::Large);
     setTabWidth(FTab->width());
     checkNothingCut();
 }

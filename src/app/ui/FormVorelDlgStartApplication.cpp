@@ -85,6 +85,9 @@ void TfrmVorelDlgStartApplication::ShowAndPaint()
 void TfrmVorelDlgStartApplication::Repaint()
 {
     repaint();
+    // Between the steps the window system's events are answered too, so no
+    // window of the program stays unanswered for the whole start.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmVorelDlgStartApplication::paintEvent(QPaintEvent *)

@@ -11,7 +11,8 @@ public:
 
     // Shows the window painted before the start-up steps run.
     void ShowAndPaint();
-    // Paints the window now (the start-up steps run without an event loop).
+    // Paints the window now and lets pending events through, user input
+    // excepted (the start-up steps run without an event loop of their own).
     void Repaint();
 
 protected:

@@ -177,13 +177,33 @@ void TRibbonGroup::SetSize(Size size, int rows, int itemsHeight)
 
 QSize TRibbonGroup::ButtonSize(const QToolButton *button, bool large) const
 {
-    FProbe->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-    FProbe->setIconSize(QSize(large ? LargeIcon : SmallIcon, large ? LargeIcon : SmallIcon));
-    FProbe->setText(button->text());
-    FProbe->setIcon(button->icon());
-    FProbe->setPopupMode(button->popupMode());
-    FProbe->setMenu(button->menu() ? FProbeMenu : nullptr);
-    return FProbe->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
+    // A tool button's size hint takes the icon size it is given, not the
+    // icon's own: only whether there is one counts.
+    const QString key = QStringLiteral("%1|%2|%3|%4|")
+                            .arg(int(large))
+                            .arg(int(button->popupMode()))
+                            .arg(int(button->menu() != nullptr))
+                            .arg(int(button->icon().isNull()))
+                        + button->text();
+    auto found = FProbeSizes.constFind(key);
+    if (found == FProbeSizes.constEnd()) {
+        FProbe->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+        FProbe->setIconSize(QSize(large ? LargeIcon : SmallIcon, large ? LargeIcon : SmallIcon));
+        FProbe->setText(button->text());
+        FProbe->setIcon(button->icon());
+        FProbe->setPopupMode(button->popupMode());
+        FProbe->setMenu(button->menu() ? FProbeMenu : nullptr);
+        found = FProbeSizes.insert(key, FProbe->sizeHint());
+    }
+    return found->expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
+}
+
+void TRibbonGroup::changeEvent(QEvent *event)
+{
+    // A new font or style measures the texts anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FProbeSizes.clear();
+    QFrame::changeEvent(event);
 }
 
 QSize TRibbonGroup::ItemSize(const Item &item, bool large) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -49,6 +50,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Item {
@@ -68,6 +70,9 @@ private:
     QToolButton *FCollapsed;
     QToolButton *FProbe;
     QMenu *FProbeMenu;
+    // The probe's measures by what they depend on: fitting a tab asks for
+    // each button's size many times, and measuring its text is slow.
+    mutable QHash<QString, QSize> FProbeSizes;
     QLabel *FCaption;
     Size FSize = Size::Large;
     int FRows = 3;
