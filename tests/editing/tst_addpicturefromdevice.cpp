@@ -14,12 +14,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+
+#include <dlfcn.h>
+#include <sane/sane.h>
 
 #include <memory>
 
@@ -111,6 +116,15 @@ void TestAddPictureFromDevice::initTestCase()
                                                      "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n"
                                                      "test-picture \"Grid\"\n");
     qputenv("SANE_CONFIG_DIR", config.toUtf8());
+    // The test backend's reader thread leaves a buffer behind, and the
+    // backend is unloaded at sane_exit: kept loaded, it is named in the leak
+    // check's report, whose suppressions leave SANE's backends out.
+    Dl_info sane{};
+    QVERIFY(dladdr(reinterpret_cast<void *>(&sane_init), &sane) && sane.dli_fname);
+    QLibrary backend(QFileInfo(QString::fromLocal8Bit(sane.dli_fname)).absolutePath()
+                     + QStringLiteral("/sane/libsane-test.so.1"));
+    backend.setLoadHints(QLibrary::PreventUnloadHint);
+    QVERIFY2(backend.load(), qPrintable(backend.errorString()));
 }
 
 void TestAddPictureFromDevice::init()
