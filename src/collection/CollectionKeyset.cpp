@@ -163,6 +163,13 @@ CollectionKeyset::Read CollectionKeyset::From(const QVariantList &firstKey, qint
     return read;
 }
 
+CollectionKeyset::Read CollectionKeyset::FromStart(qint64 count) const
+{
+    Read read{{}, {}, {}, false, 0};
+    std::tie(read.sql, read.idsSql) = Statements(count, 0, QString(), false);
+    return read;
+}
+
 void CollectionKeyset::Remember(qint64 firstPosition, const QVariantList &firstKey, qint64 lastPosition,
                                 const QVariantList &lastKey)
 {

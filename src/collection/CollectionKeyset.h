@@ -43,6 +43,8 @@ public:
     // The IDs of the `count` rows from the row of `firstKey` on, by key
     // without skipping: a page's rows once its window has been read.
     Read From(const QVariantList &firstKey, qint64 count) const;
+    // The first `count` records in sort order, with no key to start from.
+    Read FromStart(qint64 count) const;
 
     // Whether pages of this sort are read by key.
     bool ByKey() const { return FByKey; }

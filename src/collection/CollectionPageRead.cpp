@@ -45,8 +45,11 @@ QList<qint64> readWindowIds(TFDConnection &connection, CollectionPageRead &read,
     read.pageRead = {};
     if (!ids.isEmpty() && read.keyset.ByKey()) {
         read.keyset.Remember(window.from, firstKey, window.from + ids.size() - 1, lastKey);
-        // Picked again from the first row's key, the page skips nothing.
-        read.pageRead = read.keyset.From(firstKey, ids.size());
+        // Picked again from the first row's key, the page skips nothing. The
+        // first page needs no key: a descending sort's bound on it would have
+        // the engine mark every record before reading the first thousand.
+        const bool fromStart = window.from == 0 && !plan.reversed && plan.params.isEmpty();
+        read.pageRead = fromStart ? read.keyset.FromStart(ids.size()) : read.keyset.From(firstKey, ids.size());
     }
     return ids;
 }

@@ -133,26 +133,33 @@ void TestCollectionMainDataSet::pagesReturnEveryRecordOnce()
 void TestCollectionMainDataSet::pageIsInSortOrder()
 {
     // The rows come from the database unordered; the local index orders the page.
-    CollectionMainDataSet main(*FConnection);
-    main.FSortFields = {"NAME"};
-    main.FSortDescFields = {"NAME"};
-    CollectionFilterState state = FreshState();
-    state.panel.window = {1000, 2000};
-    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 1000, true, -1);
-    CachedDataSet &rows = main.tabCollectionList();
-    QCOMPARE(rows.RecordCount(), 1000);
-    QPair<QString, int> last{"Stamp 9", 0};
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        const QPair<QString, int> now{rows.Value("NAME").toString(), rows.Value("ID").toInt()};
-        // Equal names run by ID the way the name runs, as the database pages them.
-        QVERIFY(now.first < last.first || (now.first == last.first && now.second < last.second));
-        last = now;
+    // 833 records "Stamp 2" come first (IDs 2498, 2495, ...); record 1001 is
+    // the 168th "Stamp 1" from the top (IDs 2500, 2497, ...).
+    const struct {
+        PagingWindow window;
+        QString firstName;
+        int firstId;
+    } pages[] = {{{0, 1000}, "Stamp 2", 2498}, {{1000, 2000}, "Stamp 1", 1999}};
+    for (const auto &page : pages) {
+        CollectionMainDataSet main(*FConnection);
+        main.FSortFields = {"NAME"};
+        main.FSortDescFields = {"NAME"};
+        CollectionFilterState state = FreshState();
+        state.panel.window = page.window;
+        main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 1000, true, -1);
+        CachedDataSet &rows = main.tabCollectionList();
+        QCOMPARE(rows.RecordCount(), 1000);
+        QPair<QString, int> last{"Stamp 9", 0};
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            const QPair<QString, int> now{rows.Value("NAME").toString(), rows.Value("ID").toInt()};
+            // Equal names run by ID the way the name runs, as the database pages them.
+            QVERIFY(now.first < last.first || (now.first == last.first && now.second < last.second));
+            last = now;
+        }
+        rows.First();
+        QCOMPARE(rows.Value("NAME").toString(), page.firstName);
+        QCOMPARE(rows.Value("ID").toInt(), page.firstId);
     }
-    // 833 records "Stamp 2" come first; record 1001 is the 168th "Stamp 1" from
-    // the top (IDs 2500, 2497, ...).
-    rows.First();
-    QCOMPARE(rows.Value("NAME").toString(), QString("Stamp 1"));
-    QCOMPARE(rows.Value("ID").toInt(), 1999);
 }
 
 void TestCollectionMainDataSet::countComesFromStatisticsWithoutFilter()
