@@ -8,6 +8,7 @@
 #include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionViewDelegates.h"
+#include "collection/ui/RecordCardView.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "database/CachedDataSet.h"
 #include "framework/DataModuleTarnel.h"
@@ -135,13 +136,6 @@ class TestBrowserFirstDay : public QObject {
         return cardPoint(view, row, [&](const QRect &, const QPoint &point) {
             return cards->EditButtonAt(*view, index, point) == column;
         });
-    }
-    static QWidget *fieldEditor(const QListView *view)
-    {
-        for (QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (child->isVisible())
-                return child;
-        return nullptr;
     }
 
     // A busy window or a menu shown and gone leaves no window active offscreen.
@@ -329,7 +323,7 @@ private slots:
     {
         child<QAction>(browser(), "acnGridViewCardDetailPicture")->trigger();
         const auto back = qScopeGuard([this] { child<QAction>(browser(), "acnGridViewDetail")->trigger(); });
-        auto *view = child<QListView>(browser(), "tvListCardDetails");
+        auto *view = child<RecordCardView>(browser(), "tvListCardDetails");
         QTRY_VERIFY(view->isVisible());
         const int row = 0;
         const QVariant id = records().ValueAt(row, records().FieldIndex(QStringLiteral("ID")));
@@ -341,9 +335,9 @@ private slots:
         QCOMPARE(editButton(view, row, color), QPoint(-1, -1));
 
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cardField(view, row, denomination));
-        QVERIFY(fieldEditor(view));
-        QTest::keyClick(fieldEditor(view), Qt::Key_Escape);
-        QTRY_VERIFY(!fieldEditor(view));
+        QVERIFY(view->FieldEditor());
+        QTest::keyClick(view->FieldEditor(), Qt::Key_Escape);
+        QTRY_VERIFY(!view->FieldEditor());
         QCOMPARE(editButton(view, row, denomination), QPoint(-1, -1));
         QVERIFY(editButton(view, row + 1, color) == QPoint(-1, -1));
         const QString shots = qEnvironmentVariable("VORELIA_SCREENSHOT_DIR");
@@ -355,7 +349,7 @@ private slots:
             const QPoint button = editButton(view, row, field);
             QVERIFY(button != QPoint(-1, -1));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button);
-            auto *list = qobject_cast<QComboBox *>(fieldEditor(view));
+            auto *list = qobject_cast<QComboBox *>(view->FieldEditor());
             QVERIFY(list);
             QTRY_VERIFY(list->view()->isVisible());
             int entry = list->count() - 1;

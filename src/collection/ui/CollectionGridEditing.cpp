@@ -66,9 +66,9 @@ bool CollectionGridEditing::editButtonPress(QAbstractItemView *view, const QPoin
 {
     auto *cards = qobject_cast<RecordCardView *>(view);
     const auto *delegate = cards ? qobject_cast<const RecordCardDelegate *>(cards->itemDelegate()) : nullptr;
-    const QModelIndex hit = view->indexAt(position);
     if (!FMainGridEdit || !delegate)
         return false;
+    const QModelIndex hit = view->indexAt(position);
     const int column = delegate->EditButtonAt(*view, hit, position);
     if (column < 0)
         return false;

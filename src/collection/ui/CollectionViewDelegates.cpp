@@ -152,7 +152,7 @@ int RecordCardDelegate::EditButtonAt(const QAbstractItemView &view, const QModel
 
 bool RecordCardDelegate::showsEditButton(const QModelIndex &field) const
 {
-    return FEditButtons && FEditing && FEditing->EditsByList(field);
+    return FEditing && FEditing->EditsByList(field);
 }
 
 QRect RecordCardDelegate::editButtonRect(const QRect &card, const QRect &row)

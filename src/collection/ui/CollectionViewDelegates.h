@@ -100,6 +100,7 @@ private:
     CardRows layoutRows(const QRect &card, const QFontMetrics &metrics) const;
     void paintStatusRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
                         const QRect &card, const QRect &row, bool custom) const;
+    // Whether the field has a list button (shown only while the buttons are).
     bool showsEditButton(const QModelIndex &field) const;
     // The button at the right end of a text row's value.
     static QRect editButtonRect(const QRect &card, const QRect &row);
