@@ -3,12 +3,15 @@
 // same records, holdings and purchases in transactions of 501; a database
 // import against plain reads of the source's pages and details plus plain
 // record INSERTs. Asserts nothing. --without-header-indexes makes the new
-// files' header-click index pairs inactive, to show what they cost the inserts.
+// files' header-click index pairs inactive, to show what they cost the inserts;
+// --without-kept-sums does the same for the kept per-record sums.
 //   bench_import --db copy-of-bench.fdb [--work folder] [--lines 100000] [--without-header-indexes]
+//                [--without-kept-sums]
 #include "database/DataModuleVorelon.h"
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
+#include "database/KeptRecordSums.h"
 #include "database/VorelDataBaseManagment.h"
 #include "exchange/ImportDatabaseRun.h"
 #include "exchange/ImportTextRun.h"
@@ -54,6 +57,31 @@ int deactivateHeaderIndexes(const QString &path)
     }
     connection.Close();
     return count;
+}
+
+// The kept sums' triggers and indexes, left in the catalogue so that an open
+// does not make them again.
+int deactivateKeptSums(const QString &path)
+{
+    TFDConnection connection(QStringLiteral("deactivate"));
+    connection.SetDatabase(path);
+    connection.Open();
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    QStringList statements;
+    if (query.exec(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME LIKE '%SUMS%'")))
+        while (query.next())
+            statements << QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(query.value(0).toString());
+    if (query.exec(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = '%1' "
+                                  "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'")
+                       .arg(KeptRecordSums::TableName())))
+        while (query.next())
+            statements << QStringLiteral("ALTER INDEX %1 INACTIVE").arg(query.value(0).toString());
+    query.finish();
+    for (const QString &statement : std::as_const(statements))
+        connection.ExecSQL(statement);
+    connection.Close();
+    return int(statements.size());
 }
 
 struct Line {
@@ -248,6 +276,7 @@ int main(int argc, char **argv)
     parser.addOption({"work", "Folder for the text file and the new collections.", "folder"});
     parser.addOption({"lines", "Lines of the text file.", "count", "100000"});
     parser.addOption({"without-header-indexes", "Make the new files' header-click index pairs inactive."});
+    parser.addOption({"without-kept-sums", "Make the new files' kept-sum triggers and indexes inactive."});
     parser.process(app);
     const QString source = QFileInfo(parser.value("db")).absoluteFilePath();
     if (!QFileInfo::exists(source)) {
@@ -272,6 +301,9 @@ int main(int argc, char **argv)
             if (parser.isSet("without-header-indexes"))
                 std::printf("%s: %d header-click indexes inactive\n", qPrintable(QFileInfo(path).fileName()),
                             deactivateHeaderIndexes(path));
+            if (parser.isSet("without-kept-sums"))
+                std::printf("%s: %d kept-sum triggers and indexes inactive\n", qPrintable(QFileInfo(path).fileName()),
+                            deactivateKeptSums(path));
         }
 
         TDMVorelon dm;

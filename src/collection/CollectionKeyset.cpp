@@ -1,6 +1,7 @@
 #include "collection/CollectionKeyset.h"
 
 #include "collection/CollectionMainQuery.h"
+#include "database/KeptRecordSums.h"
 
 #include <QStringList>
 
@@ -15,12 +16,50 @@ QList<CollectionSortTerm> Reversed(QList<CollectionSortTerm> terms)
     return terms;
 }
 
-bool OnRecordColumns(const QList<CollectionSortTerm> &terms)
+const QString KeptSums = QStringLiteral("K.");
+
+bool IsKeptSum(const QString &column)
+{
+    for (const KeptRecordSums::Sum &sum : KeptRecordSums::Sums())
+        if (sum.column == column)
+            return true;
+    return false;
+}
+
+// A sort on per-record sums reads them kept, where an index can serve the
+// order; equal sums then order by the kept row's record ID, which the same
+// index holds.
+QList<CollectionSortTerm> KeyedTerms(QList<CollectionSortTerm> terms)
+{
+    bool onSums = false;
+    for (CollectionSortTerm &term : terms) {
+        const qsizetype dot = term.expression.indexOf(QLatin1Char('.'));
+        if (dot > 0 && !term.expression.startsWith(QLatin1String("COL.")) && IsKeptSum(term.expression.mid(dot + 1))) {
+            term.expression = KeptSums + term.expression.mid(dot + 1);
+            onSums = true;
+        }
+    }
+    if (onSums)
+        for (CollectionSortTerm &term : terms)
+            if (term.expression == QLatin1String("COL.ID"))
+                term.expression = KeptSums + QStringLiteral("COL_ID");
+    return terms;
+}
+
+bool OnKeyedColumns(const QList<CollectionSortTerm> &terms)
 {
     for (const CollectionSortTerm &term : terms)
-        if (!term.expression.startsWith(QLatin1String("COL.")))
+        if (!term.expression.startsWith(QLatin1String("COL.")) && !term.expression.startsWith(KeptSums))
             return false;
     return true;
+}
+
+bool OnKeptSums(const QList<CollectionSortTerm> &terms)
+{
+    for (const CollectionSortTerm &term : terms)
+        if (term.expression.startsWith(KeptSums))
+            return true;
+    return false;
 }
 
 }
@@ -90,11 +129,14 @@ QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList 
 
 void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged)
 {
-    if (dataChanged || where != FWhere || terms != FTerms)
+    const QList<CollectionSortTerm> keyed = KeyedTerms(terms);
+    const bool byKey = OnKeyedColumns(keyed);
+    const QList<CollectionSortTerm> &used = byKey ? keyed : terms;
+    if (dataChanged || where != FWhere || used != FTerms)
         FKeys.clear();
     FWhere = where;
-    FTerms = terms;
-    FByKey = OnRecordColumns(terms);
+    FTerms = used;
+    FByKey = byKey;
 }
 
 std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
@@ -111,7 +153,10 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
                     : QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + keyCondition;
     }
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
-    const QString rest = QStringLiteral(" FROM VRL_COLLECTION COL") + where
+    const QString from = OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + KeptRecordSums::TableName()
+                                                  + QStringLiteral(" K ON (K.COL_ID = COL.ID)")
+                                            : QStringLiteral(" FROM VRL_COLLECTION COL");
+    const QString rest = from + where
                          + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + QStringLiteral("COL.ID") + rest};
 }

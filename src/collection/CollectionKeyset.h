@@ -14,8 +14,8 @@
 // before it: the sort keys of the rows at page edges are remembered, and a
 // window is read forward after the nearest key before it, or backward before
 // the nearest key after it (or from the end of the result), whichever skips
-// fewest rows. Only a sort on record columns has keys that WHERE can test;
-// other sorts skip from the start. Keys belong to one filter and sort.
+// fewest rows. Only a sort on record columns and kept sums has keys that
+// WHERE can test; other sorts skip from the start. Keys belong to one filter and sort.
 class CollectionKeyset {
 public:
     // The statement that reads a window's IDs, followed by the sort terms'

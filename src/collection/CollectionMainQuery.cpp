@@ -2,6 +2,7 @@
 
 #include "collection/CollectionOrderBy.h"
 #include "collection/SqlLiterals.h"
+#include "database/KeptRecordSums.h"
 #include "database/SingleDecimalSql.h"
 
 #include <QStringList>
@@ -19,31 +20,13 @@ const QString &CollectionMainSelectList()
     return text;
 }
 
-namespace {
-
-// A holding's value as typed times its quantity.
-QString HoldingValue(const char *value, const char *quantity)
-{
-    return SingleDecimalOrZeroSql(QStringLiteral("Q.") + QLatin1String(value))
-           + QStringLiteral(" * COALESCE(Q.%1, 0)").arg(QLatin1String(quantity));
-}
-
-const struct {
-    const char *value, *quantity, *alias;
-} HoldingValueSums[] = {{"VALUE_SELL", "QUANTITY_SELL", "SUM_VALUE_SELL"},
-                        {"VALUE_PRICE", "QUANTITY_HAVE", "SUM_VALUE_PRICE"},
-                        {"VALUE_ESTIMATE_VALUE", "QUANTITY_HAVE", "SUM_VALUE_ESTIMATE_VALUE"},
-                        {"VALUE_CATALOG", "QUANTITY_HAVE", "SUM_VALUE_CATALOG"},
-                        {"VALUE_CATALOG_2", "QUANTITY_HAVE", "SUM_VALUE_CATALOG_2"}};
-
-}
-
 const QString &CollectionMainJoins()
 {
     static const QString text = [] {
-        QStringList values;
-        for (const auto &sum : HoldingValueSums)
-            values << QStringLiteral("SUM(%1) AS %2").arg(HoldingValue(sum.value, sum.quantity), QLatin1String(sum.alias));
+        QStringList holdings;
+        for (const KeptRecordSums::Sum &sum : KeptRecordSums::Sums())
+            if (sum.rowAlias == QLatin1String("Q"))
+                holdings << QStringLiteral("SUM(%1) AS %2").arg(sum.expression, sum.column);
         return QStringLiteral(
                    "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.SYS_INDEX) AS STA_ID, LIST(STA.NAME) AS STA_NAME "
                    "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, SYS_INDEX, NAME FROM VRL_STATUS WHERE SYS = 1) STA ON (LNK.STA_ID = STA.ID) "
@@ -51,10 +34,8 @@ const QString &CollectionMainJoins()
                    "  LEFT OUTER JOIN (SELECT LNK.COL_ID, LIST(STA.COLOR_INDEX) AS COLOR_INDEX_LIST, LIST(STA.NAME) AS STATUS_CUSTOM_NAME "
                    "                  FROM VRL_COL_STA_LINK LNK INNER JOIN (SELECT ID, COLOR_INDEX, NAME FROM VRL_STATUS WHERE (COLOR_INDEX <> -1)) STA ON (LNK.STA_ID = STA.ID) "
                    "                  GROUP BY LNK.COL_ID) AS STA_CUSTOM ON (STA_CUSTOM.COL_ID = COL.ID) "
-                   " LEFT OUTER JOIN (SELECT Q.COL_ID, SUM(COALESCE(Q.QUANTITY_HAVE, 0)) AS SUM_QUANTITY_HAVE, "
-                   "                         SUM(COALESCE(Q.QUANTITY_WISH, 0)) AS SUM_QUANTITY_WISH, SUM(COALESCE(Q.QUANTITY_TRADE, 0)) AS SUM_QUANTITY_TRADE, "
-                   "                         SUM(COALESCE(Q.QUANTITY_SELL, 0)) AS SUM_QUANTITY_SELL, ")
-               + values.join(QStringLiteral(", "))
+                   " LEFT OUTER JOIN (SELECT Q.COL_ID, ")
+               + holdings.join(QStringLiteral(", "))
                + QStringLiteral(
                    "                  FROM VRL_COLLECTION_QUANTITES Q "
                    "                  GROUP BY Q.COL_ID) AS Q ON (Q.COL_ID = COL.ID) "
@@ -77,22 +58,8 @@ const QList<QPair<QString, QString>> &SumSubSelects()
 {
     static const QList<QPair<QString, QString>> sums = [] {
         QList<QPair<QString, QString>> made;
-        auto holding = [&made](const QString &sum, const char *alias) {
-            made << qMakePair(QLatin1String(alias),
-                              QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_QUANTITES Q WHERE Q.COL_ID = COL.ID)").arg(sum));
-        };
-        holding(QStringLiteral("COALESCE(Q.QUANTITY_HAVE, 0)"), "SUM_QUANTITY_HAVE");
-        holding(QStringLiteral("COALESCE(Q.QUANTITY_WISH, 0)"), "SUM_QUANTITY_WISH");
-        holding(QStringLiteral("COALESCE(Q.QUANTITY_TRADE, 0)"), "SUM_QUANTITY_TRADE");
-        holding(QStringLiteral("COALESCE(Q.QUANTITY_SELL, 0)"), "SUM_QUANTITY_SELL");
-        for (const auto &sum : HoldingValueSums)
-            holding(HoldingValue(sum.value, sum.quantity), sum.alias);
-        made << qMakePair(QStringLiteral("SUM_PURCHASE_SUM"),
-                          QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_PURCHASES P WHERE P.COL_ID = COL.ID)")
-                              .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM"))));
-        made << qMakePair(QStringLiteral("SUM_SALE_SUM"),
-                          QStringLiteral("(SELECT SUM(%1) FROM VRL_COLLECTION_SALES S WHERE S.COL_ID = COL.ID)")
-                              .arg(SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM"))));
+        for (const KeptRecordSums::Sum &sum : KeptRecordSums::Sums())
+            made << qMakePair(sum.column, KeptRecordSums::SubSelect(sum, QStringLiteral("COL.ID")));
         return made;
     }();
     return sums;
@@ -114,19 +81,6 @@ const QString &PageSelectList()
         return columns + QLatin1Char(' ');
     }();
     return selectList;
-}
-
-// The sub-select of a sort term on a per-record sum ("Q.SUM_QUANTITY_HAVE"),
-// with the sum's alias; empty for any other term.
-QPair<QString, QString> SumOfSortTerm(const QString &term)
-{
-    if (term.size() < 3 || term.at(1) != QLatin1Char('.'))
-        return {};
-    const QString alias = term.mid(2);
-    for (const auto &sum : SumSubSelects())
-        if (sum.first == alias)
-            return sum;
-    return {};
 }
 
 }
@@ -175,17 +129,14 @@ QString CollectionStatisticsCountStatement()
 
 namespace {
 
-// The ORDER BY's terms as expression and what follows it (the direction).
-QList<QPair<QString, QString>> SortTermTexts(const QString &orderBy)
+// Whether every term of the ORDER BY is a record column.
+bool OrdersByRecordColumns(const QString &orderBy)
 {
-    QList<QPair<QString, QString>> texts;
     const QString terms = orderBy.trimmed().mid(QStringLiteral("ORDER BY").size());
-    for (const QString &term : terms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString trimmed = term.trimmed();
-        const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
-        texts << (space < 0 ? qMakePair(trimmed, QString()) : qMakePair(trimmed.left(space), trimmed.mid(space)));
-    }
-    return texts;
+    for (const QString &term : terms.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!term.trimmed().startsWith(QLatin1String("COL.")))
+            return false;
+    return true;
 }
 
 }
@@ -193,26 +144,10 @@ QList<QPair<QString, QString>> SortTermTexts(const QString &orderBy)
 QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
 {
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 COL.ID").arg(window.to - window.from).arg(window.from);
-    // A sum sorts by its own sub-select alone, under its alias: the joins of
-    // every sum and status list cost seconds on a large collection.
-    QString sums;
-    QStringList order;
-    for (const auto &[expression, direction] : SortTermTexts(orderBy)) {
-        if (expression.startsWith(QLatin1String("COL."))) {
-            order << expression + direction;
-            continue;
-        }
-        const auto [alias, sum] = SumOfSortTerm(expression);
-        if (alias.isEmpty()) {
-            // Sorting on a computed column needs them in the select list.
-            static const QString allColumns = QStringLiteral("  COL.*");
-            return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
-                   + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
-        }
-        sums += QStringLiteral(", ") + sum + QStringLiteral(" AS ") + alias;
-        order << alias + direction;
-    }
-    const QString byAliases = sums.isEmpty() ? orderBy : QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
-    return head + sums + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ')
-           + OrderByUnder(where, byAliases);
+    if (OrdersByRecordColumns(orderBy))
+        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
+    // Sorting on a computed column needs them in the select list.
+    static const QString allColumns = QStringLiteral("  COL.*");
+    return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
+           + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }

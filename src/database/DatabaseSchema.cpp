@@ -1,5 +1,7 @@
 #include "database/DatabaseSchema.h"
 
+#include "database/KeptRecordSums.h"
+
 #include <array>
 
 namespace DatabaseSchema {
@@ -593,6 +595,7 @@ QStringList SchemaStatements()
     statements << RecordCountTriggerStatements();
     for (const QString &table : SynchronisedTables())
         statements << DeleteLogTriggerStatement(table);
+    statements << KeptRecordSums::SchemaStatements();
     return statements;
 }
 

@@ -1,6 +1,7 @@
 #include "DatabaseUpgrade.h"
 
 #include "database/DatabaseLaterIndexes.h"
+#include "database/KeptRecordSums.h"
 #include "database/DatabaseUpgradeCatalog.h"
 #include "database/DatabaseUpgradeSteps.h"
 #include "database/DatabaseUpgradeTransfers.h"
@@ -53,7 +54,7 @@ void TDatabaseUpgrade::UpgradeDatabase()
     const bool recordsPending = version >= 102 && DatabaseUpgradeTransfers::NeedsRecordTransfer(main);
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
-        if (!MissingLaterIndexStatements(main).isEmpty()) {
+        if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()) {
             BusyScope scope(*FContext.Busy, ResString(rsUpdatingDatabase));
             FContext.Busy->setMaximum(0);
             FContext.Busy->processEvents();
@@ -102,11 +103,14 @@ void TDatabaseUpgrade::UpgradeDatabase()
 void TDatabaseUpgrade::createLaterIndexes()
 {
     const QStringList statements = MissingLaterIndexStatements(*FContext.Main);
-    if (statements.isEmpty())
+    const KeptRecordSums::Missing sums = KeptRecordSums::MissingStatements(*FContext.Main);
+    if (statements.isEmpty() && sums.isEmpty())
         return;
     FFailures.clear();
     pointSecondAtFile();
-    runScript(*FContext.Second, statements);
+    runScript(*FContext.Second, statements + sums.fill);
+    if (FFailures.isEmpty())
+        runScript(*FContext.Second, sums.triggers);
     reportFailures();
 }
 

@@ -20,7 +20,8 @@ QVariantList SomeKey(const QStringList &sort, const QStringList &desc)
 {
     QVariantList key;
     for (int i = 0; i < CollectionSortTerms(sort, desc).size(); ++i)
-        key << QVariant(i == 0 ? QVariant(QStringLiteral("Stamp")) : QVariant(qint64(5)));
+        key << (i == 0 && !sort.first().startsWith(QLatin1String("SUM_")) ? QVariant(QStringLiteral("Stamp"))
+                                                                          : QVariant(qint64(5)));
     return key;
 }
 
@@ -126,6 +127,18 @@ private slots:
                 cases << Case{QStringLiteral("header click %1 %2").arg(key, descending ? "desc" : "asc"),
                               FirstPageStatement({}, sort, descending ? sort : QStringList()),
                               "PLAN \\(COL ORDER IDX_VRL_COLLECTION\\d+\\)"};
+            }
+        }
+        // The sums the default table shows sort by their kept values' index.
+        for (const char *sum : {"SUM_QUANTITY_HAVE", "SUM_VALUE_CATALOG"}) {
+            for (const bool descending : {false, true}) {
+                const QStringList sort{QString::fromLatin1(sum)};
+                const QStringList desc = descending ? sort : QStringList();
+                const QString direction = descending ? "desc" : "asc";
+                cases << Case{QStringLiteral("header click %1 %2").arg(sum, direction), FirstPageStatement({}, sort, desc),
+                              "K ORDER IDX_VRL_COLLECTION_SUMS\\d+, COL INDEX \\(RDB\\$PRIMARY"}
+                      << Case{QStringLiteral("page from key %1 %2").arg(sum, direction), PageFromKey(sort, desc),
+                              "K ORDER IDX_VRL_COLLECTION_SUMS\\d+"};
             }
         }
         QString script;

@@ -136,6 +136,8 @@ private slots:
         FDm->FDConnection1.Close();
         FDm->FDConnection2.Close();
         QVERIFY(FirebirdTestDb::runIsql(FDatabase, QStringLiteral(
+                    "DROP TRIGGER VRL_COLLECTION_PURCHASES_SUMS;\n"
+                    "DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
                     "DROP INDEX IDX_VRL_COLLECTION_PURCHASES01;\n"
                     "ALTER TABLE VRL_COLLECTION_PURCHASES DROP COL_ID;\n"
                     "COMMIT;\n"

@@ -94,6 +94,8 @@ private slots:
             "ALTER TABLE VRL_COLLECTION DROP SUBFORMAT;\n"
             "ALTER TABLE VRL_SYNC_DB_CONFIG DROP DATABASE_UNIQUE_GUID;\n"
             "ALTER TABLE VRL_STATUS DROP SYS;\n"
+            "DROP TRIGGER VRL_COLLECTION_SALES_SUMS;\n"
+            "DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
             "DROP INDEX IDX_VRL_COLLECTION_SALES01;\n"
             "ALTER TABLE VRL_COLLECTION_SALES DROP COL_ID;\n"
             "ALTER TABLE VRL_QUANTITES DROP POS;\n"
@@ -116,6 +118,8 @@ private slots:
         // says so only when the statement is committed.
         const QString path = copyOfBase(QStringLiteral("commit"));
         const IsqlResult damaged = runIsql(path, QStringLiteral(
+            "DROP TRIGGER VRL_COLLECTION_PURCHASES_SUMS;\n"
+            "DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
             "DROP INDEX IDX_VRL_COLLECTION_PURCHASES01;\n"
             "ALTER TABLE VRL_COLLECTION_PURCHASES DROP COL_ID;\n"
             "ALTER TABLE VRL_COLLECTION_PURCHASES DROP NOTE;\n"

@@ -24,6 +24,7 @@ private slots:
     void upgradedSchemaEqualsNewSchema();
     void currentFileRunsNoStep();
     void currentFileGetsMissingLaterIndexesOnce();
+    void fileWithoutKeptSumsGetsThemFilledOnce();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
@@ -227,6 +228,43 @@ void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
                             "('IDX_VRL_COLLECTION14', 'IDX_VRL_COLLECTION15', 'IDX_VRL_COLLECTION16') "
                             "AND RDB$INDEX_TYPE = 1"),
              QStringList{"3"});
+}
+
+void TestUpgrade::fileWithoutKeptSumsGetsThemFilledOnce()
+{
+    const QString path = buildFile(QStringLiteral("keptsums"), 104);
+    QVERIFY(!path.isEmpty());
+    const QString seed = writeSeedFile(QStringLiteral("seedkept"));
+    {
+        Session session(path, seed);
+        session.connect();
+    }
+    const QStringList complete = schemaOf(path);
+    // A file of the version before the kept sums, with holdings.
+    QVERIFY(FirebirdTestDb::runIsql(path, QStringLiteral(
+                "DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
+                "DROP TRIGGER VRL_COLLECTION_SUMS_REMOVE;\n"
+                "DROP TRIGGER VRL_COLLECTION_QUANTITES_SUMS;\n"
+                "DROP TRIGGER VRL_COLLECTION_PURCHASES_SUMS;\n"
+                "DROP TRIGGER VRL_COLLECTION_SALES_SUMS;\n"
+                "DROP TABLE VRL_COLLECTION_SUMS;\nCOMMIT;\n"
+                "INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (900, 'Kept');\n"
+                "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG) VALUES (900, 900, 4, 2.5);\n"
+                "INSERT INTO VRL_COLLECTION_SALES (ID, COL_ID, SALE_SUM) VALUES (900, 900, 3);\nCOMMIT;\n"))
+                .ok());
+    for (const int begun : {1, 0}) {
+        Session session(path, seed);
+        session.connect();
+        QCOMPARE(session.Busy.Begun, begun);
+        QCOMPARE(session.Prompt.shown, QStringList());
+    }
+    QCOMPARE(schemaOf(path), complete);
+    const auto [missing, kept] = FirebirdTestDb::isqlRowSets(path, {
+        "SELECT COUNT(*) FROM VRL_COLLECTION COL WHERE NOT EXISTS (SELECT 1 FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID = COL.ID)",
+        "SELECT K.COL_ID || ' ' || K.SUM_QUANTITY_HAVE || ' ' || CAST(K.SUM_VALUE_CATALOG AS NUMERIC(18, 2)) || ' ' "
+        "|| COALESCE(CAST(K.SUM_SALE_SUM AS NUMERIC(18, 2)), '-') FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (1, 900) ORDER BY 1"});
+    QCOMPARE(missing, QStringList{"0"});
+    QCOMPARE(kept, QStringList({"1 2 0.00 -", "900 4 10.00 3.00"}));
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
