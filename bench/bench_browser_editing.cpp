@@ -18,12 +18,14 @@
 #include "collection/TradeRowActions.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
+#include "database/KeptRecordSums.h"
 #include "framework/TarnTypes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,6 +59,18 @@ void PlainIds(QSqlDatabase db, const QString &sql)
         throw EError(SqlErrorText(query.lastError()));
     while (query.next())
         (void)query.value(0).toLongLong();
+}
+
+// The first page's IDs by the fastest plain SQL: a sort on sums reads the
+// kept sums alone, any other the records alone.
+QString FastestIds(const QString &orderBy)
+{
+    static const QRegularExpression sumTerm(QStringLiteral("\\b[QPS]\\.(SUM_\\w+)"));
+    if (!orderBy.contains(sumTerm))
+        return QStringLiteral("SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL") + orderBy;
+    QString keptOrder = orderBy;
+    keptOrder.replace(sumTerm, QStringLiteral("K.\\1")).replace(QStringLiteral("COL.ID"), QStringLiteral("K.COL_ID"));
+    return QStringLiteral("SELECT FIRST 1000 K.COL_ID AS ID FROM %1 K").arg(KeptRecordSums::TableName()) + keptOrder;
 }
 
 struct SortedColumn {
@@ -143,11 +157,10 @@ int main(int argc, char **argv)
                     else
                         PlainRead(connection.Db(), WindowStatusLinkStatement(main.FPageRead.idsSql), main.FPageRead.params);
                     const double floor = timer.nsecsElapsed() / 1e6;
-                    // A sort on the records' sums has no index and nothing faster than its own SQL.
                     double best = floor;
                     if (!main.FPageRead.idsSql.isEmpty()) {
                         timer.restart();
-                        const QString ids = QStringLiteral("SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL") + main.FOrderBy;
+                        const QString ids = FastestIds(main.FOrderBy);
                         PlainRead(connection.Db(), CollectionStatisticsCountStatement());
                         PlainIds(connection.Db(), ids);
                         PlainRead(connection.Db(), CollectionWindowPageStatement(ids));

@@ -1,5 +1,7 @@
 #include "DatabaseUpgrade.h"
 
+#include "database/AsyncDatabaseTask.h"
+#include "database/AwaitDatabaseTask.h"
 #include "database/DatabaseLaterIndexes.h"
 #include "database/KeptRecordSums.h"
 #include "database/DatabaseUpgradeCatalog.h"
@@ -102,15 +104,42 @@ void TDatabaseUpgrade::UpgradeDatabase()
 
 void TDatabaseUpgrade::createLaterIndexes()
 {
-    const QStringList statements = MissingLaterIndexStatements(*FContext.Main);
     const KeptRecordSums::Missing sums = KeptRecordSums::MissingStatements(*FContext.Main);
-    if (statements.isEmpty() && sums.isEmpty())
+    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill;
+    const QStringList &triggers = sums.triggers;
+    if (statements.isEmpty() && triggers.isEmpty())
         return;
     FFailures.clear();
-    pointSecondAtFile();
-    runScript(*FContext.Second, statements + sums.fill);
-    if (FFailures.isEmpty())
-        runScript(*FContext.Second, sums.triggers);
+    // On an attachment of its own while the window keeps painting: the
+    // indexes and the kept sums read every record. The triggers come only
+    // after a complete fill, so that a failed or interrupted one is made
+    // again at the next open.
+    AsyncDatabaseTask task;
+    const std::optional<QVariant> failed =
+        AwaitDatabaseTask(task, FContext.Main->Database(), [statements, triggers](TFDConnection &connection) {
+            QVariantList failures;
+            auto run = [&connection, &failures](const QStringList &list) {
+                for (const QString &statement : list) {
+                    try {
+                        connection.ExecSQLCommitted(statement);
+                    } catch (const EError &error) {
+                        failures << QVariant(QStringList{statement, error.message()});
+                    }
+                }
+            };
+            run(statements);
+            if (failures.isEmpty())
+                run(triggers);
+            return QVariant(failures);
+        });
+    databaseInfoChanged();
+    if (!failed)
+        return;
+    for (const QVariant &failure : failed->toList()) {
+        const QStringList parts = failure.toStringList();
+        if (!DatabaseUpgradeCatalog::IsToleratedFailure(parts.value(1)))
+            FFailures << TScriptFailure{parts.value(0), parts.value(1)};
+    }
     reportFailures();
 }
 

@@ -96,14 +96,38 @@ QList<Sum> sumsOf(const QString &table)
     return of;
 }
 
-// Sets the sums over `table`'s rows of the record `recordId`.
-QString updateStatement(const QString &table, const QString &recordId)
+QString variable(const Sum &sum)
 {
-    QStringList assignments;
-    for (const Sum &sum : sumsOf(table))
-        assignments << sum.column + QStringLiteral(" = ") + SubSelect(sum, recordId);
-    return QStringLiteral("UPDATE ") + TableName() + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
-           + QStringLiteral(" WHERE COL_ID = ") + recordId;
+    return QStringLiteral("V_") + sum.column;
+}
+
+// A trigger's variables for every sum.
+QString declarations()
+{
+    QString text;
+    for (const Sum &sum : Sums())
+        text += QStringLiteral("DECLARE VARIABLE %1 %2;\n").arg(variable(sum), sum.type);
+    return text;
+}
+
+// Sets the sums over `table`'s rows of the record `recordId`: one pass over
+// its rows for all of them.
+QString keepStatements(const QString &table, const QString &recordId)
+{
+    const QList<Sum> sums = sumsOf(table);
+    const QString alias = sums.first().rowAlias;
+    QStringList values, into, assignments;
+    for (const Sum &sum : sums) {
+        values << QStringLiteral("SUM(%1)").arg(sum.expression);
+        into << QLatin1Char(':') + variable(sum);
+        assignments << sum.column + QStringLiteral(" = :") + variable(sum);
+    }
+    return QStringLiteral("BEGIN\n"
+                          "    SELECT %1 FROM %2 %3 WHERE %3.COL_ID = %4 INTO %5;\n"
+                          "    UPDATE %6 SET %7 WHERE COL_ID = %4;\n"
+                          "  END")
+        .arg(values.join(QStringLiteral(", ")), table, alias, recordId, into.join(QStringLiteral(", ")), TableName(),
+             assignments.join(QStringLiteral(", ")));
 }
 
 struct Trigger {
@@ -125,15 +149,16 @@ Trigger rowsTrigger(const QString &table)
     return {name, QStringLiteral("CREATE TRIGGER %1 FOR %2\n"
                                  "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20\n"
                                  "AS\n"
+                                 "%3"
                                  "BEGIN\n"
-                                 "  IF (INSERTING OR (UPDATING AND (%3))) THEN\n"
-                                 "    %4;\n"
+                                 "  IF (INSERTING OR (UPDATING AND (%4))) THEN\n"
+                                 "  %5\n"
                                  "  IF (DELETING OR (UPDATING AND NEW.COL_ID IS DISTINCT FROM OLD.COL_ID)) THEN\n"
-                                 "    %5;\n"
+                                 "  %6\n"
                                  "END")
-                      .arg(name, table, changed.join(QStringLiteral(" OR ")),
-                           updateStatement(table, QStringLiteral("NEW.COL_ID")),
-                           updateStatement(table, QStringLiteral("OLD.COL_ID")))};
+                      .arg(name, table, declarations(), changed.join(QStringLiteral(" OR ")),
+                           keepStatements(table, QStringLiteral("NEW.COL_ID")),
+                           keepStatements(table, QStringLiteral("OLD.COL_ID")))};
 }
 
 QList<Trigger> triggers()
@@ -142,18 +167,25 @@ QList<Trigger> triggers()
     QStringList values{QStringLiteral("NEW.ID")};
     for (const Sum &sum : Sums()) {
         columns << sum.column;
-        values << SubSelect(sum, QStringLiteral("NEW.ID"));
+        values << QStringLiteral("NULL");
     }
     // A record's rows may arrive before it (a synchronisation applies
     // tables in turn), so its sums are taken when it comes.
+    QString rowsBefore;
+    for (const QString &table : {Holdings, Purchases, Sales})
+        rowsBefore += QStringLiteral("  IF (EXISTS (SELECT 1 FROM %1 R WHERE R.COL_ID = NEW.ID)) THEN\n  %2\n")
+                          .arg(table, keepStatements(table, QStringLiteral("NEW.ID")));
     return {{QStringLiteral("VRL_COLLECTION_SUMS_ADD"),
              QStringLiteral("CREATE TRIGGER VRL_COLLECTION_SUMS_ADD FOR %1\n"
                             "ACTIVE AFTER INSERT POSITION 20\n"
                             "AS\n"
+                            "%2"
                             "BEGIN\n"
-                            "  UPDATE OR INSERT INTO %2 (%3) VALUES (%4) MATCHING (COL_ID);\n"
+                            "  UPDATE OR INSERT INTO %3 (%4) VALUES (%5) MATCHING (COL_ID);\n"
+                            "%6"
                             "END")
-                 .arg(Records, TableName(), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))},
+                 .arg(Records, declarations(), TableName(), columns.join(QStringLiteral(", ")),
+                      values.join(QStringLiteral(", ")), rowsBefore)},
             {QStringLiteral("VRL_COLLECTION_SUMS_REMOVE"),
              QStringLiteral("CREATE TRIGGER VRL_COLLECTION_SUMS_REMOVE FOR %1\n"
                             "ACTIVE AFTER DELETE POSITION 20\n"
@@ -165,16 +197,28 @@ QList<Trigger> triggers()
             rowsTrigger(Holdings), rowsTrigger(Purchases), rowsTrigger(Sales)};
 }
 
+// Every record's sums at once, a grouping per table of rows: three passes
+// instead of a look-up per sum and record.
 QString fillStatement()
 {
     QStringList columns{QStringLiteral("COL_ID")};
     QStringList values{QStringLiteral("COL.ID")};
-    for (const Sum &sum : Sums()) {
-        columns << sum.column;
-        values << SubSelect(sum, QStringLiteral("COL.ID"));
+    QString joins;
+    for (const QString &table : {Holdings, Purchases, Sales}) {
+        const QList<Sum> sums = sumsOf(table);
+        const QString alias = sums.first().rowAlias;
+        QStringList grouped;
+        for (const Sum &sum : sums) {
+            columns << sum.column;
+            values << alias + QLatin1Char('.') + sum.column;
+            grouped << QStringLiteral("SUM(%1) AS %2").arg(sum.expression, sum.column);
+        }
+        joins += QStringLiteral(" LEFT OUTER JOIN (SELECT %1.COL_ID, %2 FROM %3 %1 GROUP BY %1.COL_ID) %1 ON (%1.COL_ID = COL.ID)")
+                     .arg(alias, grouped.join(QStringLiteral(", ")), table);
     }
-    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 COL")
-        .arg(TableName(), columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), Records);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 COL").arg(TableName(), columns.join(QStringLiteral(", ")),
+                                                                       values.join(QStringLiteral(", ")), Records)
+           + joins;
 }
 
 }

@@ -1,5 +1,7 @@
 #include "tst_upgrade_support.h"
 
+#include "database/KeptRecordSums.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -259,8 +261,13 @@ void TestUpgrade::fileWithoutKeptSumsGetsThemFilledOnce()
         QCOMPARE(session.Prompt.shown, QStringList());
     }
     QCOMPARE(schemaOf(path), complete);
+    // Every record's kept sums are the sums the browser reads.
+    QStringList differ{QStringLiteral("K.COL_ID IS NULL")};
+    for (const KeptRecordSums::Sum &sum : KeptRecordSums::Sums())
+        differ << QStringLiteral("K.%1 IS DISTINCT FROM %2").arg(sum.column, KeptRecordSums::SubSelect(sum, QStringLiteral("COL.ID")));
     const auto [missing, kept] = FirebirdTestDb::isqlRowSets(path, {
-        "SELECT COUNT(*) FROM VRL_COLLECTION COL WHERE NOT EXISTS (SELECT 1 FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID = COL.ID)",
+        "SELECT COUNT(*) FROM VRL_COLLECTION COL LEFT JOIN VRL_COLLECTION_SUMS K ON K.COL_ID = COL.ID WHERE "
+            + differ.join(QStringLiteral(" OR ")),
         "SELECT K.COL_ID || ' ' || K.SUM_QUANTITY_HAVE || ' ' || CAST(K.SUM_VALUE_CATALOG AS NUMERIC(18, 2)) || ' ' "
         "|| COALESCE(CAST(K.SUM_SALE_SUM AS NUMERIC(18, 2)), '-') FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (1, 900) ORDER BY 1"});
     QCOMPARE(missing, QStringList{"0"});
