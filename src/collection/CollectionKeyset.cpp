@@ -54,6 +54,14 @@ bool OnKeyedColumns(const QList<CollectionSortTerm> &terms)
     return true;
 }
 
+bool OnKeptSumsAlone(const QList<CollectionSortTerm> &terms)
+{
+    for (const CollectionSortTerm &term : terms)
+        if (!term.expression.startsWith(KeptSums))
+            return false;
+    return true;
+}
+
 bool OnKeptSums(const QList<CollectionSortTerm> &terms)
 {
     for (const CollectionSortTerm &term : terms)
@@ -142,7 +150,11 @@ void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortT
 std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
                                                         bool reversed) const
 {
-    QStringList columns{QStringLiteral("COL.ID")};
+    // Unfiltered, a sort on sums alone reads the narrow kept sums without the
+    // records: joined, the engine would read every record before sorting.
+    const bool keptAlone = FWhere.trimmed().isEmpty() && OnKeptSumsAlone(FTerms);
+    const QString id = keptAlone ? QStringLiteral("K.COL_ID AS ID") : QStringLiteral("COL.ID");
+    QStringList columns{id};
     for (const CollectionSortTerm &term : FTerms)
         columns << term.expression;
     QString where = FWhere;
@@ -153,12 +165,14 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
                     : QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + keyCondition;
     }
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
-    const QString from = OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + KeptRecordSums::TableName()
-                                                  + QStringLiteral(" K ON (K.COL_ID = COL.ID)")
-                                            : QStringLiteral(" FROM VRL_COLLECTION COL");
+    const QString kept = KeptRecordSums::TableName() + QStringLiteral(" K");
+    const QString from = keptAlone             ? QStringLiteral(" FROM ") + kept
+                         : OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + kept
+                                                    + QStringLiteral(" ON (K.COL_ID = COL.ID)")
+                                              : QStringLiteral(" FROM VRL_COLLECTION COL");
     const QString rest = from + where
                          + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
-    return {head + columns.join(QStringLiteral(", ")) + rest, head + QStringLiteral("COL.ID") + rest};
+    return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
 }
 
 CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64 recCount) const

@@ -136,9 +136,10 @@ private slots:
                 const QStringList desc = descending ? sort : QStringList();
                 const QString direction = descending ? "desc" : "asc";
                 cases << Case{QStringLiteral("header click %1 %2").arg(sum, direction), FirstPageStatement({}, sort, desc),
-                              "K ORDER IDX_VRL_COLLECTION_SUMS\\d+, COL INDEX \\(RDB\\$PRIMARY"}
-                      << Case{QStringLiteral("page from key %1 %2").arg(sum, direction), PageFromKey(sort, desc),
-                              "K ORDER IDX_VRL_COLLECTION_SUMS\\d+"};
+                              "PLAN \\(K ORDER IDX_VRL_COLLECTION_SUMS\\d+\\)"}
+                      << Case{QStringLiteral("page rows from key %1 %2").arg(sum, direction),
+                              CollectionWindowPageStatement(PageFromKey(sort, desc)),
+                              "K ORDER IDX_VRL_COLLECTION_SUMS\\d+.*COL INDEX \\(RDB\\$PRIMARY"};
             }
         }
         QString script;

@@ -315,6 +315,17 @@ void TestCollectionSql::everySortableColumnOrders()
     }
     QCOMPARE(unsortable, QStringList{"IMAGE"});
 
+    // Under a filter the kept sums are joined to the records they sort.
+    const QString some = QStringLiteral(" WHERE COL.ID IN (1, 2, 4, 8)");
+    for (const QString sum : {"SUM_QUANTITY_HAVE", "SUM_VALUE_CATALOG", "SUM_SALE_SUM"}) {
+        for (const QStringList &desc : {QStringList(), QStringList{sum}}) {
+            CollectionKeyset keyset;
+            keyset.Prepare(some, CollectionSortTerms({sum}, desc), false);
+            const CollectionKeyset::Read read = keyset.Plan({0, 1000}, -1);
+            QCOMPARE(ids(read.sql, read.params), ids(CollectionMainStatement({0, 1000}, some, BuildCollectionOrderBy({sum}, desc))));
+        }
+    }
+
     const QString byCountry = BuildCollectionOrderBy({"COU_ID", "NAME"}, {"COU_ID"});
     QCOMPARE(ids(CollectionMainStatement({0, 1000}, {}, byCountry)), (QList<int>{7, 5, 6, 2, 1, 4, 8, 3}));
 }
