@@ -30,6 +30,9 @@ private slots:
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
+
+private:
+    void completesOnceAfter(const QString &name, const QString &damage, QString &path);
 };
 
 void TestUpgrade::upgradesVersion100File()
@@ -204,21 +207,20 @@ void TestUpgrade::currentFileRunsNoStep()
     QCOMPARE(countryNames, QStringList{"1"});
 }
 
-void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
+// A current file that lost what its next open makes: that open makes it,
+// behind the busy indicator, and the one after finds nothing to do.
+void TestUpgrade::completesOnceAfter(const QString &name, const QString &damage, QString &path)
 {
-    const QString path = buildFile(QStringLiteral("laterindexes"), 104);
+    path = buildFile(name, 104);
     QVERIFY(!path.isEmpty());
-    const QString seed = writeSeedFile(QStringLiteral("seedlater"));
+    const QString seed = writeSeedFile(QStringLiteral("seed") + name);
     {
         Session session(path, seed);
         session.connect();
     }
     const QStringList complete = schemaOf(path);
-    QVERIFY(FirebirdTestDb::runIsql(path, QStringLiteral("DROP INDEX IDX_VRL_COLLECTION14;\n"
-                                                         "DROP INDEX IDX_VRL_COLLECTION16;\n"
-                                                         "DROP INDEX IDX_VRL_COLLECTION23;\n"
-                                                         "DROP INDEX IDX_VRL_COLLECTION52;\nCOMMIT;\n"))
-                .ok());
+    const FirebirdTestDb::IsqlResult damaged = FirebirdTestDb::runIsql(path, damage);
+    QVERIFY2(damaged.ok(), qPrintable(damaged.Errors));
     for (const int begun : {1, 0}) {
         Session session(path, seed);
         session.connect();
@@ -226,6 +228,18 @@ void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
         QCOMPARE(session.Prompt.shown, QStringList());
     }
     QCOMPARE(schemaOf(path), complete);
+}
+
+void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
+{
+    QString path;
+    completesOnceAfter(QStringLiteral("laterindexes"), QStringLiteral("DROP INDEX IDX_VRL_COLLECTION14;\n"
+                                                                      "DROP INDEX IDX_VRL_COLLECTION16;\n"
+                                                                      "DROP INDEX IDX_VRL_COLLECTION23;\n"
+                                                                      "DROP INDEX IDX_VRL_COLLECTION52;\nCOMMIT;\n"),
+                       path);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(isqlRows(path, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
                             "('IDX_VRL_COLLECTION14', 'IDX_VRL_COLLECTION15', 'IDX_VRL_COLLECTION16') "
                             "AND RDB$INDEX_TYPE = 1"),
@@ -234,43 +248,32 @@ void TestUpgrade::currentFileGetsMissingLaterIndexesOnce()
 
 void TestUpgrade::fileWithoutKeptSumsGetsThemFilledOnce()
 {
-    const QString path = buildFile(QStringLiteral("keptsums"), 104);
-    QVERIFY(!path.isEmpty());
-    const QString seed = writeSeedFile(QStringLiteral("seedkept"));
-    {
-        Session session(path, seed);
-        session.connect();
-    }
-    const QStringList complete = schemaOf(path);
     // A file of the version before the kept sums, with holdings.
-    QVERIFY(FirebirdTestDb::runIsql(path, QStringLiteral(
-                "DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
-                "DROP TRIGGER VRL_COLLECTION_SUMS_REMOVE;\n"
-                "DROP TRIGGER VRL_COLLECTION_QUANTITES_SUMS;\n"
-                "DROP TRIGGER VRL_COLLECTION_PURCHASES_SUMS;\n"
-                "DROP TRIGGER VRL_COLLECTION_SALES_SUMS;\n"
-                "DROP TABLE VRL_COLLECTION_SUMS;\nCOMMIT;\n"
-                "INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (900, 'Kept');\n"
-                "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG) VALUES (900, 900, 4, 2.5);\n"
-                "INSERT INTO VRL_COLLECTION_SALES (ID, COL_ID, SALE_SUM) VALUES (900, 900, 3);\nCOMMIT;\n"))
-                .ok());
-    for (const int begun : {1, 0}) {
-        Session session(path, seed);
-        session.connect();
-        QCOMPARE(session.Busy.Begun, begun);
-        QCOMPARE(session.Prompt.shown, QStringList());
-    }
-    QCOMPARE(schemaOf(path), complete);
+    QString path;
+    completesOnceAfter(QStringLiteral("keptsums"),
+                       QStringLiteral("DROP TRIGGER VRL_COLLECTION_SUMS_ADD;\n"
+                                      "DROP TRIGGER VRL_COLLECTION_SUMS_REMOVE;\n"
+                                      "DROP TRIGGER VRL_COLLECTION_QUANTITES_SUMS;\n"
+                                      "DROP TRIGGER VRL_COLLECTION_PURCHASES_SUMS;\n"
+                                      "DROP TRIGGER VRL_COLLECTION_SALES_SUMS;\n"
+                                      "DROP TABLE VRL_COLLECTION_SUMS;\nCOMMIT;\n"
+                                      "INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (900, 'Kept');\n"
+                                      "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG) "
+                                      "VALUES (900, 900, 4, 2.5);\n"
+                                      "INSERT INTO VRL_COLLECTION_SALES (ID, COL_ID, SALE_SUM) VALUES (900, 900, 3);\nCOMMIT;\n"),
+                       path);
+    if (QTest::currentTestFailed())
+        return;
     // Every record's kept sums are the sums the browser reads.
     QStringList differ{QStringLiteral("K.COL_ID IS NULL")};
     for (const KeptRecordSums::Sum &sum : KeptRecordSums::Sums())
         differ << QStringLiteral("K.%1 IS DISTINCT FROM %2").arg(sum.column, KeptRecordSums::SubSelect(sum, QStringLiteral("COL.ID")));
-    const auto [missing, kept] = FirebirdTestDb::isqlRowSets(path, {
+    const auto [differing, kept] = FirebirdTestDb::isqlRowSets(path, {
         "SELECT COUNT(*) FROM VRL_COLLECTION COL LEFT JOIN VRL_COLLECTION_SUMS K ON K.COL_ID = COL.ID WHERE "
             + differ.join(QStringLiteral(" OR ")),
         "SELECT K.COL_ID || ' ' || K.SUM_QUANTITY_HAVE || ' ' || CAST(K.SUM_VALUE_CATALOG AS NUMERIC(18, 2)) || ' ' "
         "|| COALESCE(CAST(K.SUM_SALE_SUM AS NUMERIC(18, 2)), '-') FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (1, 900) ORDER BY 1"});
-    QCOMPARE(missing, QStringList{"0"});
+    QCOMPARE(differing, QStringList{"0"});
     QCOMPARE(kept, QStringList({"1 2 0.00 -", "900 4 10.00 3.00"}));
 }
 
