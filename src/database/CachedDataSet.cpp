@@ -265,10 +265,12 @@ void CachedDataSet::loadFieldInfo()
     if (key != FColumnInfoKey) {
         QSqlQuery query(FConnection->Db());
         query.setForwardOnly(true);
-        query.prepare(QStringLiteral(
-            "SELECT TRIM(RF.RDB$FIELD_NAME), IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), F.RDB$FIELD_TYPE, "
-            "F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-            "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ?"));
+        // A cancelled background read fails here as anywhere: said, not run half-prepared.
+        if (!query.prepare(QStringLiteral(
+                "SELECT TRIM(RF.RDB$FIELD_NAME), IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), F.RDB$FIELD_TYPE, "
+                "F.RDB$FIELD_SUB_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = ?")))
+            throw EError(SqlErrorText(query.lastError()));
         query.bindValue(0, FUpdateTable);
         if (!query.exec())
             throw EError(SqlErrorText(query.lastError()));
