@@ -2,6 +2,7 @@
 
 #include "cloudsync/SyncFieldRules.h"
 #include "cloudsync/SyncFileCodec.h"
+#include "framework/GuidFunctions.h"
 #include "framework/TextFunctions.h"
 
 namespace {
@@ -15,12 +16,15 @@ bool passesGate(const QStringList &fields, bool asNew)
 // The column rules of one detail row on the dataset's edit buffer.
 class DetailRow {
 public:
-    DetailRow(SyncDataSet &dataSet, const QStringList &fields) : FDataSet(dataSet), FFields(fields) {}
+    DetailRow(SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, const QString &what)
+        : FState(state), FDataSet(dataSet), FFields(fields), FWhat(what)
+    {
+    }
 
     QString Field(int index) const { return FieldAt(FFields, index); }
     bool Has(int index) const { return index < FFields.size(); }
     QString Local(const QString &column) const { return LocalText(FDataSet, column); }
-    void Set(const QString &column, const QVariant &value) { FDataSet.SetValue(column, value); }
+    void Set(const QString &column, const QVariant &value) { SetChecked(FState, FDataSet, column, value, FWhat); }
 
     void Text(const QString &column, int index)
     {
@@ -88,16 +92,28 @@ public:
     }
 
 private:
+    SyncImportState &FState;
     SyncDataSet &FDataSet;
     const QStringList &FFields;
+    const QString &FWhat;
 };
+
+// How the notes name a detail row of the current record.
+QString detailName(const SyncImportState &state, const SyncDataSet &dataSet, const QString &guid)
+{
+    const QString table = dataSet.UpdateTable();
+    const QString kind = table == QLatin1String("VRL_COLLECTION_QUANTITES")   ? QStringLiteral("Holding")
+                         : table == QLatin1String("VRL_COLLECTION_PURCHASES") ? QStringLiteral("Purchase")
+                         : table == QLatin1String("VRL_COLLECTION_SALES")     ? QStringLiteral("Sale")
+                                                                              : QStringLiteral("Picture");
+    return QStringLiteral("%1 %2 of %3").arg(kind, guid, state.CurrentRecord);
+}
 
 // Finds the row of the GUID or appends it, sets COL_ID, lets fill() apply
 // the columns and posts. A row deleted here is not made again: the local
 // deletion wins, and goes out to the partner with the next export.
 template <typename Fill>
-bool mergeDetail(const SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, qint64 recordId,
-                 Fill fill)
+bool mergeDetail(SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, qint64 recordId, Fill fill)
 {
     const QString guid = FieldAt(fields, 0);
     const bool appended = !dataSet.Find(guidField, guid);
@@ -109,11 +125,16 @@ bool mergeDetail(const SyncImportState &state, SyncDataSet &dataSet, const QStri
     } else {
         dataSet.Edit();
     }
+    const QString what = detailName(state, dataSet, guid);
     try {
         dataSet.SetValue(QStringLiteral("COL_ID"), recordId);
-        DetailRow row(dataSet, fields);
+        DetailRow row(state, dataSet, fields, what);
         fill(row);
         dataSet.Post();
+    } catch (const ESyncValueRefused &refused) {
+        dataSet.Cancel();
+        NoteLeftOut(state, what, refused);
+        return false;
     } catch (...) {
         dataSet.Cancel();
         throw;
@@ -165,6 +186,35 @@ bool findKeyword(SyncImportState &state, const QString &number, const QString &n
     return keywords.FindWhereBlank(QStringLiteral("NAME"), name, QStringLiteral("UNIQUE_NUMBER"));
 }
 
+// A catalogue keyword the partner's catalogue refresh brought and this one
+// has not yet: made by its number and name as the refresh makes it (which
+// later takes it over by the number), so that the link is not lost for good.
+bool addCatalogueKeyword(SyncImportState &state, const QString &number, const QString &name)
+{
+    if (!IsIntegerText(number) || name.isEmpty())
+        return false;
+    SyncDataSet &keywords = state.SyncKeywords;
+    const QString what = QStringLiteral("Keyword \"%1\" (%2) of %3").arg(name, number, state.CurrentRecord);
+    keywords.Append();
+    try {
+        keywords.SetValue(guidField, NewGuidText());
+        SetChecked(state, keywords, QStringLiteral("UNIQUE_NUMBER"), IntegerOf(number), what);
+        SetChecked(state, keywords, QStringLiteral("NAME"), name, what);
+        keywords.SetValue(QStringLiteral("SYS"), 1);
+        keywords.Post();
+    } catch (const ESyncValueRefused &refused) {
+        keywords.Cancel();
+        NoteLeftOut(state, what, refused);
+        return false;
+    } catch (...) {
+        keywords.Cancel();
+        throw;
+    }
+    keywords.Remember();
+    state.KeywordsAdded = true;
+    return true;
+}
+
 bool mergeTrade(SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, bool asNew,
                 qint64 recordId, const QString &prefix)
 {
@@ -188,7 +238,9 @@ bool ImportKeywordLinks(SyncImportState &state, const QStringList &fields, bool 
 {
     if (!passesGate(fields, asNew))
         return false;
-    if (!findKeyword(state, FieldAt(fields, 3), FieldAt(fields, 4)))
+    const QString number = FieldAt(fields, 3);
+    const QString name = FieldAt(fields, 4);
+    if (!findKeyword(state, number, name) && !addCatalogueKeyword(state, number, name))
         return false;
     return mergeLink(state, state.Records->SyncKeyLinks, fields, recordId, QStringLiteral("KEY_ID"),
                      state.SyncKeywords.Value(QStringLiteral("ID")));

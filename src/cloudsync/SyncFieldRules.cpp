@@ -1,6 +1,7 @@
 #include "cloudsync/SyncFieldRules.h"
 
 #include "cloudsync/SyncFileCodec.h"
+#include "cloudsync/SyncImportState.h"
 #include "database/CachedDataSet.h"
 #include "framework/DateFunctions.h"
 
@@ -29,7 +30,7 @@ qint64 IntegerOf(const QString &text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!ok)
-        throw ESyncReadError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ESyncValueRefused(QStringLiteral("\"%1\" is not a whole number that can be stored").arg(text));
     return value;
 }
 
@@ -40,7 +41,7 @@ double DecimalOf(const QString &text)
     bool ok = false;
     const double value = point.toDouble(&ok);
     if (!ok)
-        throw ESyncReadError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ESyncValueRefused(QStringLiteral("\"%1\" is not a number that can be stored").arg(text));
     return value;
 }
 
@@ -52,4 +53,18 @@ QDate CompactDate(const QString &text)
 QVariant TextValue(const QString &text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+void SetChecked(SyncImportState &state, CachedDataSet &dataSet, const QString &column, const QVariant &value,
+                const QString &what)
+{
+    int cutTo = 0;
+    dataSet.SetValue(column, state.Limits.Fitted(dataSet.UpdateTable(), column, value, cutTo));
+    if (cutTo > 0)
+        state.Notes << QStringLiteral("%1: %2 was longer than %3 characters and was cut.").arg(what, column).arg(cutTo);
+}
+
+void NoteLeftOut(SyncImportState &state, const QString &what, const ESyncValueRefused &reason)
+{
+    state.Notes << QStringLiteral("%1 was not taken: %2.").arg(what, reason.message());
 }

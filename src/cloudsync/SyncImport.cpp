@@ -83,11 +83,30 @@ void SyncImporter::loadState()
     });
     readColumn(connection, QStringLiteral("SELECT RECORD_UNIQUE_GUID FROM VRL_SYNC_DELETE_LOG"),
                [this](const QSqlQuery &q) { FState->DeletedGuids.insert(q.value(0).toString()); });
+    QStringList tables;
     for (const LookupTable &lookup : lookupTables) {
         const QString table = QLatin1String(lookup.table);
+        tables << table;
         FDataModule.PrepareDataSet(FState.get()->*lookup.dataSet, table, table + QStringLiteral("_ID_GEN"),
                                    QStringLiteral("SELECT * FROM ") + table, &connection, true);
     }
+    tables << QStringLiteral("VRL_COLLECTION") << QStringLiteral("VRL_COLLECTION_QUANTITES")
+           << QStringLiteral("VRL_COLLECTION_PURCHASES") << QStringLiteral("VRL_COLLECTION_SALES")
+           << QStringLiteral("VRL_IMAGE") << QStringLiteral("VRL_COL_KEY_LINK") << QStringLiteral("VRL_COL_STA_LINK");
+    FState->Limits.Load(connection, tables);
+}
+
+namespace {
+void addCounts(SyncImportCounts &to, SyncImportCounts &from)
+{
+    to.LookupRows += from.LookupRows;
+    to.Inserted += from.Inserted;
+    to.Updated += from.Updated;
+    to.Deletions += from.Deletions;
+    to.FailedRecords += from.FailedRecords;
+    to.LeftOut << from.LeftOut;
+    from = SyncImportCounts();
+}
 }
 
 void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImportCounts &counts)
@@ -102,6 +121,12 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
     QSet<QString> waitingPartners;
     QSet<QString> heldBackExports;
     SyncImportBatch batch(FDataModule.FDConnection1, linesPerCommit);
+    // What the files kept since the last commit did: counted once committed.
+    SyncImportCounts uncommitted;
+    auto commit = [&] {
+        batch.Commit();
+        addCounts(counts, uncommitted);
+    };
     try {
         for (qsizetype i = 0; i < files.size(); ++i) {
             const SyncImportFile &file = files.at(i);
@@ -116,6 +141,9 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
                 bool applied = true;
                 QString damage;
                 qsizetype lineCount = 0;
+                SyncImportCounts fileCounts;
+                FState->Notes.clear();
+                FState->FailedRecords = 0;
                 batch.BeginFile();
                 try {
                     QFile source(file.Path);
@@ -125,17 +153,18 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
                     damage = SyncFileDamage(bytes, file.Size, kind);
                     if (damage.isEmpty()) {
                         FState->CurrentPartner = file.PartnerGuid;
+                        FState->CurrentPartnerName = file.PartnerName.isEmpty() ? file.PartnerGuid : file.PartnerName;
                         const QStringList lines = SyncFileLines(bytes);
                         lineCount = lines.size();
                         switch (kind) {
                         case SyncFileKind::Lookup:
-                            applied = importLookupFile(lines, counts);
+                            applied = importLookupFile(lines, fileCounts);
                             break;
                         case SyncFileKind::Record:
-                            applied = importRecordFile(lines, counts);
+                            applied = importRecordFile(lines, fileCounts);
                             break;
                         case SyncFileKind::Deletion:
-                            importDeletionFile(lines, counts);
+                            importDeletionFile(lines, fileCounts);
                             break;
                         default:
                             break;
@@ -153,7 +182,11 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
                         heldBackExports.insert(exportKey);
                 } else if (applied) {
                     logFile(file);
-                    batch.KeepFile(int(lineCount));
+                    fileCounts.FailedRecords = FState->FailedRecords;
+                    fileCounts.LeftOut = FState->Notes;
+                    addCounts(uncommitted, fileCounts);
+                    if (batch.KeepFile(int(lineCount)))
+                        addCounts(counts, uncommitted);
                 } else {
                     batch.DropFile();
                     waitingPartners.insert(file.PartnerGuid);
@@ -170,15 +203,13 @@ void SyncImporter::ImportSyncFiles(const QList<SyncImportFile> &files, SyncImpor
             FProgress.ProcessEvents();
         }
     } catch (...) {
-        counts.FailedRecords += FState->FailedRecords;
         FState.reset();
         // The files before the failing one stay applied and logged.
-        batch.Commit();
+        commit();
         throw;
     }
-    counts.FailedRecords += FState->FailedRecords;
     FState.reset();
-    batch.Commit();
+    commit();
 }
 
 bool SyncImporter::importLookupFile(const QStringList &lines, SyncImportCounts &counts)
@@ -253,11 +284,12 @@ bool SyncImporter::importBatch(const QStringList &lines, bool insert, int &count
     SyncImportState &state = *FState;
     QStringList added;
     auto dropBatch = [&] {
-        for (CachedDataSet *dataSet : state.Records->InApplyOrder()) {
+        for (CachedDataSet *dataSet : batchDataSets()) {
             dataSet->Cancel();
             dataSet->CancelUpdates();
         }
-        forgetAll(state.Records->InApplyOrder());
+        forgetAll(batchDataSets());
+        state.KeywordsAdded = false;
         for (const QString &guid : std::as_const(added))
             state.CollectionIndex.remove(guid);
     };
@@ -297,10 +329,19 @@ bool SyncImporter::importBatch(const QStringList &lines, bool insert, int &count
     return true;
 }
 
+QList<CachedDataSet *> SyncImporter::batchDataSets()
+{
+    QList<CachedDataSet *> dataSets = FState->Records->InApplyOrder();
+    if (FState->KeywordsAdded)
+        dataSets.prepend(&FState->SyncKeywords);
+    return dataSets;
+}
+
 bool SyncImporter::saveRecords()
 {
-    const QList<CachedDataSet *> records = FState->Records->InApplyOrder();
+    const QList<CachedDataSet *> records = batchDataSets();
     const bool saved = FDataModule.ApplyUpdates(ResString(rsSynchronization), records);
+    FState->KeywordsAdded = false;
     if (!saved)
         forgetAll(records);
     return saved;
@@ -309,10 +350,7 @@ bool SyncImporter::saveRecords()
 void SyncImporter::importDeletionFile(const QStringList &lines, SyncImportCounts &counts)
 {
     DeleteTriggersOff triggersOff(FDataModule);
-    if (lines.isEmpty())
-        return;
-    counts.Deletions += int(lines.size()) - 1;
-    ImportDeletions(FDataModule.FDCommand1, lines, FProgress);
+    counts.Deletions += ImportDeletions(FDataModule.FDCommand1, lines, FProgress);
 }
 
 void SyncImporter::refuse(const SyncImportFile &file, const QString &reason, SyncImportCounts &counts)

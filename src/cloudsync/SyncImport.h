@@ -12,6 +12,7 @@
 class TDMVorelon;
 class TFDConnection;
 class TMemTable;
+class CachedDataSet;
 
 // One downloaded change file and the partner whose cloud folder it came from.
 struct SyncImportFile {
@@ -29,6 +30,7 @@ struct SyncImportCounts {
     int Deletions = 0;
     int FailedRecords = 0; // record rows whose copy failed and was dropped
     QStringList Refused;   // files not imported, each with its partner and why
+    QStringList LeftOut;   // rows left out or cut because a column could not hold a value
 };
 
 // Applies partners' change files to the open database, merging by
@@ -46,7 +48,10 @@ public:
     // whole or cannot be read is refused: named in the counts, not logged
     // (the next run fetches it again), and the import goes on with the
     // next file; a refused lookup file holds back the record files of the
-    // same export, whose links would lose their rows.
+    // same export, whose links would lose their rows. A row whose value its
+    // column cannot hold is left out (a text too long is cut), named in the
+    // counts, and the rest of its file applied. The counts are those of
+    // what was committed; deletions count the rows deleted.
     void ImportSyncFiles(const QList<SyncImportFile> &files, SyncImportCounts &counts);
 
 private:
@@ -55,6 +60,8 @@ private:
     bool importRecordFile(const QStringList &lines, SyncImportCounts &counts);
     bool importBatch(const QStringList &lines, bool insert, int &counted);
     bool saveRecords();
+    // The datasets a record batch writes, in their order.
+    QList<CachedDataSet *> batchDataSets();
     void importDeletionFile(const QStringList &lines, SyncImportCounts &counts);
     void logFile(const SyncImportFile &file);
     void refuse(const SyncImportFile &file, const QString &reason, SyncImportCounts &counts);

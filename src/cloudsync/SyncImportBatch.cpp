@@ -28,15 +28,17 @@ void SyncImportBatch::BeginFile()
     FInFile = true;
 }
 
-void SyncImportBatch::KeepFile(int lines)
+bool SyncImportBatch::KeepFile(int lines)
 {
     if (!FInFile)
-        return;
+        return false;
     FConnection.ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + fileSavepoint);
     FInFile = false;
     FLines += lines;
-    if (FLines >= FLinesPerCommit)
-        Commit();
+    if (FLines < FLinesPerCommit)
+        return false;
+    Commit();
+    return true;
 }
 
 void SyncImportBatch::DropFile()

@@ -18,8 +18,8 @@ public:
     // Before a file's first write: starts the transaction when none runs.
     void BeginFile();
     // The file is applied and logged: it stays; the batch is committed once
-    // it holds linesPerCommit lines.
-    void KeepFile(int lines);
+    // it holds linesPerCommit lines. True when that commit happened.
+    bool KeepFile(int lines);
     // Undoes everything the file wrote.
     void DropFile();
     // Commits the files kept so far (a file begun and not kept is undone

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloudsync/SyncColumnLimits.h"
 #include "cloudsync/SyncDataSet.h"
 
 #include <QHash>
@@ -48,14 +49,24 @@ struct SyncImportState {
 
     // Records a failed copy dropped, reported with the counts.
     int FailedRecords = 0;
+    // What the columns can hold, checked before every value is written.
+    SyncColumnLimits Limits;
+    // Each row left out or cut, named for the result page.
+    QStringList Notes;
 
-    // The partner whose file is being imported.
+    // The partner whose file is being imported, and its name to show.
     QString CurrentPartner;
+    QString CurrentPartnerName;
+    // The record whose line is being merged, as the notes name it.
+    QString CurrentRecord;
     // "<partner>|<name>" -> UNIQUE_GUID of the keyword that partner's lookup
     // rows of this run named so: a link by name means that keyword first.
     QHash<QString, QString> KeywordNamedByPartner;
     // IDs of keywords the current lookup file renamed.
     QList<qint64> RenamedKeywords;
+    // SyncKeywords holds catalogue keywords a record batch made for its
+    // links: they are written with the batch.
+    bool KeywordsAdded = false;
 
     QList<CachedDataSet *> LookupsInApplyOrder()
     {

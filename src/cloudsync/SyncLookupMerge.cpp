@@ -8,10 +8,13 @@ namespace {
 // Field assignments of one row, noting whether anything changed.
 class RowChange {
 public:
-    explicit RowChange(SyncDataSet &dataSet) : FDataSet(dataSet) {}
+    RowChange(SyncImportState &state, SyncDataSet &dataSet, const QString &what)
+        : FState(state), FDataSet(dataSet), FWhat(what)
+    {
+    }
     void Set(const QString &field, const QVariant &value)
     {
-        FDataSet.SetValue(field, value);
+        SetChecked(FState, FDataSet, field, value, FWhat);
         FChanged = true;
     }
     // A text when it differs from the trimmed local text.
@@ -44,7 +47,9 @@ public:
     }
 
 private:
+    SyncImportState &FState;
     SyncDataSet &FDataSet;
+    QString FWhat;
     bool FChanged = false;
 };
 
@@ -108,7 +113,8 @@ bool mergeRow(SyncImportState &state, const Section &section, const QStringList 
     bool appended = false;
     if (!findOrAppend(state, dataSet, values.at(0), appended))
         return false;
-    RowChange row(dataSet);
+    RowChange row(state, dataSet,
+                  QStringLiteral("Row %1 of %2 from %3").arg(values.at(0), table, state.CurrentPartnerName));
     if (appended)
         row.Set(QStringLiteral("NAME"), TextValue(values.at(1)));
     else
@@ -174,6 +180,13 @@ bool ImportLookupData(SyncImportState &state, const QStringList &lines, SyncProg
                     ++lookupRows;
                     try {
                         posted = mergeRow(state, *current, fields) || posted;
+                    } catch (const ESyncValueRefused &refused) {
+                        // The row is left out; the file's other rows come.
+                        (state.*current->dataSet).Cancel();
+                        NoteLeftOut(state, QStringLiteral("Row %1 of %2 from %3")
+                                               .arg(DecodeField(fields.at(0)), QLatin1String(current->name),
+                                                    state.CurrentPartnerName),
+                                    refused);
                     } catch (...) {
                         (state.*current->dataSet).Cancel();
                         throw;

@@ -39,8 +39,8 @@ const std::pair<int, int> laterFields[] = {{53, 0}, {54, 1}, {55, 0}, {56, 0}, {
 // The field rules of the record row on SyncCollection's edit buffer.
 class RecordRow {
 public:
-    RecordRow(SyncDataSet &dataSet, const QStringList &fields, bool insert)
-        : FDataSet(dataSet), FFields(fields), FInsert(insert)
+    RecordRow(SyncImportState &state, SyncDataSet &dataSet, const QStringList &fields, bool insert)
+        : FState(state), FDataSet(dataSet), FFields(fields), FInsert(insert)
     {
     }
     QString Field(int index) const { return FieldAt(FFields, index); }
@@ -48,7 +48,7 @@ public:
     QString Local(const QString &column) const { return LocalText(FDataSet, column); }
     void Set(const QString &column, const QVariant &value)
     {
-        FDataSet.SetValue(column, value);
+        SetChecked(FState, FDataSet, column, value, FState.CurrentRecord);
         FAssigned = true;
     }
     bool Assigned() const { return FAssigned; }
@@ -78,6 +78,7 @@ public:
     }
 
 private:
+    SyncImportState &FState;
     SyncDataSet &FDataSet;
     const QStringList &FFields;
     bool FInsert;
@@ -217,6 +218,7 @@ bool ImportCollectionFields(SyncImportState &state, const QStringList &fields, b
     recordId = -1;
     SyncDataSet &collection = state.Records->SyncCollection;
     const QString guid = DecodeField(fields.at(0));
+    state.CurrentRecord = QStringLiteral("Record \"%1\" %2 from %3").arg(FieldAt(fields, 4), guid, state.CurrentPartnerName);
     if (insert) {
         collection.Append();
         collection.SetValue(QStringLiteral("UNIQUE_GUID"), guid);
@@ -232,7 +234,7 @@ bool ImportCollectionFields(SyncImportState &state, const QStringList &fields, b
     recordId = collection.Value(QStringLiteral("ID")).toLongLong();
     bool fetch = false;
     try {
-        RecordRow row(collection, fields, insert);
+        RecordRow row(state, collection, fields, insert);
         fetch = mergeRecordColumns(state, row, fields, insert);
         if (!row.Assigned() && !insert) {
             collection.Cancel();
@@ -244,6 +246,13 @@ bool ImportCollectionFields(SyncImportState &state, const QStringList &fields, b
     } catch (const ESyncReadError &) {
         collection.Cancel();
         throw;
+    } catch (const ESyncValueRefused &refused) {
+        collection.Cancel();
+        ++state.FailedRecords;
+        NoteLeftOut(state, state.CurrentRecord, refused);
+        if (insert)
+            recordId = -1;
+        return false;
     } catch (const std::exception &) {
         // The copy is dropped; a new record's details have nothing to belong to.
         collection.Cancel();

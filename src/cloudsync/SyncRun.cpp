@@ -148,7 +148,7 @@ private:
         } catch (const EError &error) {
             FResult.Problems << error.message();
         }
-        FResult.Problems << FResult.Imported.Refused;
+        FResult.Problems << FResult.Imported.Refused << FResult.Imported.LeftOut;
         const SyncImportCounts &counts = FResult.Imported;
         FResult.DataChanged = counts.Inserted > 0 || counts.Updated > 0 || counts.Deletions > 0 || counts.LookupRows > 0;
     }

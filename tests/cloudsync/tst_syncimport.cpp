@@ -280,7 +280,8 @@ SET TERM ; ^
         RecordingPrompt prompt;
         const SyncImportCounts counts = ImportInto(here, FromPartner({file}));
         QVERIFY2(prompt.shown.isEmpty(), qPrintable(prompt.shown.join('\n')));
-        QCOMPARE(counts.Deletions, 10);
+        // Rows deleted, not lines read: the last three lines delete nothing.
+        QCOMPARE(counts.Deletions, 7);
 
         const auto [records, holdings, purchases, rest, links, triggers] = isqlRowSets(
             here, {"SELECT UNIQUE_GUID, COU_ID, COU_NAME FROM VRL_COLLECTION",
@@ -297,8 +298,9 @@ SET TERM ; ^
         QCOMPARE(records, QStringList{"R-2|<null>|"});
         QCOMPARE(holdings, QStringList{"Q-2|<null>|"});
         QCOMPARE(purchases, QStringList{"PU-2|<null>|10"});
-        QCOMPARE(rest, QStringList{"0|0|0|0|0|0|0|1|0|0"});
-        QCOMPARE(links, QStringList{"SL-2"});
+        // A built-in status goes like the user's own.
+        QCOMPARE(rest, QStringList{"0|0|0|0|0|0|0|0|0|0"});
+        QCOMPARE(links, QStringList{});
         QCOMPARE(triggers, QStringList{"1"});
     }
 

@@ -279,6 +279,55 @@ private slots:
         QCOMPARE(pair.B.rows("SELECT NAME FROM VRL_COLLECTION WHERE UNIQUE_GUID = 'N-1'"), QStringList{"First"});
     }
 
+    // A partner's rows whose values no column here can hold: the record with
+    // a number that does not convert and the holdings beyond their columns'
+    // range are left out, the over-long name is cut; each is named, the
+    // file's other rows arrive, and so does the partner's next file.
+    void unstorableRowsAreLeftOutAndNamed()
+    {
+        SyncPair pair(FCloud);
+        pair.A.sql(
+            "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, ISSUED_YEAR, SYNC) VALUES (11, 'N-1', 'Minus', 1987, 1);\n"
+            "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (12, 'N-2', 'Longname', 1);\n"
+            "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (13, 'N-3', 'Many', 1);\n"
+            "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (14, 'N-4', 'Dear', 1);\n"
+            "INSERT INTO VRL_COLLECTION_QUANTITES (ID, UNIQUE_GUID, COL_ID, QUANTITY_HAVE, SYNC) VALUES (31, 'Q-3', 13, 777, 1);\n"
+            "INSERT INTO VRL_COLLECTION_QUANTITES (ID, UNIQUE_GUID, COL_ID, QUANTITY_HAVE, SYNC) VALUES (32, 'Q-3B', 13, 1, 1);\n"
+            "INSERT INTO VRL_COLLECTION_QUANTITES (ID, UNIQUE_GUID, COL_ID, VALUE_CATALOG, SYNC) VALUES (41, 'Q-4', 14, 4.25, 1);\n");
+        pair.A.run();
+        const QString file = newestCloudFile(FCloud, pair.A, ".vr_sync_1");
+        QByteArray bytes = cloudBytes(pair.A, file);
+        const std::string longName(201, 'x');
+        const std::pair<const char *, const char *> damage[] = {
+            {"1987", "-"}, {"Longname", longName.c_str()}, {"777", "99999999999"}, {"4.25", "340000000000000000000000000000000000000000"}};
+        for (const auto &[from, to] : damage) {
+            QVERIFY2(bytes.contains(escaped(from)), from);
+            bytes.replace(escaped(from), escaped(to));
+        }
+        putCloudFile(FCloud, file, bytes);
+        pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (15, 'N-5', 'Later', 1);\n");
+        pair.A.run();
+
+        const SyncRunResult result = pair.B.run();
+        QCOMPARE(result.Result, SyncRunResult::Outcome::Finished);
+        QCOMPARE(result.Imported.Inserted, 4);
+        const QStringList expected{"Record \"Minus\" N-1 from ", "N-2 from ", "NAME was longer than 200 characters",
+                                   "Holding Q-3 of Record \"Many\"", "QUANTITY_HAVE \"99999999999\"",
+                                   "Holding Q-4 of Record \"Dear\"", "VALUE_CATALOG"};
+        for (const QString &part : expected)
+            QVERIFY2(result.Problems.join('\n').contains(part), qPrintable(part + "\n" + result.Problems.join('\n')));
+        QCOMPARE(result.Problems.size(), 4);
+        const auto [records, holdings, logged] = FirebirdTestDb::isqlRowSets(
+            pair.B.Path, {"SELECT UNIQUE_GUID, CHAR_LENGTH(NAME) FROM VRL_COLLECTION ORDER BY UNIQUE_GUID",
+                          "SELECT UNIQUE_GUID, QUANTITY_HAVE FROM VRL_COLLECTION_QUANTITES ORDER BY UNIQUE_GUID",
+                          "SELECT COUNT(*) FROM VRL_SYNC_DB_LOG WHERE FILE_NAME LIKE '%.vr_sync_1'"});
+        QCOMPARE(records, (QStringList{"N-2|200", "N-3|4", "N-4|4", "N-5|5"}));
+        QCOMPARE(holdings, QStringList{"Q-3B|1"});
+        QCOMPARE(logged, QStringList{"2"});
+        // Nothing waits: the next run fetches nothing again.
+        QCOMPARE(pair.B.run().Problems, QStringList());
+    }
+
     // A holding, a purchase, a keyword link and a picture deleted on B
     // while A edits them: gone on both sides for good.
     void localDeletionOfDetailRowsWins()

@@ -110,6 +110,51 @@ private slots:
         QCOMPARE(a.at(6), QStringList());
     }
 
+
+    // A built-in condition deleted on A (the list editor allows it) is gone
+    // on B, its holdings kept without it, as a user's condition would be.
+    void builtInConditionDeletionTravels()
+    {
+        const QString condition = QStringLiteral(
+            "INSERT INTO VRL_CONDITIONS (ID, UNIQUE_GUID, NAME, SYS, SYS_INDEX, POS) "
+            "VALUES (30, '{5C0E3A51-0000-4000-8000-000000000003}', 'Very Fine (VF)', 1, 3, 3);\n");
+        SyncPair pair(FCloud);
+        pair.A.sql(condition);
+        pair.B.sql(condition + "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME) VALUES (40, 'R-VF', 'Fine one');\n"
+                               "INSERT INTO VRL_COLLECTION_QUANTITES (ID, UNIQUE_GUID, COL_ID, CON_ID, CONDITION) "
+                               "VALUES (41, 'Q-VF', 40, 30, 'Very Fine (VF)');\n");
+        pair.A.sql("DELETE FROM VRL_CONDITIONS WHERE ID = 30;\n");
+        QCOMPARE(pair.A.run().Result, SyncRunResult::Outcome::Finished);
+        const SyncRunResult atB = pair.B.run();
+        QCOMPARE(atB.Problems, QStringList());
+        QCOMPARE(atB.Imported.Deletions, 1);
+        const auto [conditions, holdings] = FirebirdTestDb::isqlRowSets(
+            pair.B.Path, {"SELECT COUNT(*) FROM VRL_CONDITIONS WHERE ID = 30",
+                          "SELECT UNIQUE_GUID, CON_ID, CONDITION FROM VRL_COLLECTION_QUANTITES"});
+        QCOMPARE(conditions, QStringList{"0"});
+        QCOMPARE(holdings, QStringList{"Q-VF|<null>|"});
+    }
+
+    // A link to a catalogue keyword that B's catalogue refresh has not
+    // brought yet arrives with the record, the keyword placed by its number
+    // and name; B's own refresh later finds it by that number.
+    void linkToAKeywordThePartnerLacksArrives()
+    {
+        SyncPair pair(FCloud);
+        pair.A.sql("INSERT INTO VRL_KEYWORDS (ID, UNIQUE_GUID, NAME, NAME_EN, UNIQUE_NUMBER, SYS) "
+                   "VALUES (70, '{KW-SPACE-A}', 'Space Travel', 'Space Travel', 4242, 1);\n"
+                   "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (71, 'R-SPACE', 'Rocket', 1);\n"
+                   "INSERT INTO VRL_COL_KEY_LINK (ID, UNIQUE_GUID, KEY_ID, COL_ID, SYNC) VALUES (72, 'KL-SPACE', 70, 71, 1);\n");
+        QCOMPARE(pair.A.run().Result, SyncRunResult::Outcome::Finished);
+        const SyncRunResult atB = pair.B.run();
+        QCOMPARE(atB.Problems, QStringList());
+        QCOMPARE(pair.B.rows("SELECT L.UNIQUE_GUID, C.UNIQUE_GUID, K.NAME, K.UNIQUE_NUMBER, K.SYS FROM VRL_COL_KEY_LINK L "
+                             "JOIN VRL_COLLECTION C ON C.ID = L.COL_ID JOIN VRL_KEYWORDS K ON K.ID = L.KEY_ID"),
+                 QStringList{"KL-SPACE|R-SPACE|Space Travel|4242|1"});
+        // Nothing of it goes back.
+        QCOMPARE(pair.B.run().RecordsExported, 0);
+        QCOMPARE(pair.A.rows("SELECT COUNT(*) FROM VRL_KEYWORDS WHERE UNIQUE_NUMBER = 4242"), QStringList{"1"});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncRun)
