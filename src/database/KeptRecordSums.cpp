@@ -258,8 +258,11 @@ Missing MissingStatements(TFDConnection &connection)
     if (!query.exec(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1' "
                                    "UNION ALL SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = '%1' "
                                    "UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
-                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'VRL_COLLECTION'")
-                        .arg(TableName())))
+                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'VRL_COLLECTION' "
+                                   "UNION ALL SELECT TRIM(RDB$TRIGGER_NAME) || ' guarded' FROM RDB$TRIGGERS "
+                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'VRL_COLLECTION' AND RDB$TRIGGER_SOURCE "
+                                   "CONTAINING '%2'")
+                        .arg(TableName(), LargestSingleSql())))
         throw EError(SqlErrorText(query.lastError()));
     QSet<QString> present;
     while (query.next())
@@ -268,14 +271,24 @@ Missing MissingStatements(TFDConnection &connection)
     Missing missing;
     if (!present.contains(TableName()))
         missing.fill << tableStatements();
-    for (const Trigger &trigger : triggers())
-        if (!present.contains(trigger.name))
+    // A trigger of an earlier build fails on a value beyond the range of a
+    // single: it is made again.
+    for (const Trigger &trigger : triggers()) {
+        if (!present.contains(trigger.name)) {
             missing.triggers << trigger.statement;
-    // Without every trigger the kept sums may be stale: they are taken again.
+        } else if (trigger.statement.contains(LargestSingleSql())
+                   && !present.contains(trigger.name + QStringLiteral(" guarded"))) {
+            missing.triggers << QStringLiteral("DROP TRIGGER ") + trigger.name << trigger.statement;
+        }
+    }
+    // Without every trigger the kept sums may be stale: they are taken again,
+    // in one statement, so that a fill that fails leaves the sums as they were.
     if (!missing.triggers.isEmpty()) {
         if (present.contains(TableName()))
-            missing.fill << QStringLiteral("DELETE FROM ") + TableName();
-        missing.fill << fillStatement();
+            missing.fill << QStringLiteral("EXECUTE BLOCK AS\nBEGIN\n  DELETE FROM %1;\n  %2;\nEND")
+                                .arg(TableName(), fillStatement());
+        else
+            missing.fill << fillStatement();
     }
     for (const auto &[name, statement] : indexStatements())
         if (!present.contains(name))

@@ -7,9 +7,13 @@
 // for is that number of cents, the value the driver reads for such a column
 // (ShortestDecimalOfSingle), so that what the engine sums, compares or
 // multiplies is what was typed (1234.56, not 1234.56005859375). Any other
-// value is the single's own. NULL stays NULL. `single` is repeated in the
-// text, so it should be a column.
+// value is the single's own. NULL stays NULL, and so is a value beyond the
+// range of a single (an infinity). `single` is repeated in the text, so it
+// should be a column.
 QString SingleDecimalSql(const QString &single);
+
+// The largest finite single as an SQL literal.
+const QString &LargestSingleSql();
 
 // The same, 0 for NULL: a term of a sum.
 QString SingleDecimalOrZeroSql(const QString &single);

@@ -7,6 +7,7 @@
 #include "database/FDScript.h"
 #include "database/FirebirdApi.h"
 #include "database/SeedData.h"
+#include "database/SingleDecimalSql.h"
 #include "framework/BusyIndicator.h"
 #include "framework/GuidFunctions.h"
 #include "framework/TarnResourceString.h"
@@ -14,6 +15,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -357,6 +359,41 @@ void AddMissingColumn(const QStringList &tableColumns, const QString &table, con
     script << statement.trimmed();
 }
 
+namespace {
+// Values no single can hold (an infinity another program stored) count as
+// nothing in every sum; the collector hears which records carry them.
+void reportUnusableSingles(TFDConnection &connection)
+{
+    QStringList unions;
+    for (const DatabaseSchema::Table &table : DatabaseSchema::Tables()) {
+        if (!table.name.startsWith(QLatin1String("VRL_COLLECTION_")))
+            continue;
+        for (const DatabaseSchema::Column &column : table.columns)
+            if (column.type == QLatin1String("FLOAT"))
+                unions << QStringLiteral("SELECT COL_ID FROM %1 WHERE NOT (%2 BETWEEN -%3 AND %3)")
+                              .arg(table.name, column.name, LargestSingleSql());
+    }
+    if (unions.isEmpty())
+        return;
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT COL.NAME FROM VRL_COLLECTION COL WHERE COL.ID IN (%1) ORDER BY COL.NAME")
+                        .arg(unions.join(QStringLiteral(" UNION ")))))
+        throw EError(SqlErrorText(query.lastError()));
+    QStringList names;
+    while (query.next())
+        names << QLatin1Char('"') + query.value(0).toString() + QLatin1Char('"');
+    if (names.isEmpty())
+        return;
+    UserPrompt::current().showInformation(
+        QCoreApplication::translate("CheckDatabase",
+                                    "%n record(s) hold a holding, purchase or sale value too large for a number "
+                                    "(written by another program); sums count it as 0. Please correct: %1",
+                                    nullptr, int(names.size()))
+            .arg(names.mid(0, 10).join(QStringLiteral(", ")) + (names.size() > 10 ? QStringLiteral(", ...") : QString())));
+}
+}
+
 void CheckDatabaseFile(TFDConnection &connection)
 {
     if (!connection.Connected())
@@ -402,6 +439,7 @@ void CheckDatabaseFile(TFDConnection &connection)
     }
     if (!failures.isEmpty())
         throw EError(failures.join(CRLF + CRLF));
+    reportUnusableSingles(connection);
 
     const QDeadlineTimer shown(CheckDatabaseFinishDelayMs);
     while (!shown.hasExpired()) {

@@ -27,6 +27,7 @@ private slots:
     void currentFileRunsNoStep();
     void currentFileGetsMissingLaterIndexesOnce();
     void fileWithoutKeptSumsGetsThemFilledOnce();
+    void infiniteValueLeavesTheKeptSumsComplete();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
@@ -275,6 +276,55 @@ void TestUpgrade::fileWithoutKeptSumsGetsThemFilledOnce()
         "|| COALESCE(CAST(K.SUM_SALE_SUM AS NUMERIC(18, 2)), '-') FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (1, 900) ORDER BY 1"});
     QCOMPARE(differing, QStringList{"0"});
     QCOMPARE(kept, QStringList({"1 2 0.00 -", "900 4 10.00 3.00"}));
+}
+
+// A value no single can hold (an infinity another tool wrote through its
+// driver) neither empties the kept sums nor fails their fill at every open:
+// it sums as nothing, and "Check Database" names its record.
+void TestUpgrade::infiniteValueLeavesTheKeptSumsComplete()
+{
+    const QString path = buildFile(QStringLiteral("infinite"), 104);
+    QVERIFY(!path.isEmpty());
+    const QString seed = writeSeedFile(QStringLiteral("seedinfinite"));
+    {
+        Session session(path, seed);
+        session.connect();
+        TFDConnection &db = session.main();
+        // A file whose holdings trigger is missing refills the kept sums at its next open.
+        db.ExecSQLCommitted(QStringLiteral("DROP TRIGGER VRL_COLLECTION_QUANTITES_SUMS"));
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (900, 'Endless')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (901, 'Plain')"));
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG) "
+                                  "VALUES (900, 900, 2, ?)"),
+                   {3.4e41});
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_CATALOG) "
+                                  "VALUES (901, 901, 3, 2.5)"));
+    }
+    QCOMPARE(one(path, "SELECT COUNT(*) FROM VRL_COLLECTION_QUANTITES WHERE VALUE_CATALOG > 1e38"), QStringLiteral("1"));
+    for (int open = 0; open < 2; ++open) {
+        Session session(path, seed);
+        session.connect();
+        QCOMPARE(session.Prompt.shown, QStringList());
+    }
+    const auto [kept, counts] = isqlRowSets(
+        path, {"SELECT K.COL_ID || ' ' || K.SUM_QUANTITY_HAVE || ' ' || CAST(K.SUM_VALUE_CATALOG AS NUMERIC(18, 2)) "
+               "FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (900, 901) ORDER BY 1",
+               "SELECT (SELECT COUNT(*) FROM VRL_COLLECTION), (SELECT COUNT(*) FROM VRL_COLLECTION_SUMS), "
+               "(SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'VRL_COLLECTION_QUANTITES_SUMS') "
+               "FROM RDB$DATABASE"});
+    QCOMPARE(kept, QStringList({"900 2 0.00", "901 3 7.50"}));
+    QCOMPARE(counts.value(0).section('|', 0, 0), counts.value(0).section('|', 1, 1));
+    QCOMPARE(counts.value(0).section('|', 2), QStringLiteral("1"));
+
+    Session session(path, seed);
+    session.connect();
+    CheckDatabaseFinishDelayMs = 0;
+    CheckDatabaseFile(session.main());
+    QCOMPARE(session.Prompt.shown.size(), 1);
+    QVERIFY2(session.Prompt.shown.first().startsWith("information: 1 record(s)")
+                 && session.Prompt.shown.first().contains("\"Endless\"")
+                 && !session.Prompt.shown.first().contains("Plain"),
+             qPrintable(session.Prompt.shown.first()));
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
