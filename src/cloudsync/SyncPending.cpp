@@ -106,6 +106,11 @@ int CountPendingDeletions(TFDConnection &connection)
     return connection.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_SYNC_DELETE_LOG")).toInt();
 }
 
+bool HasPendingDeletions(TFDConnection &connection)
+{
+    return !connection.ExecSQLScalar(QStringLiteral("SELECT FIRST 1 ID FROM VRL_SYNC_DELETE_LOG")).isNull();
+}
+
 const QStringList &SyncMarkedTables()
 {
     static const QStringList tables = {

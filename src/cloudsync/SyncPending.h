@@ -32,6 +32,9 @@ bool HasPendingLookupChanges(TFDConnection &connection);
 // The rows of the local delete log.
 int CountPendingDeletions(TFDConnection &connection);
 
+// True when the delete log holds a row: a deletion waits to be sent.
+bool HasPendingDeletions(TFDConnection &connection);
+
 // The fourteen synchronised tables in the order their marks are reset.
 const QStringList &SyncMarkedTables();
 

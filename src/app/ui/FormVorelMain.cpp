@@ -868,7 +868,8 @@ bool TfrmVorelMain::GetSynchroStatus()
 {
     if (!synchroNotificationsOn() || !databaseOpen())
         return false;
-    if (HasPendingLookupChanges(DMVorelon->FDConnection1))
+    // A deletion waiting in the delete log is a pending change as well.
+    if (HasPendingLookupChanges(DMVorelon->FDConnection1) || HasPendingDeletions(DMVorelon->FDConnection1))
         return true;
     return HasPendingRecordChanges(DMVorelon->FDConnection1, DMVorelon->FSynchroParExportAddImages);
 }
@@ -881,7 +882,8 @@ void TfrmVorelMain::RequestSynchroStatus()
     }
     const bool withImages = DMVorelon->FSynchroParExportAddImages;
     FSynchroCheck->Start(DMVorelon->FDConnection1.Database(), [withImages](TFDConnection &connection) {
-        return QVariant(HasPendingLookupChanges(connection) || HasPendingRecordChanges(connection, withImages));
+        return QVariant(HasPendingLookupChanges(connection) || HasPendingDeletions(connection)
+                        || HasPendingRecordChanges(connection, withImages));
     });
 }
 
