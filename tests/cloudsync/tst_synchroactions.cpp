@@ -123,6 +123,10 @@ private slots:
         SyncPair pair(FCloud);
         pair.B.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (10, 'R-B', 'From B', 1);\n");
         pair.B.run();
+        // A file of B's that cannot be read: refused, and the result's heading says so.
+        const QString refused = QStringLiteral("20990101000000 B.vr_sync_1");
+        FCloud.control({{"op", "put"}, {"path", OwnCloudFolder(pair.B.Guid, pair.B.Path) + "/" + refused},
+                        {"text", "not a change file"}});
         pair.A.sql("INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (20, 'R-A', 'From A', 1);\n");
 
         TDMTarnel tarnel(QCoreApplication::applicationDirPath() + QStringLiteral("/vorelia.sil"));
@@ -165,7 +169,7 @@ private slots:
                 QTRY_VERIFY(browser->tabCollectionList.Active());
 
                 bool ran = false;
-                onNextDialog([&ran](QDialog *dialog) {
+                onNextDialog([&ran, &refused](QDialog *dialog) {
                     QVERIFY(qobject_cast<TfrmVorelSynchroDataWithCloud *>(dialog));
                     QTRY_COMPARE(currentPage(dialog), QStringLiteral("tsDatabase"));
                     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnSynchronize")),
@@ -173,6 +177,10 @@ private slots:
                     QTRY_COMPARE(currentPage(dialog), QStringLiteral("tsResult"));
                     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("labResultImportNew"))->text(),
                              QStringLiteral("1 Records inserted"));
+                    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("labResult"))->text(),
+                             QStringLiteral("Synchronization finished, but not everything was synchronized: see "
+                                            "the lines below"));
+                    QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("labResultProblems"))->text().contains(refused));
                     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
                     ran = true;
                 });

@@ -72,8 +72,14 @@ void SyncRunPages::Show(SyncRunPage page)
 
 void SyncRunPages::ShowResult(const SyncRunResult &result)
 {
-    labResult->setText(result.Result == SyncRunResult::Outcome::Cancelled ? tr("Synchronization cancelled")
-                                                                          : tr("Synchronization successfully finished"));
+    const bool cancelled = result.Result == SyncRunResult::Outcome::Cancelled;
+    QStringList problems = result.Problems;
+    if (result.MarksKept && !cancelled)
+        problems << tr("Not every change reached the cloud: they will be sent at the next synchronization.");
+    labResult->setText(cancelled            ? tr("Synchronization cancelled")
+                       : problems.isEmpty() ? tr("Synchronization successfully finished")
+                                            : tr("Synchronization finished, but not everything was synchronized: "
+                                                 "see the lines below"));
     const int numbers[] = {result.Imported.Inserted, result.Imported.Updated,
                            result.Imported.Deletions + result.Imported.LookupRows, result.RecordsExported,
                            result.AdditionalExported};
@@ -81,9 +87,6 @@ void SyncRunPages::ShowResult(const SyncRunResult &result)
                              tr("Records exported"), tr("Additional information exported")};
     for (int i = 0; i < 5; ++i)
         FCounters[i]->setText(QStringLiteral("%1 %2").arg(numbers[i]).arg(texts[i]));
-    QStringList problems = result.Problems;
-    if (result.MarksKept && result.Result != SyncRunResult::Outcome::Cancelled)
-        problems << tr("Not every change reached the cloud: they will be sent at the next synchronization.");
     FProblems->setText(problems.join(QLatin1Char('\n')));
     FStack.setCurrentWidget(tsResult);
 }
