@@ -3,8 +3,10 @@
 #include "app/OmitWordList.h"
 #include "framework/IniFile.h"
 #include "framework/SecretStore.h"
+#include "framework/UserPrompt.h"
 #include "framework/WebServiceAddress.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QUrl>
 
@@ -42,6 +44,25 @@ SecretStore &secretsOf(const UserSettingsContext &context)
     return context.Secrets ? *context.Secrets : ProgramSecretStore();
 }
 
+// The marker goes into the ini file only when the store took the secret.
+// Without a keyring the store keeps it for the run: the ini file then holds
+// nothing, and the user hears once that the next start asks for it again.
+void writeProtected(IniFile &ini, const QString &key, const QString &secret, SecretStore &secrets)
+{
+    if (secrets.WriteSecret(key, secret)) {
+        ini.WriteString(Main, key, ProtectedTokenMarker);
+        return;
+    }
+    ini.WriteString(Main, key, QString());
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    UserPrompt::current().showInformation(QCoreApplication::translate(
+        "UserSettings", "No desktop keyring is available, so the Dropbox sign-in and the FTP password are kept for "
+                        "this run only: the next start asks for them again."));
+}
+
 QString readToken(const IniFile &ini, const UserSettingsContext &context)
 {
     const QString stored = ini.ReadString(Main, QLatin1String(DropBoxTokenKey), QString());
@@ -58,8 +79,7 @@ void writeToken(IniFile &ini, const QString &token, const UserSettingsContext &c
         ini.WriteString(Main, QLatin1String(DropBoxTokenKey), QString());
         return;
     }
-    secrets.WriteSecret(QLatin1String(DropBoxTokenKey), token);
-    ini.WriteString(Main, QLatin1String(DropBoxTokenKey), ProtectedTokenMarker);
+    writeProtected(ini, QLatin1String(DropBoxTokenKey), token, secrets);
 }
 
 // The submission's FTP password lives in the secret store only; the ini
@@ -79,8 +99,7 @@ void writeFtpPassword(IniFile &ini, const QString &password, const UserSettingsC
         ini.WriteString(Main, QLatin1String(SubmitFtpPasswordKey), QString());
         return;
     }
-    secrets.WriteSecret(QLatin1String(SubmitFtpPasswordKey), password);
-    ini.WriteString(Main, QLatin1String(SubmitFtpPasswordKey), ProtectedTokenMarker);
+    writeProtected(ini, QLatin1String(SubmitFtpPasswordKey), password, secrets);
 }
 
 void load(IniFile &ini, const UserSettingsContext &context, TSettings &s)

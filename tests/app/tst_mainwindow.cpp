@@ -14,6 +14,7 @@
 #include "database/VorelDataBaseManagment.h"
 #include "framework/DataModuleTarnel.h"
 #include "framework/IniFile.h"
+#include "framework/SecretStore.h"
 #include "framework/TarnSettings.h"
 #include "framework/VapiCatalogCodes.h"
 #include "support/RecordingPrompt.h"
@@ -401,6 +402,20 @@ private slots:
         QVERIFY(!button->isChecked());
         db.ExecSQL(QStringLiteral("DELETE FROM VRL_IMAGE WHERE ID = 900"));
         db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE ID = 900"));
+
+        // A deletion waiting in the delete log alone is a pending change,
+        // asked directly and in the background.
+        FVorelon->FSynchroActive = true;
+        QVERIFY(!window.GetSynchroStatus());
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_SYNC_DELETE_LOG (RECORD_UNIQUE_GUID, TABLE_NAME) "
+                                  "VALUES ('{DELETED-HERE}', 'VRL_COLLECTION')"));
+        QVERIFY(window.GetSynchroStatus());
+        window.SetSynchroButton(false);
+        window.RequestSynchroStatus();
+        QTRY_VERIFY(button->isChecked());
+        QVERIFY(window.FSynchroNeeded);
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_SYNC_DELETE_LOG"));
+        FVorelon->FSynchroActive = false;
     }
 
     // Saying No to the close leaves the program as it was: the grids that
@@ -453,6 +468,35 @@ private slots:
         TfrmVorelMain again(programHooks());
         again.show();
         QVERIFY(child<QToolButton>(again, "nbgStatistics")->isChecked());
+    }
+
+    // Without a desktop keyring the window's save keeps the cloud token out
+    // of General.ini, marker included, and says once that it lasts this run.
+    void tokenWithoutKeyringLastsTheRun()
+    {
+        class NoKeyring final : public SecretStore {
+        public:
+            bool WriteSecret(const QString &, const QString &) override { return false; }
+            std::optional<QString> ReadSecret(const QString &) override { return std::nullopt; }
+            void DeleteSecret(const QString &) override {}
+        };
+        InstallSecretStore(std::make_unique<NoKeyring>());
+        RecordingPrompt prompt;
+        {
+            TfrmVorelMain window(programHooks());
+            window.show();
+            Settings.SynchroDropBoxToken = QStringLiteral("sl.SECRET-of-this-run");
+            window.MngUserSettings(gaSave);
+            window.FormDestroy();
+        }
+        InstallSecretStore(nullptr);
+        QFile ini(Settings.IniGeneralUserSettings);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        QVERIFY(!text.contains("SECRET") && !text.contains("{keyring}"));
+        QStringList told = prompt.shown.filter(QStringLiteral("this run only"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("information: ")));
     }
 
     // On every page, in English and in the longer German, the ribbon needs

@@ -1,6 +1,7 @@
 #include "app/OmitWordList.h"
 #include "app/UserSettings.h"
 #include "framework/SecretStore.h"
+#include "support/RecordingPrompt.h"
 
 #include <QFile>
 #include <QProcess>
@@ -270,6 +271,34 @@ private slots:
         again.SynchroDropBoxToken.clear();
         MngUserSettings(gaSave, context(), again);
         QVERIFY(!FSecrets.ReadSecret(QLatin1String(DropBoxTokenKey)).has_value());
+    }
+
+    // Without a keyring the ini file holds neither the token nor a marker
+    // that points at nothing, and the user is told once.
+    void tokenWithoutKeyringIsKeptForTheRunOnly()
+    {
+        class NoKeyring final : public SecretStore {
+        public:
+            bool WriteSecret(const QString &, const QString &) override { return false; }
+            std::optional<QString> ReadSecret(const QString &) override { return std::nullopt; }
+            void DeleteSecret(const QString &) override {}
+        } noKeyring;
+        UserSettingsContext c = context();
+        c.Secrets = &noKeyring;
+        RecordingPrompt prompt;
+        TSettings s = freshSettings();
+        MngUserSettings(gaLoad, c, s);
+        s.SynchroDropBoxToken = QStringLiteral("sl.SECRET-token-123");
+        MngUserSettings(gaSave, c, s);
+        MngUserSettings(gaSave, c, s);
+        QCOMPARE(readWithConfigParser(generalIni()).value(QLatin1String(DropBoxTokenKey), QStringLiteral("missing")),
+                 QString());
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().startsWith("information: ") && prompt.shown.first().contains("this run only"),
+                 qPrintable(prompt.shown.first()));
+        TSettings again = freshSettings();
+        MngUserSettings(gaLoad, c, again);
+        QCOMPARE(again.SynchroDropBoxToken, QString());
     }
 
     void oldClearTokenIsProtectedByTheNextSave()
