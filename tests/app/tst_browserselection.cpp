@@ -6,9 +6,10 @@
 // running main window over a sample database, driven by mouse and keys, and
 // the file read back with isql-fb once the program has let it go.
 #include "SampleDatabaseRun.h"
+#include "WhenModal.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
-#include "collection/ui/CollectionViewDelegates.h"
+#include "collection/RecordDetailSets.h"
 #include "collection/ui/FormVorelCollection.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/CachedDataSet.h"
@@ -89,20 +90,7 @@ class TestBrowserSelection : public QObject {
         return child<QLabel>(FWindow.get(), index ? "StatusBarMainPanel1" : "StatusBarMainPanel0")->text();
     }
 
-    // Runs `act` on the next modal window as soon as it is shown.
-    void whenModal(std::function<void(QWidget *)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(50);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            if (QWidget *dialog = QApplication::activeModalWidget()) {
-                poll->stop();
-                poll->deleteLater();
-                act(dialog);
-            }
-        });
-        poll->start();
-    }
+    void whenModal(std::function<void(QWidget *)> act) { WhenModal(this, std::move(act)); }
 
     // A fresh sample database (prepared through the program's connection)
     // in the main window, on the Collections tab.
