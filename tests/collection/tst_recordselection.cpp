@@ -116,6 +116,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, view);
         openForm();
+        if (QTest::currentTestFailed())
+            return;
         QAbstractItemView *shown = showView(qPrintable(action), qPrintable(view));
         const qint64 a = idAt(0), b = idAt(2), c = idAt(1);
         clickRecord(shown, a);
@@ -151,6 +153,8 @@ private slots:
     void aHeaderSortKeepsTheMarkedRecordCurrent()
     {
         openForm();
+        if (QTest::currentTestFailed())
+            return;
         auto *table = qobject_cast<QTableView *>(showView("acnGridViewDetail", "tvListDetails"));
         const qint64 id = idAt(4);
         clickRecord(table, id);
