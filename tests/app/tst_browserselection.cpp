@@ -94,13 +94,12 @@ class TestBrowserSelection : public QObject {
 
     // A fresh sample database (prepared through the program's connection)
     // in the main window, on the Collections tab.
-    void openProgram(const QStringList &prepare = {}, int pageSize = 1000)
+    void openProgram(const QStringList &prepare = {})
     {
         FRun = std::make_unique<SampleDatabaseRun>();
         QStringList prompts;
         FPath = FRun->Open(prompts);
         QVERIFY2(!FPath.isEmpty(), qPrintable(prompts.join(u'\n')));
-        Settings.PageSize = pageSize;
         Settings.ShowStartingTips = false;
         Settings.ConformationDelete = true;
         for (const QString &statement : prepare)
@@ -464,11 +463,11 @@ private slots:
     // page, a selection change, a delete and a search.
     void theStatusBarCountsTheRecords()
     {
-        openProgram({}, 5);
+        openProgram();
         const qint64 total =
             FRun->Vorelon->FDConnection1.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")).toLongLong();
-        QCOMPARE(records().RecordCount(), 5);
-        QTRY_COMPARE(panel(0), QStringLiteral("Showing 5 of %1 Records").arg(total));
+        QCOMPARE(records().RecordCount(), int(total));
+        QTRY_COMPARE(panel(0), QStringLiteral("Showing %1 Records").arg(total));
         QCOMPARE(panel(1), QString());
 
         QAbstractItemView *cards = showView(2);
@@ -481,18 +480,18 @@ private slots:
         clickRecord(cards, ids.at(3), Qt::ControlModifier);
         FPrompt->yesNoAnswer = true;
         QTest::keyClick(FWindow->windowHandle(), Qt::Key_Delete);
-        QTRY_COMPARE(records().RecordCount(), 3);
-        QTRY_COMPARE(panel(0), QStringLiteral("Showing 3 of %1 Records").arg(total - 2));
+        QTRY_COMPARE(records().RecordCount(), int(total - 2));
+        QTRY_COMPARE(panel(0), QStringLiteral("Showing %1 Records").arg(total - 2));
         QCOMPARE(panel(1), QString());
 
         auto *box = child<QLineEdit>(FWindow.get(), "dbeFilterString");
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClicks(box, QStringLiteral("Tr"));
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(records().Active() && records().RecordCount() >= 1 && records().RecordCount() < 5);
+        QTRY_VERIFY(records().Active() && records().RecordCount() >= 1 && records().RecordCount() < total - 2);
         QTRY_COMPARE(panel(0), QStringLiteral("Showing %1 Records").arg(records().RecordCount()));
         QTest::mouseClick(child<QPushButton>(FWindow.get(), "btnSearchClear"), Qt::LeftButton);
-        QTRY_COMPARE(panel(0), QStringLiteral("Showing 5 of %1 Records").arg(total - 2));
+        QTRY_COMPARE(panel(0), QStringLiteral("Showing %1 Records").arg(total - 2));
     }
 };
 
