@@ -46,7 +46,7 @@ class TestRecordSelection : public QObject {
         FForm->resize(1200, 760);
         FForm->show();
         FForm->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
         QTRY_VERIFY(records().Active() && records().RecordCount() > 6);
     }
 
