@@ -2,6 +2,7 @@
 // drives it: the ribbon, the quick filter, the keys, the panes after a
 // delete and a save, the cumulative sums and the editors it opens.
 #include "SampleDatabaseRun.h"
+#include "WhenModal.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
 #include "collection/RecordDetailSets.h"
@@ -69,20 +70,7 @@ class TestBrowserFirstDay : public QObject {
     TfrmVorelCollection *browser() const { return qobject_cast<TfrmVorelCollection *>(FWindow->FfrmVorelCollection); }
     CachedDataSet &records() const { return browser()->tabCollectionList; }
 
-    // Runs `act` on the next modal window as soon as it is shown.
-    void whenModal(std::function<void(QWidget *)> act)
-    {
-        auto *poll = new QTimer(this);
-        poll->setInterval(50);
-        connect(poll, &QTimer::timeout, this, [poll, act] {
-            if (QWidget *dialog = QApplication::activeModalWidget()) {
-                poll->deleteLater();
-                poll->stop();
-                act(dialog);
-            }
-        });
-        poll->start();
-    }
+    void whenModal(std::function<void(QWidget *)> act) { WhenModal(this, std::move(act)); }
 
     QTableView *currentTable() const { return browser()->findChild<CollectionRecordViews *>()->CurrentTable(); }
 

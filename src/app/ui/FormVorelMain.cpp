@@ -327,8 +327,11 @@ void TfrmVorelMain::CreateStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBarMain"));
-    for (QLabel *&panel : FStatusPanels) {
+    for (int index = 0; index < 2; ++index) {
+        QLabel *&panel = FStatusPanels[index];
         panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusBarMainPanel%1").arg(index));
+        panel->setTextFormat(Qt::PlainText);
         panel->setFixedWidth(250);
         bar->addWidget(panel);
     }
@@ -342,6 +345,12 @@ void TfrmVorelMain::CreateStatusBar()
     bar->addPermanentWidget(cbDatabaseListBottom);
     connect(cbDatabaseListBottom, &QComboBox::activated, this,
             [this] { cbDatabaseListChange(cbDatabaseListBottom); });
+}
+
+void TfrmVorelMain::ShowRecordCounts(const QString &showing, const QString &selected)
+{
+    FStatusPanels[0]->setText(showing);
+    FStatusPanels[1]->setText(selected);
 }
 
 void TfrmVorelMain::Retranslate()

@@ -103,6 +103,8 @@ public:
     void RequestSynchroStatus();
 
     void SetAboutPanel();
+    // Panels 0 and 1 of the status bar: the records shown and the selected ones.
+    void ShowRecordCounts(const QString &showing, const QString &selected);
 
     // The last steps of the window's life: saves the settings and stops a
     // running catalogue download. Runs once, before the program gives up

@@ -132,6 +132,9 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
                 ModuleForm::CallWithBool(window.FfrmVorelStatistics, "SetViewByStatusGrid", true);
             });
         collection->SetSynchroButton = [&window](bool active) { window.SetSynchroButton(active); };
+        collection->ShowRecordCountCaptions = [&window](const RecordCountCaptions &captions) {
+            window.ShowRecordCounts(captions.showing, captions.selected);
+        };
         collection->ExecuteExternalCall = [&window, collection] { ExecuteHomeRequest(window, *collection); };
         // The list editors of the lookup buttons and the status pane are the main window's.
         collection->FHandOvers->RunMainAction = [&window](const QString &name) {

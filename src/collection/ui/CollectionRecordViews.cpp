@@ -114,6 +114,8 @@ void CollectionRecordViews::createViews()
         cards->setMovement(QListView::Static);
         cards->setUniformItemSizes(true);
         cards->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // A card marks its record's whole row, as a table row does.
+        cards->setSelectionBehavior(QAbstractItemView::SelectRows);
         cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
         cards->setSpacing(2);
         // Layout in batches keeps a page of 1000 cards quick to show.

@@ -30,6 +30,7 @@
 #include "collection/ui/CollectionPagingBar.h"
 #include "collection/ui/CollectionBottomPane.h"
 #include "collection/ui/CollectionGridEditing.h"
+#include "collection/ui/CollectionRecordSelection.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/CollectionRightPane.h"
 #include "collection/ui/CollectionViewSwitches.h"
@@ -124,16 +125,9 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         handOver.OrderBy = FMain->FOrderBy;
         QTableView *view = dbgList->CurrentTable();
         handOver.MainFields = view ? VisibleColumnFields(view) : CollectionCardColumns();
-        if (view) {
-            const QModelIndexList rows = view->selectionModel()->selectedRows();
-            handOver.SelectedItems = int(rows.size());
-            const int id = tabCollectionList.FieldIndex(QStringLiteral("ID"));
-            if (rows.size() == 1)
-                handOver.ItemIds << QString::number(currentRecordId());
-            else
-                for (const QModelIndex &row : rows)
-                    handOver.ItemIds << tabCollectionList.ValueAt(row.row(), id).toString();
-        }
+        for (const qint64 id : FSelection->MarkedIds())
+            handOver.ItemIds << QString::number(id);
+        handOver.SelectedItems = int(handOver.ItemIds.size());
         handOver.Quantities = VisibleColumnFields(panBottomDetail->dbgQuantites);
         handOver.Purchases = VisibleColumnFields(panBottomDetail->dbgPurchased);
         handOver.Sales = VisibleColumnFields(panBottomDetail->dbgSales);
@@ -163,12 +157,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
     FLinkActions->EnglishCountryName = [this](const QVariant &countryId) {
         return CountryEnglishName(FConnection, countryId);
     };
-    FRecordActions->SelectedRows = [this] {
-        QList<int> rows;
-        for (const QModelIndex &index : dbgList->DetailsTable()->selectionModel()->selectedRows())
-            rows << index.row();
-        return rows;
-    };
+    FRecordActions->SelectedRows = [this] { return FSelection->MarkedRows(); };
     FRecordActions->RecordsDeleted = [this](int deleted) {
         FRecCount -= deleted;
         FRecCountView -= deleted;
@@ -178,7 +167,7 @@ TfrmVorelCollection::TfrmVorelCollection(TFDConnection &connection, QWidget *par
         if (tabCollectionList.IsEmpty() && FRecCount > 0)
             SetDataSetMain(true, -1);
         else
-            markCurrentRow();
+            FSelection->MarkCurrent();
         writeRecordCountCaption(true);
     };
     FRecordActions->AfterApply = [this](TDataSetState) { afterApplyUpdates(); };
@@ -333,6 +322,8 @@ void TfrmVorelCollection::createControls()
     splBottomDetail->setObjectName(QStringLiteral("splBottomDetail"));
     splBottomDetail->setChildrenCollapsible(false);
     dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, DMVorelList, splBottomDetail);
+    FSelection = new CollectionRecordSelection(tabCollectionList, dbgList->DetailsTable()->selectionModel(), this);
+    connect(FSelection, &CollectionRecordSelection::Changed, this, [this] { writeRecordCountCaption(true); });
     createDetailPanes(splRightDetail, splBottomDetail);
     splBottomDetail->setStretchFactor(0, 4);
     splBottomDetail->setStretchFactor(1, 1);
@@ -399,16 +390,6 @@ void TfrmVorelCollection::currentRowChanged(const QModelIndex &current)
         FGridEditing->EndMainGridEditing();
     if (current.isValid() && tabCollectionList.Active() && tabCollectionList.State() == dsBrowse)
         tabCollectionList.SetRecNo(current.row() + 1);
-}
-
-void TfrmVorelCollection::markCurrentRow()
-{
-    // The grid follows a move of the main query that it did not make itself.
-    if (!tabCollectionList.Active() || tabCollectionList.IsEmpty())
-        return;
-    dbgList->DetailsTable()->selectionModel()->setCurrentIndex(
-        FModel->index(tabCollectionList.RecNo() - 1, qMax(0, tabCollectionList.FieldIndex(QStringLiteral("NAME")))),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfrmVorelCollection::retranslate()
@@ -718,7 +699,7 @@ void TfrmVorelCollection::writeRecordCountCaption(bool open)
 {
     const RecordCountCaptions captions = SetNumberOfRecordsCaption(
         open && tabCollectionList.Active(), FRecCount, FRecCountView,
-        dbgList->DetailsTable()->selectionModel()->selectedRows().size(),
+        FSelection->MarkedCount(),
         FMain->FRecCountPending);
     panFilter->ShowCountCaption(captions.itemsCount, captions.itemsCountVisible);
     if (ShowRecordCountCaptions)

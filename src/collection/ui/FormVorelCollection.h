@@ -206,6 +206,9 @@ public:
     const QString &MainWhere() const { return FMain->FWhere; }
     // The current record's rows behind the detail panes.
     RecordDetailSets &DetailSets() { return *FDetailSets; }
+    // Which records are selected, the same in the four views: every action
+    // and hand-over asks it.
+    class CollectionRecordSelection &RecordSelection() { return *FSelection; }
 
 protected:
     void FormShow() override;
@@ -229,7 +232,6 @@ private:
     void changePage(bool next);
     void headerClicked(int section);
     void currentRowChanged(const QModelIndex &current);
-    void markCurrentRow();
     class PaneSizeKeeper *FSidePaneSize = nullptr;
     class PaneSizeKeeper *FBottomPaneSize = nullptr;
     void writeRecordCountCaption(bool open);
@@ -324,6 +326,7 @@ private:
     CollectionPagingBar *panFilter;
     CollectionFilterActions *FFilterActions = nullptr;   // only with the pick-list modules
     CollectionRecordViews *dbgList;
+    class CollectionRecordSelection *FSelection = nullptr;
     std::unique_ptr<RecordDetailSets> FDetailSets;
     std::unique_ptr<BrowserQuantitiesView> FQuantities;
     std::unique_ptr<CachedDataSet> tabCumulative;

@@ -2,6 +2,7 @@
 // toolbars and pop-up menus), "Add Purchase" and "Add Sale" for the selected
 // records, and the record grid's pop-up menu.
 #include "collection/ui/FormVorelCollection.h"
+#include "collection/ui/CollectionRecordSelection.h"
 
 #include "collection/BrowserQuantitiesView.h"
 #include "collection/CollectionRecordSums.h"
@@ -128,11 +129,7 @@ void TfrmVorelCollection::createDetailActions()
 
 QList<qint64> TfrmVorelCollection::selectedRecordIds() const
 {
-    QList<qint64> ids;
-    const int id = tabCollectionList.FieldIndex(QStringLiteral("ID"));
-    for (const QModelIndex &index : dbgList->DetailsTable()->selectionModel()->selectedRows())
-        ids << tabCollectionList.ValueAt(index.row(), id).toLongLong();
-    return ids;
+    return FSelection->MarkedIds();
 }
 
 void TfrmVorelCollection::applyTradeChange(CachedDataSet &trade)

@@ -130,18 +130,8 @@ void TfrmVorelCollection::reloadUnderLoadingDialog()
 
 QList<qint64> TfrmVorelCollection::statusTickRecords() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : dbgList->DetailsTable()->selectionModel()->selectedIndexes())
-        if (!rows.contains(index.row()))
-            rows << index.row();
-    if (rows.size() <= 1)
-        return {currentRecordId()};
-    QList<qint64> ids;
-    const int key = tabCollectionList.FieldIndex(QStringLiteral("ID"));
-    for (int row : std::as_const(rows))
-        if (row < tabCollectionList.RecordCount())
-            ids << tabCollectionList.ValueAt(row, key).toLongLong();
-    return ids;
+    const QList<qint64> ids = selectedRecordIds();
+    return ids.size() <= 1 ? QList<qint64>{currentRecordId()} : ids;
 }
 
 void TfrmVorelCollection::tmrStatusListCheckTimer()
