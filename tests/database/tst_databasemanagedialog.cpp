@@ -155,6 +155,34 @@ private slots:
         QVERIFY(!dialog.bDatabaseChecked);
     }
 
+    void checkLinksHoldingsToConditionsByName()
+    {
+        // A holding written with a condition text and no link, in a file this
+        // program version has opened before: opening it again leaves it alone.
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+        QVERIFY(FirebirdTestDb::runIsql(FDatabase, QStringLiteral(
+                    "INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (500, 'Linked');\n"
+                    "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, CONDITION) VALUES (500, 500, 'mint');\n")).ok());
+        QVERIFY(FDm->SetConnection(FDatabase));
+        const QString linked = QStringLiteral("SELECT COALESCE(CAST(Q.CON_ID AS VARCHAR(10)), 'none') || '|' || "
+                                              "COALESCE(C.NAME, '') FROM VRL_COLLECTION_QUANTITES Q "
+                                              "LEFT JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID WHERE Q.ID = 500");
+        QCOMPARE(FDm->FDConnection1.ExecSQLScalar(linked).toString(), QStringLiteral("none|"));
+        CheckDatabaseFinishDelayMs = 0;
+        RecordingPrompt prompt;
+        TDatabaseMaintenance maintenance(*FDm);
+        TfrmVorelDatabaseManage dialog(*FDm, maintenance);
+        dialog.show();
+        click(dialog, "btnCheck");
+        QVERIFY(dialog.bDatabaseChecked);
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+        const QStringList rows = FirebirdTestDb::isqlRows(FDatabase, linked);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first().endsWith(QLatin1String("|Mint")), qPrintable(rows.first()));
+    }
+
     void backsUpAndRestoresThroughTheButtons()
     {
         RecordingPrompt prompt;
@@ -277,6 +305,22 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(QFile::exists(Settings.BackupFolder + QStringLiteral("/My.fbk")));
         QVERIFY(dialog.findChild<QPlainTextEdit *>(QStringLiteral("memLog"))->toPlainText().contains(QLatin1String("PROBE")));
+
+        // A second backup into the folder asks first; No keeps the first backup.
+        const QString target = Settings.BackupFolder + QStringLiteral("/My.fbk");
+        QFile first(target);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray good = first.readAll();
+        first.close();
+        setProbe(QStringLiteral("after a mistake"));
+        TfrmVorelDatabaseBackupRestore again(*FDm, maintenance);
+        again.show();
+        click(again, "btnAction");
+        QCOMPARE(prompt.shown.last(), QStringLiteral("yesno: File ") + QDir::cleanPath(target)
+                                          + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QVERIFY(again.isVisible());
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), good);
     }
 };
 

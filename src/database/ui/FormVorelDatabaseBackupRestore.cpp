@@ -142,6 +142,13 @@ void TfrmVorelDatabaseBackupRestore::backup()
             return;
         }
     }
+    // The backup's name is fixed, so a new one would silently replace the last good one.
+    const QString target = FMaintenance.EngineBackupPath(folder);
+    if (QFileInfo::exists(target)
+        && !UserPrompt::current().askYesNo(ResString(rsFile) + QLatin1Char(' ') + target + QLatin1Char(' ')
+                                           + ResString(rsAlreadyExists) + QLatin1Char('\n')
+                                           + ResString(rsDoYouWantToReplaceIt)))
+        return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     memLog->clear();
     memLog->show();
