@@ -56,6 +56,22 @@ class TestDatabaseManageDialog : public QObject {
         return gbak.exitCode() == 0 ? backup : QString();
     }
 
+    // The dialog opens large enough: its texts are not cut, and its path
+    // field shows a path of forty characters.
+    static void readableAtItsSize(QDialog &dialog)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"));
+        QVERIFY(path->width() >= path->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))));
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(label->height() >= needed && label->width() >= label->minimumSizeHint().width(),
+                     qPrintable(label->text()));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -285,6 +301,7 @@ private slots:
         dialog.ChooseFile = [&backup](const QString &) { return backup; };
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Restore"));
+        readableAtItsSize(dialog);
         QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("btnBrowse")), Qt::LeftButton);
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"))->text(), backup);
         click(dialog, "btnAction");
@@ -301,6 +318,7 @@ private slots:
         TfrmVorelDatabaseBackupRestore dialog(*FDm, maintenance);
         dialog.show();
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"))->text(), Settings.BackupFolder);
+        readableAtItsSize(dialog);
         click(dialog, "btnAction");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(QFile::exists(Settings.BackupFolder + QStringLiteral("/My.fbk")));

@@ -63,6 +63,12 @@ TfrmVorelDatabaseBackupRestore::TfrmVorelDatabaseBackupRestore(TDMVorelon &vorel
     layout->addWidget(memLog, 1);
     layout->addLayout(buttons);
 
+    // Wide enough for the text in a few lines and a path that can be read;
+    // the engine's log below it gets room once it shows.
+    edtPath->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    labText->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    memLog->setMinimumHeight(fontMetrics().lineSpacing() * 12);
+
     connect(btnBrowse, &QToolButton::clicked, this, &TfrmVorelDatabaseBackupRestore::btnBrowseClick);
     connect(btnAction, &QPushButton::clicked, this, &TfrmVorelDatabaseBackupRestore::btnActionClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -121,6 +127,14 @@ void TfrmVorelDatabaseBackupRestore::btnActionClick()
         restore();
 }
 
+void TfrmVorelDatabaseBackupRestore::showLog()
+{
+    if (memLog->isVisible())
+        return;
+    memLog->show();
+    resize(size().expandedTo(sizeHint()));
+}
+
 void TfrmVorelDatabaseBackupRestore::log(const QString &line)
 {
     memLog->appendPlainText(line);
@@ -151,7 +165,7 @@ void TfrmVorelDatabaseBackupRestore::backup()
         return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     memLog->clear();
-    memLog->show();
+    showLog();
     const TDatabaseMaintenance::TResult result =
         FMaintenance.EngineBackup(folder, [this](const QString &line) { log(line); });
     QApplication::restoreOverrideCursor();
@@ -175,7 +189,7 @@ void TfrmVorelDatabaseBackupRestore::restore()
     }
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     memLog->clear();
-    memLog->show();
+    showLog();
     const TDatabaseMaintenance::TResult result = FMaintenance.Restore(file, [this](const QString &line) { log(line); });
     QApplication::restoreOverrideCursor();
     if (!result.Ok) {
