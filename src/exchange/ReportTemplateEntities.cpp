@@ -19,15 +19,14 @@ class TExpansion {
 public:
     TExpansion(QHash<QString, QString> values, qint64 limit) : FValues(std::move(values)), FLimit(limit) {}
 
-    // Characters a text expands to, its own characters included.
-    qint64 Of(const QString &text, int depth = 0)
+    // Characters the references in a text are replaced with, nested ones
+    // included; past the limit counting stops.
+    qint64 Replaced(const QString &text, int depth = 0)
     {
-        qint64 size = text.size();
+        qint64 size = 0;
         QRegularExpressionMatchIterator found = referencePattern().globalMatch(text);
-        while (found.hasNext() && size <= FLimit) {
-            const QRegularExpressionMatch match = found.next();
-            size += Entity(match.captured(1), depth) - match.capturedLength();
-        }
+        while (found.hasNext() && size <= FLimit)
+            size += Entity(found.next().captured(1), depth);
         return size;
     }
 
@@ -40,7 +39,7 @@ private:
         // Predefined and undeclared references: one character, or the reader's error.
         if (value == FValues.cend() || depth > 64)
             return 1;
-        const qint64 size = std::min(Of(*value, depth + 1), FLimit + 1);
+        const qint64 size = std::min(value->size() + Replaced(*value, depth + 1), FLimit + 1);
         FSizes.insert(name, size);
         return size;
     }
@@ -69,6 +68,5 @@ qint64 ReportTemplateEntityExpansion(const QByteArray &xml, qint64 limit)
     if (values.isEmpty())
         return 0;
     TExpansion expansion(values, limit);
-    const QString text = QString::fromUtf8(xml).mid(reader.characterOffset());
-    return expansion.Of(text) - text.size();
+    return expansion.Replaced(QString::fromUtf8(xml).mid(reader.characterOffset()));
 }
