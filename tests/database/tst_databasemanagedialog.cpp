@@ -66,9 +66,15 @@ class TestDatabaseManageDialog : public QObject {
         for (const QLabel *label : dialog.findChildren<QLabel *>()) {
             if (label->text().isEmpty())
                 continue;
-            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-            QVERIFY2(label->height() >= needed && label->width() >= label->minimumSizeHint().width(),
-                     qPrintable(label->text()));
+            // A wrapped text takes the lines its width needs; another, its whole width.
+            const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                                 : label->width() >= label->sizeHint().width();
+            QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2x%3, needs %4 high or %5 wide")
+                                           .arg(label->text())
+                                           .arg(label->width())
+                                           .arg(label->height())
+                                           .arg(label->heightForWidth(label->width()))
+                                           .arg(label->sizeHint().width())));
         }
     }
 

@@ -102,6 +102,8 @@ void TfrmVorelDatabaseBackupRestore::retranslate()
                                      "backup can be restored later in case of data loss, database problems or similar.")
                                 : tr("Restoring a backup will overwrite the currently opened database."));
     labEdit->setText(backupMode ? tr("Target Directory:") : tr("Source File (Backup):"));
+    // The lines the text takes at its narrowest, so no layout squeezes them.
+    labText->setMinimumHeight(labText->heightForWidth(labText->minimumWidth()));
 }
 
 void TfrmVorelDatabaseBackupRestore::btnBrowseClick()
