@@ -31,10 +31,14 @@ void SettingsCloudTokens::StoreTokens(const QString &accessToken, const QString 
 
 void SettingsCloudTokens::ClearTokens()
 {
-    FSecrets.DeleteSecret(QLatin1String(CloudRefreshTokenKey));
-    if (FSettings.SynchroDropBoxToken.trimmed().isEmpty())
-        return;
-    FSettings.SynchroDropBoxToken.clear();
-    if (FSave)
+    const bool hadToken = !FSettings.SynchroDropBoxToken.trimmed().isEmpty();
+    ClearTokensUnsaved();
+    if (hadToken && FSave)
         FSave();
+}
+
+void SettingsCloudTokens::ClearTokensUnsaved()
+{
+    FSecrets.DeleteSecret(QLatin1String(CloudRefreshTokenKey));
+    FSettings.SynchroDropBoxToken.clear();
 }

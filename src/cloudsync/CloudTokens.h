@@ -16,8 +16,11 @@ public:
     virtual QString RefreshToken() const = 0;
     // An empty refresh token keeps the one stored.
     virtual void StoreTokens(const QString &accessToken, const QString &refreshToken) = 0;
-    // Forgets both at once (a refused token, "Clear Token").
+    // Forgets both at once and saves the settings (a refused token).
     virtual void ClearTokens() = 0;
+    // Forgets both for the running program without saving the settings
+    // ("Clear Token"): the settings file gets it at the next save.
+    virtual void ClearTokensUnsaved() = 0;
 };
 
 // The secret-store key of the refresh token.
@@ -33,6 +36,7 @@ public:
     QString RefreshToken() const override;
     void StoreTokens(const QString &accessToken, const QString &refreshToken) override;
     void ClearTokens() override;
+    void ClearTokensUnsaved() override;
 
 private:
     TSettings &FSettings;

@@ -3,6 +3,8 @@
 #include "database/BuiltInRows.h"
 #include "database/DataModuleVorelon.h"
 #include "database/DatabaseSchema.h"
+#include "database/DatabaseUpgrade.h"
+#include "database/DatabaseUpgradeHooks.h"
 #include "database/FDConnection.h"
 #include "database/FDScript.h"
 #include "database/FirebirdApi.h"
@@ -342,6 +344,10 @@ void CheckDatabase()
     if (!DMVorelon || !DMVorelon->FDConnection1.Connected())
         return;
     CheckDatabaseFile(DMVorelon->FDConnection1);
+    // An open links holdings to the condition lists only the first time a
+    // program version opens the file, so that opening scans no table; rows
+    // that lost their link later (a text import, another tool) are linked here.
+    TDatabaseUpgrade(DatabaseUpgradeContextOf(*DMVorelon, &busyIndicator())).MergeQuantityConditionIds();
     DMVorelon->SetDataSetDatabaseInfo();
 }
 

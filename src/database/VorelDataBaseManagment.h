@@ -51,7 +51,8 @@ bool CreateDatabase(const QString &AFileName, bool sampleData);
 // version to 110. Raises EError when a statement fails.
 void CheckDatabaseFile(TFDConnection &connection);
 
-// CheckDatabaseFile on FDConnection1, then the database info row read again.
+// CheckDatabaseFile on FDConnection1, holdings linked to the condition lists
+// by name (MergeQuantityConditionIds), then the database info row read again.
 // Does nothing without a connected database.
 void CheckDatabase();
 

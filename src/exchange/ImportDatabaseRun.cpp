@@ -134,9 +134,14 @@ TImportResult TImportDatabaseRun::Run(const QString &sourceFile, const TImportDa
     if (OnCaption)
         OnCaption(Text::tr("Opening Database..."));
     try {
-        if (openSource(current, sourceFile.trimmed()))
+        if (openSource(current, sourceFile.trimmed())) {
             importRecords(options, result);
-        else
+            for (auto left = FStatusesLeftOut.cbegin(); left != FStatusesLeftOut.cend(); ++left)
+                result.Notes << Text::tr("The status \"%1\" is not in this database and was not carried over "
+                                         "(records: %2).")
+                                    .arg(left.key())
+                                    .arg(left.value());
+        } else
             result.Outcome = TImportOutcome::Failed;
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const EError *>(&e);
@@ -213,11 +218,13 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
             if (stop())
                 return cancelled();
             if (!options.OnlyNew || takeRecord(record, keyField)) {
+                const QMap<QString, int> leftOutBefore = FPageStatusesLeftOut;
                 try {
                     copyRecord(record, page, options);
                     ++taken;
                 } catch (const EError &) {
                     // the record is left out; the run goes on with the next one
+                    FPageStatusesLeftOut = leftOutBefore;
                 }
                 const QString key = keyText(record, keyField);
                 if (!key.isEmpty())
@@ -237,6 +244,9 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
             }
             result.Stored += taken;
             result.StoredThrough = QString::number(lastId);
+            for (auto left = FPageStatusesLeftOut.cbegin(); left != FPageStatusesLeftOut.cend(); ++left)
+                FStatusesLeftOut[left.key()] += left.value();
+            FPageStatusesLeftOut.clear();
         }
         if (stop())
             return cancelled();
@@ -391,6 +401,7 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
     Lists &lists = *FLists;
     try {
         QSet<qint64> statusesLinked;
+        QSet<QString> statusesLeftOut;
         for (const QSqlRecord &row : rows) {
             QVariant linkId;
             if (&dest == &lists.tabKeywordsDest) {
@@ -403,7 +414,15 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
                            {QStringLiteral("SYS"), row.value(QStringLiteral("SYS"))}});
             } else if (&dest == &lists.tabStatusesDest) {
                 const std::optional<qint64> status = FStatuses.Find(row);
-                if (!status || statusesLinked.contains(*status))
+                if (!status) {
+                    const QString name = row.value(QStringLiteral("NAME")).toString().trimmed();
+                    if (!statusesLeftOut.contains(name)) {
+                        statusesLeftOut.insert(name);
+                        ++FPageStatusesLeftOut[name];
+                    }
+                    continue;
+                }
+                if (statusesLinked.contains(*status))
                     continue;
                 statusesLinked.insert(*status);
                 linkId = *status;
@@ -455,6 +474,7 @@ bool TImportDatabaseRun::savePage()
 
 void TImportDatabaseRun::dropPage()
 {
+    FPageStatusesLeftOut.clear();
     if (!FLists)
         return;
     for (CachedDataSet *dataSet : FLists->All()) {

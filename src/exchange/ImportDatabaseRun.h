@@ -6,6 +6,7 @@
 #include "exchange/ImportResult.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlRecord>
 #include <QString>
@@ -73,4 +74,9 @@ private:
     std::unique_ptr<Lists> FLists;
     QSet<QString> FKeys;
     TImportStatusMap FStatuses;
+    // Source statuses without a counterpart here, with the number of records
+    // whose link to them was left out: of the page being copied, and of the
+    // pages stored.
+    QMap<QString, int> FPageStatusesLeftOut;
+    QMap<QString, int> FStatusesLeftOut;
 };

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 
@@ -88,6 +89,7 @@ QVector<TImportTextLine> SplitDelimitedText(const QString &text, QChar delimiter
                 lineEnded = true;
             }
         }
+        line.LastFileLine = fileLine;
         if (pos < size) {
             skipLineBreak(text, pos);
             ++fileLine;
@@ -95,6 +97,27 @@ QVector<TImportTextLine> SplitDelimitedText(const QString &text, QChar delimiter
         lines << line;
     }
     return lines;
+}
+
+QString MultiLineRecordsWarning(const QVector<TImportTextLine> &lines)
+{
+    constexpr int Named = 5;
+    QStringList spans;
+    int count = 0;
+    for (const TImportTextLine &line : lines) {
+        if (line.LastFileLine <= line.FileLine)
+            continue;
+        if (++count <= Named)
+            spans << Text::tr("lines %1 to %2").arg(line.FileLine).arg(line.LastFileLine);
+    }
+    if (count == 0)
+        return QString();
+    QString text = Text::tr("A double quote opens a text that runs over several lines, so these lines are read as "
+                            "one record each: %1")
+                       .arg(spans.join(QStringLiteral(", ")));
+    if (count > Named)
+        text += Text::tr(" and %1 more").arg(count - Named);
+    return text + QLatin1Char('.');
 }
 
 QVector<TImportTextLine> ReadDelimitedFile(const QString &fileName, QChar delimiter)

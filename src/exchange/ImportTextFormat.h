@@ -17,6 +17,7 @@ struct TImportTextItem {
 struct TImportTextLine {
     QVector<TImportTextItem> Items; // an empty line has none
     int FileLine = 0;               // 1-based line of the file where it starts
+    int LastFileLine = 0;           // where it ends: later than FileLine when a quoted item spans lines
 };
 
 // Cuts the text into lines of items at the delimiter. An item that begins
@@ -25,6 +26,11 @@ struct TImportTextLine {
 // delimiter is an item of its own. A delimiter at the end of a line adds an
 // empty last item. Raises EError when the text ends inside a quoted item.
 QVector<TImportTextLine> SplitDelimitedText(const QString &text, QChar delimiter);
+
+// Names the records that a quoted item runs over several lines of the file
+// (a stray opening quote does that as well as a text with line breaks);
+// empty when every record is one line.
+QString MultiLineRecordsWarning(const QVector<TImportTextLine> &lines);
 
 // The file read as text (UTF-8, a BOM skipped, else Windows-1252) and split.
 // Raises EError naming the file when it cannot be read, is broken, is not

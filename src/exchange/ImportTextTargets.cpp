@@ -124,9 +124,11 @@ QVector<TImportSourceColumn> BuildSourceFieldList(const TImportTextLine &caption
         source.FieldName = item.Text;
         source.FieldNumber = i;
         const QString value = UnquoteImportItem(item, qualifier);
+        // Joined, not formatted: a heading may hold "%1" itself.
+        const QString number = QString::number(i + 1);
         source.FieldCaption = firstRowHasNames
-                                  ? QStringLiteral("%1 (%2 %3)").arg(value, column).arg(i + 1)
-                                  : QStringLiteral("%1 %2 - %3").arg(column).arg(i + 1).arg(value);
+                                  ? value + QStringLiteral(" (") + column + QLatin1Char(' ') + number + QLatin1Char(')')
+                                  : column + QLatin1Char(' ') + number + QStringLiteral(" - ") + value;
         columns << source;
     }
     return columns;

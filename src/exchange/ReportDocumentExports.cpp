@@ -4,6 +4,8 @@
 #include "exchange/ReportZipWriter.h"
 
 #include <QBuffer>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +31,53 @@ QByteArray rtfText(const QString &text)
     return out;
 }
 
+
+QByteArray odfMeta(const QString &creator)
+{
+    QByteArray meta;
+    QXmlStreamWriter xml(&meta);
+    const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+    const QString metaNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
+    xml.writeStartDocument();
+    xml.writeNamespace(office, QStringLiteral("office"));
+    xml.writeNamespace(metaNs, QStringLiteral("meta"));
+    xml.writeStartElement(office, QStringLiteral("document-meta"));
+    xml.writeAttribute(office, QStringLiteral("version"), QStringLiteral("1.2"));
+    xml.writeStartElement(office, QStringLiteral("meta"));
+    xml.writeTextElement(metaNs, QStringLiteral("initial-creator"), creator);
+    xml.writeEndDocument();
+    return meta;
+}
+
+// Qt's document writer names no creator: the package is written again with
+// a meta.xml that does, and its manifest lists it. False when the package
+// cannot be read back.
+bool withOdfCreator(QByteArray &package, const QString &creator)
+{
+    QBuffer source(&package);
+    QuaZip zip(&source);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    TReportZipWriter rewritten;
+    QuaZipFile entry(&zip);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        if (name == QLatin1String("meta.xml") || !entry.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = entry.readAll();
+        entry.close();
+        if (entry.getZipError() != UNZ_OK)
+            return false;
+        if (name == QLatin1String("META-INF/manifest.xml"))
+            bytes.replace("</manifest:manifest>", " <manifest:file-entry manifest:full-path=\"meta.xml\" "
+                                                  "manifest:media-type=\"text/xml\"/>\n</manifest:manifest>");
+        rewritten.Add(name, bytes);
+    }
+    zip.close();
+    rewritten.Add(QStringLiteral("meta.xml"), odfMeta(creator));
+    package = rewritten.Archive();
+    return true;
+}
 
 }
 
@@ -56,7 +105,7 @@ bool ExportReportRtf(const TReportCellGrid &grid, const QString &filePath, const
     return true;
 }
 
-bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, QString &error)
+bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, const QString &creator, QString &error)
 {
     const TReportCellGrid compact = grid.WithoutEmptyColumns();
     QTextDocument document;
@@ -73,9 +122,12 @@ bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, QStri
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
+    bool written = writer.write(&document);
+    buffer.close();
+    if (written)
+        written = withOdfCreator(bytes, creator);
     QSaveFile file(filePath);
-    if (!writer.write(&document) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
+    if (!written || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = ReportFileError(filePath);
         return false;
     }
@@ -114,19 +166,6 @@ bool ExportReportOds(const TReportCellGrid &grid, const QString &filePath, const
         }
         xml.writeEndDocument();
     }
-    QByteArray meta;
-    {
-        QXmlStreamWriter xml(&meta);
-        const QString metaNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
-        xml.writeStartDocument();
-        xml.writeNamespace(office, QStringLiteral("office"));
-        xml.writeNamespace(metaNs, QStringLiteral("meta"));
-        xml.writeStartElement(office, QStringLiteral("document-meta"));
-        xml.writeAttribute(office, QStringLiteral("version"), QStringLiteral("1.2"));
-        xml.writeStartElement(office, QStringLiteral("meta"));
-        xml.writeTextElement(metaNs, QStringLiteral("initial-creator"), creator);
-        xml.writeEndDocument();
-    }
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
@@ -138,7 +177,7 @@ bool ExportReportOds(const TReportCellGrid &grid, const QString &filePath, const
     TReportZipWriter zip;
     zip.Add(QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
     zip.Add(QStringLiteral("content.xml"), content);
-    zip.Add(QStringLiteral("meta.xml"), meta);
+    zip.Add(QStringLiteral("meta.xml"), odfMeta(creator));
     zip.Add(QStringLiteral("META-INF/manifest.xml"), manifest);
     const QByteArray archive = zip.Archive();
     QSaveFile file(filePath);

@@ -8,5 +8,5 @@
 // ODT) or in a spreadsheet (ODS). RTF and ODS name the creator in their
 // document properties; the ODT writer has none.
 bool ExportReportRtf(const TReportCellGrid &grid, const QString &filePath, const QString &creator, QString &error);
-bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, QString &error);
+bool ExportReportOdt(const TReportCellGrid &grid, const QString &filePath, const QString &creator, QString &error);
 bool ExportReportOds(const TReportCellGrid &grid, const QString &filePath, const QString &creator, QString &error);

@@ -38,3 +38,9 @@ double ReportTextHeight(const TReportFont &font, const QString &text, double wid
                                                wordWrap ? int(Qt::TextWordWrap) : 0, text);
     return bounds.height() / dotsPerMm;
 }
+
+double ReportTextWidth(const TReportFont &font, const QString &text)
+{
+    QFontMetricsF metrics(ReportQFont(font), const_cast<QImage *>(&measureDevice()));
+    return metrics.horizontalAdvance(text) / (MeasureDpi / 25.4);
+}

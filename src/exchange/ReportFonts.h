@@ -10,3 +10,5 @@
 // the same on every output.
 QFont ReportQFont(const TReportFont &font);
 double ReportTextHeight(const TReportFont &font, const QString &text, double widthMm, bool wordWrap);
+// The width a one-line text takes, in millimetres.
+double ReportTextWidth(const TReportFont &font, const QString &text);

@@ -2,6 +2,7 @@
 
 #include "exchange/ReportDataSetStatements.h"
 #include "exchange/ReportExpression.h"
+#include "exchange/ReportTemplateEntities.h"
 
 #include <QXmlStreamReader>
 
@@ -298,6 +299,13 @@ private:
 bool ParseReportTemplate(const QByteArray &xml, const QString &filePath, TReportTemplate &result, QString &error)
 {
     result = TReportTemplate();
+    // Each entity is bounded by the reader, their sum here: a short file
+    // that repeats an entity would otherwise expand without end.
+    constexpr qint64 MaxEntityExpansion = 1'000'000;
+    if (ReportTemplateEntityExpansion(xml, MaxEntityExpansion) > MaxEntityExpansion) {
+        error = QStringLiteral("%1: its entities expand to more than %2 characters").arg(filePath).arg(MaxEntityExpansion);
+        return false;
+    }
     TemplateReader reader(xml, filePath);
     if (reader.Read(result, error)) {
         result.FilePath = filePath;

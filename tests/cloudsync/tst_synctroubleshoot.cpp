@@ -5,7 +5,9 @@
 #include "framework/SecretStore.h"
 #include "framework/TarnSettings.h"
 #include "support/FakeCloudApi.h"
+#include "support/FakeWebApi.h"
 #include "support/RecordingPrompt.h"
+#include "support/TestPaths.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -14,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -59,6 +62,8 @@ class TestSyncTroubleshoot : public QObject {
     TSettings FSettings;
     MemorySecretStore FSecrets;
     std::unique_ptr<SettingsCloudTokens> FTokens;
+    std::unique_ptr<FakeWebApi> FWebApi;
+    int FSaves = 0;
     quint16 FPort = 0;
 
 private slots:
@@ -74,7 +79,11 @@ private slots:
                         {"client_id", FEndpoints.AppKey},
                         {"redirect_uris", QJsonArray{QStringLiteral("http://localhost:%1/").arg(FPort)}}});
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &FBrowser, "openUrl");
-        FTokens = std::make_unique<SettingsCloudTokens>(FSettings, FSecrets, [] {});
+        FTokens = std::make_unique<SettingsCloudTokens>(FSettings, FSecrets, [this] { ++FSaves; });
+        // The sign-in first asks whether the web service answers.
+        FWebApi = std::make_unique<FakeWebApi>(TestPaths::freshFolder(QStringLiteral("web")));
+        QVERIFY(FWebApi->start());
+        Settings.WebServiceBaseUrl = FWebApi->baseUrl();
     }
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
@@ -93,7 +102,7 @@ private slots:
 
     void localhostSignsInAtTheTypedPort()
     {
-        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, " localhost ", 0);
+        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, " localhost ");
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.chkUseLocalhost->isChecked());
@@ -112,18 +121,21 @@ private slots:
         QCOMPARE(FBrowser.FOpened.size(), 1);
         QVERIFY(FBrowser.FOpened.first().toString().startsWith(FEndpoints.AuthorizeUrl + "/oauth2/authorize"));
 
-        // "Clear Token" forgets both at once.
+        // "Clear Token" forgets both at once, and leaves the settings file to the next save.
+        FSaves = 0;
         QTest::mouseClick(dialog.btnClearToken, Qt::LeftButton);
         QVERIFY(FTokens->AccessToken().isEmpty());
         QVERIFY(FTokens->RefreshToken().isEmpty());
+        QCOMPARE(FSaves, 0);
     }
 
     void refusalClearsTheToken()
     {
         FTokens->StoreTokens("old-access", "old-refresh");
         FCloud.control({{"op", "consent"}, {"value", false}});
-        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, "127.0.0.1", int(FPort));
+        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, "127.0.0.1");
         dialog.chkUseLocalhost->setChecked(true);
+        dialog.dbeRedirectPort->setText(QString::number(FPort));
         QTest::mouseClick(dialog.btnChangeAccount, Qt::LeftButton);
         QTRY_COMPARE(FBrowser.FPage, CloudRefusedText);
         QTRY_COMPARE(dialog.labPage11->text(), "No DropBox connection.");
@@ -134,11 +146,22 @@ private slots:
     void anotherHostIsRefused()
     {
         RecordingPrompt prompt;
-        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, "192.0.2.7", int(FPort));
+        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, "192.0.2.7");
         QVERIFY(!dialog.chkUseLocalhost->isChecked());
         QTest::mouseClick(dialog.btnTestConnection, Qt::LeftButton);
         QCOMPARE(prompt.shown.size(), 1);
         QVERIFY(prompt.shown.first().startsWith("error: "));
+        QVERIFY(FBrowser.FOpened.isEmpty());
+    }
+
+    void offlineTestWarnsBeforeTheBrowser()
+    {
+        RecordingPrompt prompt;
+        Settings.WebServiceBaseUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
+        const auto back = qScopeGuard([this] { Settings.WebServiceBaseUrl = FWebApi->baseUrl(); });
+        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(FEndpoints, *FTokens, "localhost");
+        QTest::mouseClick(dialog.btnTestConnection, Qt::LeftButton);
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: Server unavailable. Please check your internet connection."});
         QVERIFY(FBrowser.FOpened.isEmpty());
     }
 };

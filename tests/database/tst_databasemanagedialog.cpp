@@ -56,6 +56,28 @@ class TestDatabaseManageDialog : public QObject {
         return gbak.exitCode() == 0 ? backup : QString();
     }
 
+    // The dialog opens large enough: its texts are not cut, and its path
+    // field shows a path of forty characters.
+    static void readableAtItsSize(QDialog &dialog)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto *path = dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"));
+        QVERIFY(path->width() >= path->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('x'))));
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().isEmpty())
+                continue;
+            // A wrapped text takes the lines its width needs; another, its whole width.
+            const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                                 : label->width() >= label->sizeHint().width();
+            QVERIFY2(whole, qPrintable(QStringLiteral("%1: %2x%3, needs %4 high or %5 wide")
+                                           .arg(label->text())
+                                           .arg(label->width())
+                                           .arg(label->height())
+                                           .arg(label->heightForWidth(label->width()))
+                                           .arg(label->sizeHint().width())));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -153,6 +175,34 @@ private slots:
         QVERIFY2(prompt.shown.first().startsWith(QStringLiteral("error: ")) && prompt.shown.first().contains("COL_ID"),
                  qPrintable(prompt.shown.first()));
         QVERIFY(!dialog.bDatabaseChecked);
+    }
+
+    void checkLinksHoldingsToConditionsByName()
+    {
+        // A holding written with a condition text and no link, in a file this
+        // program version has opened before: opening it again leaves it alone.
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+        QVERIFY(FirebirdTestDb::runIsql(FDatabase, QStringLiteral(
+                    "INSERT INTO VRL_COLLECTION (ID, NAME) VALUES (500, 'Linked');\n"
+                    "INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, CONDITION) VALUES (500, 500, 'mint');\n")).ok());
+        QVERIFY(FDm->SetConnection(FDatabase));
+        const QString linked = QStringLiteral("SELECT COALESCE(CAST(Q.CON_ID AS VARCHAR(10)), 'none') || '|' || "
+                                              "COALESCE(C.NAME, '') FROM VRL_COLLECTION_QUANTITES Q "
+                                              "LEFT JOIN VRL_CONDITIONS C ON C.ID = Q.CON_ID WHERE Q.ID = 500");
+        QCOMPARE(FDm->FDConnection1.ExecSQLScalar(linked).toString(), QStringLiteral("none|"));
+        CheckDatabaseFinishDelayMs = 0;
+        RecordingPrompt prompt;
+        TDatabaseMaintenance maintenance(*FDm);
+        TfrmVorelDatabaseManage dialog(*FDm, maintenance);
+        dialog.show();
+        click(dialog, "btnCheck");
+        QVERIFY(dialog.bDatabaseChecked);
+        FDm->FDConnection1.Close();
+        FDm->FDConnection2.Close();
+        const QStringList rows = FirebirdTestDb::isqlRows(FDatabase, linked);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first().endsWith(QLatin1String("|Mint")), qPrintable(rows.first()));
     }
 
     void backsUpAndRestoresThroughTheButtons()
@@ -257,6 +307,7 @@ private slots:
         dialog.ChooseFile = [&backup](const QString &) { return backup; };
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Restore"));
+        readableAtItsSize(dialog);
         QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("btnBrowse")), Qt::LeftButton);
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"))->text(), backup);
         click(dialog, "btnAction");
@@ -273,10 +324,27 @@ private slots:
         TfrmVorelDatabaseBackupRestore dialog(*FDm, maintenance);
         dialog.show();
         QCOMPARE(dialog.findChild<QLineEdit *>(QStringLiteral("edtPath"))->text(), Settings.BackupFolder);
+        readableAtItsSize(dialog);
         click(dialog, "btnAction");
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(QFile::exists(Settings.BackupFolder + QStringLiteral("/My.fbk")));
         QVERIFY(dialog.findChild<QPlainTextEdit *>(QStringLiteral("memLog"))->toPlainText().contains(QLatin1String("PROBE")));
+
+        // A second backup into the folder asks first; No keeps the first backup.
+        const QString target = Settings.BackupFolder + QStringLiteral("/My.fbk");
+        QFile first(target);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray good = first.readAll();
+        first.close();
+        setProbe(QStringLiteral("after a mistake"));
+        TfrmVorelDatabaseBackupRestore again(*FDm, maintenance);
+        again.show();
+        click(again, "btnAction");
+        QCOMPARE(prompt.shown.last(), QStringLiteral("yesno: File ") + QDir::cleanPath(target)
+                                          + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        QVERIFY(again.isVisible());
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), good);
     }
 };
 

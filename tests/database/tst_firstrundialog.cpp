@@ -7,6 +7,7 @@
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,19 @@ private slots:
         QVERIFY(openDatabase->isChecked());
         QVERIFY(openPath->isEnabled());
         QVERIFY(!newPath->isEnabled());
+    }
+
+    void languageListFollowsTheScrollbarSetting()
+    {
+        Settings.ScrollbarMode = 2; // Touch
+        TfrmVorelDlgStartSelectDatabase touch;
+        Settings.ScrollbarMode = 0;
+        TfrmVorelDlgStartSelectDatabase classic;
+        const auto policy = [](QDialog &dialog) {
+            return dialog.findChild<QComboBox *>(QStringLiteral("cbAplicationLanguage"))->view()->verticalScrollBarPolicy();
+        };
+        QCOMPARE(policy(touch), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(policy(classic), Qt::ScrollBarAsNeeded);
     }
 
     void existingDefaultFileIsOfferedForOpening()

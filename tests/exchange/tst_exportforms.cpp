@@ -7,6 +7,7 @@
 #include "exchange/ui/FormVorelExportDataToTXT.h"
 #include "exchange/ui/FormVorelExportImages.h"
 #include "exchange/ui/FormVorelExportSettings.h"
+#include "exchange/ui/FormVorelMultiSelectFieldsExport.h"
 #include "framework/ui/TarnMessageBox.h"
 #include "support/FailOnWarning.h"
 #include "support/TestPaths.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -35,6 +37,7 @@ private slots:
     void picturesOfSelectedRecord();
     void htmlProfileComesBackAndExportWritesIndex();
     void profileDialogsAskBeforeReplacing();
+    void pickerFieldsMoveByDragAndDrop();
 
 private:
     std::unique_ptr<TFDConnection> FConnection;
@@ -226,6 +229,63 @@ void TestExportForms::htmlProfileComesBackAndExportWritesIndex()
     QFile index(folder + QStringLiteral("/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
     QVERIFY(index.readAll().contains("&quot;Tulip&quot;"));
+}
+
+namespace {
+
+// Presses on a row of a grid, as a drag begins, and drops on another row.
+bool dragRow(TExportPickerGrid *from, int row, TExportPickerGrid *to, int targetRow)
+{
+    const QPoint start = from->visualRect(from->model()->index(row, 1)).center();
+    QTest::mousePress(from->viewport(), Qt::LeftButton, {}, start);
+    const QPoint drop = to->visualRect(to->model()->index(targetRow, 1)).center();
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-vorelia-export-field"), "field");
+    QDragEnterEvent enter(drop, Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(to->viewport(), &enter);
+    QDropEvent dropped(QPointF(drop), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(to->viewport(), &dropped);
+    QTest::mouseRelease(from->viewport(), Qt::LeftButton, {}, start);
+    return enter.isAccepted() && dropped.isAccepted();
+}
+
+QString order(const TExportPickerList &list)
+{
+    QStringList fields;
+    for (int i = 0; i < list.RowCount(); ++i)
+        if (list.Row(i).Selected)
+            fields << list.Row(i).ParameterFieldName;
+    return fields.join(QLatin1Char(' '));
+}
+
+}
+
+void TestExportForms::pickerFieldsMoveByDragAndDrop()
+{
+    const TExportCatalogue fields = {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}, {"E", "e"}, {"F", "f"}};
+    TExportFieldPickerDialog picker(TExportFieldPickerDialog::Fields, {fields}, {{"A", "B", "C", "D", "E", "F"}});
+    picker.show();
+    auto *grid = child<TExportPickerGrid>(picker, "grdFields1");
+    // The field at 6 dropped on the row at 2 takes its place; the others move down.
+    QVERIFY(dragRow(grid, 5, grid, 1));
+    QCOMPARE(order(picker.List(0)), QStringLiteral("A F B C D E"));
+    QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("f"));
+    QCOMPARE(grid->currentRow(), 1);
+    // Dropped on itself, nothing moves.
+    QVERIFY(dragRow(grid, 3, grid, 3));
+    QCOMPARE(order(picker.List(0)), QStringLiteral("A F B C D E"));
+
+    // A purchase field is refused over the holdings and kept in its own list.
+    TExportFieldPickerDialog additional(TExportFieldPickerDialog::Additional, {fields, fields, fields},
+                                        {{"A", "B"}, {"A", "B"}, {"A", "B"}});
+    additional.show();
+    auto *holdings = child<TExportPickerGrid>(additional, "grdFields1");
+    auto *purchases = child<TExportPickerGrid>(additional, "grdFields2");
+    QVERIFY(!dragRow(purchases, 1, holdings, 0));
+    QCOMPARE(order(additional.List(0)), QStringLiteral("A B"));
+    QCOMPARE(order(additional.List(1)), QStringLiteral("A B"));
+    QVERIFY(dragRow(purchases, 1, purchases, 0));
+    QCOMPARE(order(additional.List(1)), QStringLiteral("B A"));
 }
 
 void TestExportForms::profileDialogsAskBeforeReplacing()

@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -41,6 +42,7 @@ private slots:
     void previewPagesZoomAndThumbnails();
     void firstPageShowsWhileTheRestIsPrepared();
     void printWithoutPrinterSaysSo();
+    void mouseMoveFocusesThePreview();
     void editorGuardsSystemTemplates();
     void saveAsIntoUserFolderListsAndPreviews();
     void followsTheLanguage_data();
@@ -173,6 +175,18 @@ void TestFormVorelMainReport::printWithoutPrinterSaysSo()
     openForm(QString());
     click("btnPrint");
     QCOMPARE(FMessages, QStringList{QStringLiteral("There is no printer to print on.")});
+}
+
+void TestFormVorelMainReport::mouseMoveFocusesThePreview()
+{
+    openForm(QString());
+    QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
+    auto *list = FForm->findChild<QComboBox *>(QStringLiteral("lcbReportList"));
+    list->setFocus();
+    QVERIFY(list->hasFocus());
+    // Real pointer input reaches the window, whichever child is under it.
+    QTest::mouseMove(FForm->windowHandle(), list->mapTo(FForm.get(), QPoint(5, 5)));
+    QTRY_VERIFY(FForm->findChild<QWidget *>(QStringLiteral("previewScroll"))->hasFocus());
 }
 
 void TestFormVorelMainReport::editorGuardsSystemTemplates()

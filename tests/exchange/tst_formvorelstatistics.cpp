@@ -25,6 +25,9 @@
 #include <QMessageBox>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QValueAxis>
 #include <QTimer>
 #include <QSqlQuery>
@@ -45,6 +48,7 @@ private slots:
     void clearFilterReloadsOnlyWhenFiltered();
     void chartReadsWholeCountsAndSlices();
     void cancelledExportKeepsBands();
+    void printedTableHasEveryRowAndColumn();
     void exportStartsInExportsAndAddsTheExtension();
     void diagramSurvivesARestart();
     void storedSortAndItemsSurviveTheFirstLoad();
@@ -247,6 +251,54 @@ void TestFormVorelStatistics::cancelledExportKeepsBands()
     QVERIFY(asked);
     auto *table = FForm->findChild<TStatisticsTableView *>(QStringLiteral("dbgStatisticsDetailsTable"));
     QVERIFY(table->BandsVisible() && !table->isRowHidden(0));
+}
+
+void TestFormVorelStatistics::printedTableHasEveryRowAndColumn()
+{
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN "
+        "INSERT INTO VRL_COLLECTION (ID, NAME, SERIES) VALUES (100 + :I, 'P', 'Row' || LPAD(:I, 4, '0')); "
+        "I = I + 1; END END")));
+    openForm();
+    QComboBox *viewBy = combo("cbViewBy");
+    viewBy->setFocus();
+    QTest::keyClick(viewBy, Qt::Key_Home);
+    QTest::keyClick(viewBy, Qt::Key_Down);
+    QTest::keyClick(viewBy, Qt::Key_Down);
+    QCOMPARE(viewBy->currentText(), QStringLiteral("Series"));
+    auto *tabs = FForm->findChild<QTabWidget *>(QStringLiteral("PC1"));
+    tabs->setCurrentIndex(1);
+    // The preview prints to a PDF file once it shows.
+    const QString pdf = TestPaths::freshFolder(QStringLiteral("print")) + QStringLiteral("/statistics.pdf");
+    bool printed = false;
+    QTimer print;
+    print.setInterval(20);
+    connect(&print, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog || printed)
+            return;
+        printed = true;
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+        dialog->findChild<QPrintPreviewWidget *>()->print();
+        dialog->reject();
+    });
+    print.start();
+    FForm->acnPrintPreview->trigger();
+    print.stop();
+    QVERIFY(printed);
+    const QString text = ToolOutput(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    QSet<QString> rows;
+    QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("Row\\d{4}")).globalMatch(text);
+    while (found.hasNext())
+        rows.insert(found.next().captured());
+    QCOMPARE(rows.size(), 2000);
+    // The last columns and the footer are printed too, and pages are numbered.
+    QVERIFY(text.contains(QStringLiteral("Sale Value")));
+    QVERIFY(text.contains(QStringLiteral("Purchase / Sale")));
+    QVERIFY(text.contains(QStringLiteral("Count: ")));
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("Page 1 of \\d+"))));
 }
 
 void TestFormVorelStatistics::exportStartsInExportsAndAddsTheExtension()

@@ -128,6 +128,8 @@ private slots:
         QCOMPARE(result.Stored, 6);
         QCOMPARE(result.StoredThrough, QStringLiteral("6"));
         QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(result.Notes, QStringList{QStringLiteral("The status \"Source only\" is not in this database and was "
+                                                          "not carried over (records: 1).")});
         QCOMPARE(dm.FDConnection1.Database(), current);
         QCOMPARE(dm.FDConnection2.Database(), current);
         QCOMPARE(dm.FDatabasePath + dm.FDatabaseName, current);

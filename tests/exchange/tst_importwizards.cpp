@@ -107,6 +107,38 @@ private slots:
                  (QStringList{QStringLiteral("Blue|1990|<null>"), QStringLiteral("Red|1991|<null>")}));
     }
 
+    void textWizardAsksBeforeMergingLinesAndKeepsHeadings()
+    {
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        // The opening quote before France closes only on the next line.
+        const QString file = writeTempFile(QStringLiteral("strayQuote"), QStringLiteral("stamps.csv"),
+                                           "Name;Country;Rate %1\nBlue;\"France;1\nRed;Germany\";2\nGreen;Italy;3\n");
+        TfrmVorelImportDataFromTXT wizard(dm);
+        wizard.show();
+        auto *pages = child<QStackedWidget>(&wizard, "pgcMain");
+        typeFile(&wizard, file);
+        next(&wizard);
+        QCOMPARE(prompt.shown,
+                 QStringList{QStringLiteral("yesno: A double quote opens a text that runs over several lines, so these "
+                                            "lines are read as one record each: lines 2 to 3.\n\n"
+                                            "Import the file as it is read?")});
+        QCOMPARE(pages->currentIndex(), 0);
+
+        prompt.yesNoAnswer = true;
+        next(&wizard);
+        QCOMPARE(pages->currentIndex(), 1);
+        auto *name = child<QComboBox>(&wizard, "cbSource_NAME");
+        QVERIFY(name->findText(QStringLiteral("Rate %1 (Column 3)")) > 0);
+        QVERIFY(name->findText(QStringLiteral("Country (Column 2)")) > 0);
+        QTest::mouseClick(child<QPushButton>(&wizard, "btnCancel"), Qt::LeftButton);
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")), QStringList{QStringLiteral("0")});
+    }
+
     void textWizardRefusesWhatIsNotText_data()
     {
         QTest::addColumn<QByteArray>("bytes");

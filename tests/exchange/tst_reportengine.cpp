@@ -49,6 +49,7 @@ private slots:
     void init();
     void templateErrorsNameFileAndLine_data();
     void templateErrorsNameFileAndLine();
+    void repeatedEntitiesAreBounded();
     void unknownFieldGivesNoPages();
     void detailsOnlyWithRows();
     void textGrowsAndBreaksPages();
@@ -107,6 +108,26 @@ void TestReportEngine::templateErrorsNameFileAndLine()
     QString error;
     QVERIFY(!ParseReportTemplate(xml.toUtf8(), QStringLiteral("t.vrt"), report, error));
     QVERIFY2(error.startsWith(QLatin1String("t.vrt, line ")) && error.contains(message), qPrintable(error));
+    QVERIFY(report.Bands.isEmpty());
+}
+
+void TestReportEngine::repeatedEntitiesAreBounded()
+{
+    const auto withEntity = [](int length, int uses) {
+        QByteArray xml = "<!DOCTYPE report [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]>\n"
+                         "<report><band kind=\"title\" height=\"5\"><text>";
+        for (int i = 0; i < uses; ++i)
+            xml += "&e;";
+        return xml + "</text></band></report>";
+    };
+    TReportTemplate report;
+    QString error;
+    // Within the bound an entity reads as its text.
+    QVERIFY2(ParseReportTemplate(withEntity(4, 3), "e.vrt", report, error), qPrintable(error));
+    QCOMPARE(report.Bands.value(0).Items.value(0).Text, QStringLiteral("xxxxxxxxxxxx"));
+    // 80 kB of references to a 4,000-character entity would make 80 M characters.
+    QVERIFY(!ParseReportTemplate(withEntity(4000, 20000), "e.vrt", report, error));
+    QVERIFY2(error.contains(QLatin1String("expand to more than 1000000 characters")), qPrintable(error));
     QVERIFY(report.Bands.isEmpty());
 }
 

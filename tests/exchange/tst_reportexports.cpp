@@ -173,7 +173,7 @@ void TestReportExports::officeFormatsReadByLibreOffice()
 {
     QString error;
     QVERIFY(ExportReportRtf(FGrid, file("wr.rtf"), QStringLiteral("Vorelia 2023"), error));
-    QVERIFY(ExportReportOdt(FGrid, file("wo.odt"), error));
+    QVERIFY(ExportReportOdt(FGrid, file("wo.odt"), QStringLiteral("Vorelia 2023"), error));
     QVERIFY(ExportReportOds(FGrid, file("c.ods"), QStringLiteral("Vorelia 2023"), error));
     QVERIFY(ExportReportDbf(FGrid, file("c.dbf"), error));
     QVERIFY(ExportReportSpreadsheetXml(FGrid, file("x.xml"), QStringLiteral("Vorelia 2023"), error));
@@ -190,6 +190,11 @@ void TestReportExports::officeFormatsReadByLibreOffice()
         QFile f(out + QLatin1Char('/') + name);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(name);
     };
+    // The two OpenDocument files name their creator.
+    for (const QString &name : {QStringLiteral("wo.odt"), QStringLiteral("c.ods")})
+        QVERIFY2(ToolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), file(name), QStringLiteral("meta.xml")})
+                     .contains(QLatin1String("<meta:initial-creator>Vorelia 2023</meta:initial-creator>")),
+                 qPrintable(name));
     for (const QString &name : {QStringLiteral("wr.txt"), QStringLiteral("wo.txt")}) {
         const QString text = read(name);
         for (const char *expected : {"Blue Bird", "O'Brien Ship", "Chilé", "Belg;ium \"BE\""})

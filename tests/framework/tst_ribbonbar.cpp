@@ -141,9 +141,10 @@ void TestRibbonBar::groupsGiveWayFromTheRight_data()
     QTest::newRow("one small, a pixel short") << 1 << 0 << 1 << QList<Size>{Size::Large, Size::Small, Size::Small};
     QTest::newRow("all small") << 3 << 0 << 0 << QList<Size>{Size::Small, Size::Small, Size::Small};
     QTest::newRow("all small, a pixel short") << 3 << 0 << 1 << QList<Size>{Size::Small, Size::Small, Size::Collapsed};
-    // The list's group keeps its place; the next one to the left collapses.
+    // The list's group keeps its place; the next one to the left collapses,
+    // which saves enough for the right one to open again.
     QTest::newRow("right collapsed, a pixel short") << 3 << 1 << 1
-                                                    << QList<Size>{Size::Collapsed, Size::Small, Size::Collapsed};
+                                                    << QList<Size>{Size::Collapsed, Size::Small, Size::Small};
     QTest::newRow("far too narrow") << 3 << 3 << 200 << QList<Size>{Size::Collapsed, Size::Small, Size::Collapsed};
 }
 

@@ -152,7 +152,9 @@ TfrmVorelMain::THooks ProgramMainWindowHooks(TDMVorelon &vorelon, TDMVorelList &
                 QCoreApplication::processEvents();
             }
         };
-        collection->OpenReport = [&vorelon, &window](const QString &where, const QString &orderBy) {
+        collection->OpenReport = [&vorelon, &window, collection](const QString &where, const QString &orderBy) {
+            // A running search goes on in the main window's progress panel meanwhile.
+            collection->FRecordActions->HideDownloadDialog();
             ShowReportForm(vorelon.FDConnection1, Settings, &window, where, orderBy);
         };
         collection->ExecTradeDialog = [&vorelon, &lists, collection](CachedDataSet &rows, const QString &prefix,

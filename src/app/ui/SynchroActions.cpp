@@ -134,8 +134,7 @@ TSynchroActionSteps ProgramSynchroSteps(TfrmVorelMain &window, TfrmVorelCollecti
     };
     steps.Troubleshoot = [save, endpoints](QWidget *parent) {
         SettingsCloudTokens tokens(Settings, ProgramSecretStore(), save);
-        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(endpoints(), tokens, Settings.DropBoxSynchroRedirectIP,
-                                                         Settings.DropBoxSynchroRedirectPort, parent);
+        TfrmVorelSynchroDataWithCloudTroubleshoot dialog(endpoints(), tokens, Settings.DropBoxSynchroRedirectIP, parent);
         dialog.exec();
     };
     steps.ReloadAfterRun = [&browser] {

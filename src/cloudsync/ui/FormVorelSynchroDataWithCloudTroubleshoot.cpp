@@ -1,6 +1,7 @@
 #include "cloudsync/ui/FormVorelSynchroDataWithCloudTroubleshoot.h"
 
 #include "cloudsync/CloudTokens.h"
+#include "framework/ServerRetry.h"
 #include "framework/UserPrompt.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 TfrmVorelSynchroDataWithCloudTroubleshoot::TfrmVorelSynchroDataWithCloudTroubleshoot(const CloudEndpoints &endpoints,
                                                                                      CloudTokens &tokens,
                                                                                      const QString &redirectIP,
-                                                                                     int redirectPort, QWidget *parent)
+                                                                                     QWidget *parent)
     : QDialog(parent), FTokens(tokens), FSignIn(endpoints, tokens)
 {
     setObjectName(QStringLiteral("frmVorelSynchroDataWithCloudTroubleshoot"));
@@ -32,8 +33,8 @@ TfrmVorelSynchroDataWithCloudTroubleshoot::TfrmVorelSynchroDataWithCloudTroubles
     const bool localhost = redirectIP.trimmed() == QLatin1String("localhost");
     chkUseLocalhost->setChecked(localhost);
     dbeRedirectIP->setEnabled(!localhost);
-    dbeRedirectPort = named(new QLineEdit(QString::number(redirectPort > 0 ? redirectPort : 8881), this),
-                            "dbeRedirectPort");
+    // The port always opens at the listener's default: trying another is what the dialog is for.
+    dbeRedirectPort = named(new QLineEdit(QStringLiteral("8881"), this), "dbeRedirectPort");
     btnTestConnection = named(new QPushButton(tr("Test Connection"), this), "btnTestConnection");
     btnChangeAccount = named(new QPushButton(tr("Change Account"), this), "btnChangeAccount");
     btnClearToken = named(new QPushButton(tr("Clear Token"), this), "btnClearToken");
@@ -66,7 +67,7 @@ TfrmVorelSynchroDataWithCloudTroubleshoot::TfrmVorelSynchroDataWithCloudTroubles
 
     connect(btnTestConnection, &QPushButton::clicked, this, &TfrmVorelSynchroDataWithCloudTroubleshoot::connectToCloud);
     connect(btnChangeAccount, &QPushButton::clicked, this, &TfrmVorelSynchroDataWithCloudTroubleshoot::connectToCloud);
-    connect(btnClearToken, &QPushButton::clicked, this, [this] { FTokens.ClearTokens(); });
+    connect(btnClearToken, &QPushButton::clicked, this, [this] { FTokens.ClearTokensUnsaved(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(&FSignIn, &CloudSignIn::NotConnected, this, &TfrmVorelSynchroDataWithCloudTroubleshoot::setNotConnectedState);
 }
@@ -86,6 +87,11 @@ void TfrmVorelSynchroDataWithCloudTroubleshoot::connectToCloud()
     labPage11->setText(tr("Connecting to DropBox."));
     QCoreApplication::processEvents();
     FsDropBoxSynchroRedirect = RedirectUri();
+    // An offline machine gets the warning, not a browser error page.
+    if (!WaitForInternetConnection()) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     const bool started = FSignIn.Start(FsDropBoxSynchroRedirect);
     QApplication::restoreOverrideCursor();
     if (!started)

@@ -14,9 +14,9 @@ class QPushButton;
 class TfrmVorelSynchroDataWithCloudTroubleshoot : public QDialog {
     Q_OBJECT
 public:
-    // redirectIP, redirectPort: the settings the edits open with.
+    // redirectIP: the setting the address edit opens with; the port edit opens at 8881.
     TfrmVorelSynchroDataWithCloudTroubleshoot(const CloudEndpoints &endpoints, CloudTokens &tokens,
-                                              const QString &redirectIP, int redirectPort, QWidget *parent = nullptr);
+                                              const QString &redirectIP, QWidget *parent = nullptr);
 
     // The redirect address of the last sign-in tried.
     QString FsDropBoxSynchroRedirect;

@@ -329,6 +329,9 @@ void TfrmVorelCollection::createControls()
     splBottomDetail->setStretchFactor(1, 1);
     splRightDetail->setStretchFactor(0, 4);
     splRightDetail->setStretchFactor(1, 1);
+    // Handles wide enough to find and grab.
+    splRightDetail->setHandleWidth(7);
+    splBottomDetail->setHandleWidth(7);
     mainLayout->addWidget(splRightDetail, 1);
 }
 

@@ -50,7 +50,8 @@ void TfrmVorelCollection::createDetailPanes(QWidget *rightParent, QWidget *botto
             &CollectionBottomPane::ShowCumulativeTotals);
     connect(FCumulativeLoader, &CollectionCumulativeLoader::Failed, this,
             [](const QString &message) { UserPrompt::current().showError(message); });
-    panRightDetail->setMinimumWidth(120);
+    // Its captions and values side by side: narrower, the values are cut.
+    panRightDetail->setMinimumWidth(panRightDetail->fontMetrics().averageCharWidth() * 50);
     panBottomDetail->setMinimumHeight(26);
 
     for (QTimer *timer : {&tmrCumulative, &trmCalculateSum}) {

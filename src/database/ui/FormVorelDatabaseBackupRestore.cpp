@@ -63,6 +63,12 @@ TfrmVorelDatabaseBackupRestore::TfrmVorelDatabaseBackupRestore(TDMVorelon &vorel
     layout->addWidget(memLog, 1);
     layout->addLayout(buttons);
 
+    // Wide enough for the text in a few lines and a path that can be read;
+    // the engine's log below it gets room once it shows.
+    edtPath->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    labText->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    memLog->setMinimumHeight(fontMetrics().lineSpacing() * 12);
+
     connect(btnBrowse, &QToolButton::clicked, this, &TfrmVorelDatabaseBackupRestore::btnBrowseClick);
     connect(btnAction, &QPushButton::clicked, this, &TfrmVorelDatabaseBackupRestore::btnActionClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,6 +102,8 @@ void TfrmVorelDatabaseBackupRestore::retranslate()
                                      "backup can be restored later in case of data loss, database problems or similar.")
                                 : tr("Restoring a backup will overwrite the currently opened database."));
     labEdit->setText(backupMode ? tr("Target Directory:") : tr("Source File (Backup):"));
+    // The lines the text takes at its narrowest, so no layout squeezes them.
+    labText->setMinimumHeight(labText->heightForWidth(labText->minimumWidth()));
 }
 
 void TfrmVorelDatabaseBackupRestore::btnBrowseClick()
@@ -121,6 +129,14 @@ void TfrmVorelDatabaseBackupRestore::btnActionClick()
         restore();
 }
 
+void TfrmVorelDatabaseBackupRestore::showLog()
+{
+    if (memLog->isVisible())
+        return;
+    memLog->show();
+    resize(size().expandedTo(sizeHint()));
+}
+
 void TfrmVorelDatabaseBackupRestore::log(const QString &line)
 {
     memLog->appendPlainText(line);
@@ -142,9 +158,16 @@ void TfrmVorelDatabaseBackupRestore::backup()
             return;
         }
     }
+    // The backup's name is fixed, so a new one would silently replace the last good one.
+    const QString target = FMaintenance.EngineBackupPath(folder);
+    if (QFileInfo::exists(target)
+        && !UserPrompt::current().askYesNo(ResString(rsFile) + QLatin1Char(' ') + target + QLatin1Char(' ')
+                                           + ResString(rsAlreadyExists) + QLatin1Char('\n')
+                                           + ResString(rsDoYouWantToReplaceIt)))
+        return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     memLog->clear();
-    memLog->show();
+    showLog();
     const TDatabaseMaintenance::TResult result =
         FMaintenance.EngineBackup(folder, [this](const QString &line) { log(line); });
     QApplication::restoreOverrideCursor();
@@ -168,7 +191,7 @@ void TfrmVorelDatabaseBackupRestore::restore()
     }
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     memLog->clear();
-    memLog->show();
+    showLog();
     const TDatabaseMaintenance::TResult result = FMaintenance.Restore(file, [this](const QString &line) { log(line); });
     QApplication::restoreOverrideCursor();
     if (!result.Ok) {

@@ -37,6 +37,7 @@ private:
     void btnActionClick();
     void backup();
     void restore();
+    void showLog();
     void log(const QString &line);
 
     TDMVorelon &FVorelon;

@@ -5,11 +5,13 @@
 #include "database/VorelDataBaseManagment.h"
 #include "database/ui/DatabaseDialogs.h"
 #include "framework/DataModuleTarnel.h"
+#include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/ControlPasses.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -65,6 +67,9 @@ TfrmVorelDlgStartSelectDatabase::TfrmVorelDlgStartSelectDatabase(QWidget *parent
         cbAplicationLanguage->addItem(flag, TDMTarnel::LanguageName(language), language);
     }
     cbAplicationLanguage->setCurrentIndex(0); // English
+    // Touch scrolling drags the list itself; its scroll bar stays out of the way.
+    cbAplicationLanguage->view()->setVerticalScrollBarPolicy(
+        GetScrollbarMode(-1) == TScrollbarMode::Touch ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     auto *languageLayout = new QHBoxLayout(FLanguageBox);
     languageLayout->addWidget(FLanguageCaption);
     languageLayout->addWidget(cbAplicationLanguage, 1);

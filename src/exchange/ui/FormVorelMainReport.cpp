@@ -12,6 +12,7 @@
 #include "framework/ui/LiveTexts.h"
 #include "framework/ui/UserValueCombos.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 TfrmVorelMainReport::TfrmVorelMainReport(TFDConnection &connection, const TSettings &settings, QWidget *parent)
     : QDialog(parent), FConnection(connection), FSettings(settings), FDataSets(connection),
@@ -216,8 +218,26 @@ void TfrmVorelMainReport::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!FStarted) {
         FStarted = true;
+        // The window sees every mouse move over the form, whichever child is under it.
+        if (windowHandle())
+            windowHandle()->installEventFilter(this);
         tmrFormShow->start();
     }
+}
+
+bool TfrmVorelMainReport::eventFilter(QObject *watched, QEvent *event)
+{
+    // A mouse move over the form gives the preview the focus, so the wheel
+    // scrolls its pages, unless the report list is dropped down.
+    if (event->type() == QEvent::MouseMove && watched == windowHandle()) {
+        QWidget *scroll = frxPreview->findChild<QWidget *>(QStringLiteral("previewScroll"));
+        QWidget *focused = QApplication::focusWidget();
+        const bool previewFocused = focused && (focused == frxPreview || frxPreview->isAncestorOf(focused));
+        if (scroll && !previewFocused && !lcbReportList->view()->isVisible() && scroll->isVisible()
+            && scroll->isEnabled() && scroll->focusPolicy() != Qt::NoFocus)
+            scroll->setFocus(Qt::MouseFocusReason);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmVorelMainReport::wheelEvent(QWheelEvent *event)

@@ -61,7 +61,7 @@ bool RunReportExport(const TReportExportKind &kind, const TReportPageStore &page
     case TReportExportFormat::Dbf:
         return ExportReportDbf(grid, filePath, error);
     case TReportExportFormat::Odt:
-        return ExportReportOdt(grid, filePath, error);
+        return ExportReportOdt(grid, filePath, creator, error);
     case TReportExportFormat::Ods:
         return ExportReportOds(grid, filePath, creator, error);
     default:

@@ -1,6 +1,10 @@
 #include "exchange/ui/FormVorelMultiSelectFieldsExport.h"
 
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +24,11 @@ TExportPickerGrid::TExportPickerGrid(TExportPickerList &list, bool sortPicker, Q
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
     connect(this, &QTableWidget::cellChanged, this, &TExportPickerGrid::cellChangedByUser);
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!FFilling)
@@ -35,11 +44,11 @@ void TExportPickerGrid::Refresh()
     for (int row = 0; row < FList.RowCount(); ++row) {
         const TExportPickerRow &field = FList.Row(row);
         auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
         tick->setCheckState(field.Selected ? Qt::Checked : Qt::Unchecked);
         setItem(row, 0, tick);
         auto *caption = new QTableWidgetItem(field.ParameterName);
-        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         setItem(row, 1, caption);
         if (FSortPicker) {
             auto *direction = new QComboBox(this);
@@ -73,6 +82,70 @@ void TExportPickerGrid::cellChangedByUser(int row, int column)
 void TExportPickerGrid::Move(int kind)
 {
     FList.MoveField(kind);
+    Refresh();
+}
+
+void TExportPickerGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableWidget::mousePressEvent(event);
+    FDragRow = rowAt(event->position().toPoint().y());
+}
+
+void TExportPickerGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    FDragRow = -1;
+}
+
+void TExportPickerGrid::startDrag(Qt::DropActions)
+{
+    if (FDragRow < 0)
+        return;
+    // The rows stay where they are: only the drop moves a field, through the list.
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("application/x-vorelia-export-field"), FList.Row(FDragRow).ParameterFieldName.toUtf8());
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+    FDragRow = -1;
+}
+
+bool TExportPickerGrid::acceptsDrag(const QDropEvent *event) const
+{
+    // A drag from another grid is refused; without a drag under way (a
+    // drop sent by the system alone) the pressed row tells.
+    return FDragRow >= 0 && (event->source() == this || event->source() == nullptr);
+}
+
+void TExportPickerGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!acceptsDrag(event))
+        return event->ignore();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TExportPickerGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!acceptsDrag(event))
+        return event->ignore();
+    QTableWidget::dragMoveEvent(event);
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TExportPickerGrid::dropEvent(QDropEvent *event)
+{
+    if (!acceptsDrag(event) || FList.RowCount() == 0)
+        return event->ignore();
+    int target = rowAt(event->position().toPoint().y());
+    if (target < 0)
+        target = FList.RowCount() - 1;
+    FList.SetCurrentRow(FDragRow);
+    FList.MoveField(TExportPickerList::MoveDrag, FList.Row(FDragRow).Position, FList.Row(target).Position);
+    FDragRow = -1;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
     Refresh();
 }
 

@@ -18,12 +18,24 @@ public:
     // Moves the current field; kinds of TExportPickerList::MoveKind.
     void Move(int kind);
 
+protected:
+    // A field dragged within its own grid is dropped on the row under the
+    // cursor; a drag from another grid is refused.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     void cellChangedByUser(int row, int column);
+    bool acceptsDrag(const QDropEvent *event) const;
 
     TExportPickerList &FList;
     bool FSortPicker;
     bool FFilling = false;
+    int FDragRow = -1; // the row pressed, which a drag carries
 };
 
 // The three field pickers: record fields ("Select Fields for Export"), sort

@@ -74,9 +74,9 @@ QComboBox *Combo(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    // The side panel stays narrow; long items show in the opened list.
+    // Wide enough for the usual items in the side panel; longer ones show in the opened list.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(8);
+    combo->setMinimumContentsLength(16);
     return combo;
 }
 

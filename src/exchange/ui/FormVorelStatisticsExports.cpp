@@ -1,5 +1,7 @@
 #include "exchange/ui/FormVorelStatistics.h"
 
+#include "exchange/ReportPainter.h"
+#include "exchange/StatisticsPrintPages.h"
 #include "exchange/StatisticsTable.h"
 #include "exchange/ui/StatisticsChart.h"
 #include "exchange/ui/StatisticsTableView.h"
@@ -60,14 +62,32 @@ void TfrmVorelStatistics::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
     QPrintPreviewDialog preview(&printer, this);
-    // The active tab prints: the chart, or the table as it shows.
-    QWidget *shown = PC1->currentWidget();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [shown](QPrinter *target) {
+    if (PC1->currentWidget() == dbgStatisticsDetailsTable) {
+        // The table prints from its rows, not from the screen: every row and
+        // column, the pages carrying their own margins.
+        printer.setFullPage(true);
+        const QList<TReportPage> pages = StatisticsPrintPages(
+            StatisticsTableTexts(FData, cbViewBy->currentText(), FSettings.DisplayFormatShow, QLocale()),
+            tr("Statistics") + QStringLiteral(" - ") + cbViewBy->currentText(), tr("Page %1 of %2"));
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [pages](QPrinter *target) {
+            QPainter painter(target);
+            const double dotsPerMm = target->resolution() / 25.4;
+            for (qsizetype index = 0; index < pages.size(); ++index) {
+                if (index > 0)
+                    target->newPage();
+                DrawReportPage(painter, pages.at(index), dotsPerMm, {});
+            }
+        });
+        preview.exec();
+        return;
+    }
+    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    QWidget *chart = tvStatisticsChart;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [chart](QPrinter *target) {
         QPainter painter(target);
         const QRect page = painter.viewport();
-        const QPixmap picture = shown->grab();
+        const QPixmap picture = chart->grab();
         const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
         painter.drawPixmap(QRect(page.topLeft(), size), picture);
     });

@@ -51,6 +51,11 @@ bool TfrmVorelImportDataFromTXT::buildMapping()
     const TImportTextOptions options = pagParameters->Options();
     try {
         const QVector<TImportTextLine> lines = ReadDelimitedFile(pagParameters->FileName(), options.Delimiter);
+        // A stray quote merges lines into one record: the user decides before anything is stored.
+        const QString merged = MultiLineRecordsWarning(lines);
+        if (!merged.isEmpty() &&
+            !UserPrompt::current().askYesNo(merged + QStringLiteral("\n\n") + tr("Import the file as it is read?")))
+            return false;
         QVector<TImportTarget> targets = BuildTargetFieldList();
         const QVector<TImportSourceColumn> columns =
             BuildSourceFieldList(ImportCaptionLine(lines, options), options.FirstRowHasNames, options.Qualifier);

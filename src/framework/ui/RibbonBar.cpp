@@ -406,6 +406,17 @@ void TRibbonTab::FitGroups()
         for (int i = int(FGroupList.size()) - 1; i >= 0 && WidthOf(sizes, rows) > width(); --i)
             if (FGroupList.at(i)->WidthAt(step, rows) < FGroupList.at(i)->WidthAt(sizes.at(i), rows))
                 sizes[i] = step;
+    // The collapse that made the tab fit may have saved more than was
+    // missing: collapsed groups open again where their buttons fit, the
+    // leftmost first.
+    for (int i = 0; i < FGroupList.size(); ++i) {
+        if (sizes.at(i) != TRibbonGroup::Size::Collapsed)
+            continue;
+        QList<TRibbonGroup::Size> trial = sizes;
+        trial[i] = TRibbonGroup::Size::Small;
+        if (WidthOf(trial, rows) <= width())
+            sizes = trial;
+    }
     for (int i = 0; i < FGroupList.size(); ++i)
         FGroupList.at(i)->SetSize(sizes.at(i), rows, itemsHeight);
 }
