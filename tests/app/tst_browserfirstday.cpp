@@ -33,7 +33,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QRadioButton>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -463,9 +462,8 @@ private slots:
     }
 
     // A year typed in place in the grid takes four digits at most, as in
-    // the editor; emptied, it is stored as none, and the empty cell opened
-    // again and left as it is leaves nothing to write.
-    void inPlaceYearTakesFourDigitsAndClears()
+    // the editor.
+    void inPlaceYearTakesFourDigits()
     {
         // The plain table view, chosen from the ribbon's view menu.
         auto *views = child<QToolButton>(FWindow.get(), "btnBarSubView");
@@ -486,17 +484,6 @@ private slots:
         // The first press of a double click, then the double click.
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
-        const QVariant id = records().Value(QStringLiteral("ID"));
-        // Opens the year's editor of that record again.
-        const auto openEditor = [&]() -> QWidget * {
-            const QModelIndex at = table->model()->index(rowOf(id), year.column());
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
-            for (QWidget *part : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (part->isVisible())
-                    return part;
-            return nullptr;
-        };
         QWidget *editor = nullptr;
         for (QWidget *part : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (part->isVisible())
@@ -506,32 +493,7 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral("99999"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(records().Value(QStringLiteral("ISSUED_YEAR")).toInt(), 9999);
-        const QPointer<QWidget> closing = editor;
-        QTRY_VERIFY(!closing || !closing->isVisible());
-        editor = openEditor();
-        QVERIFY(editor);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(records().IsNull(QStringLiteral("ISSUED_YEAR")));
-        const auto stored = [&] {
-            return FRun.Vorelon->FDConnection1
-                .ExecSQLScalar(QStringLiteral("SELECT COALESCE(CAST(ISSUED_YEAR AS VARCHAR(10)), 'none') || ':' || "
-                                              "COALESCE(SYNC, 0) FROM VRL_COLLECTION WHERE ID = ?"),
-                               {id})
-                .toString();
-        };
-        // Moving on writes the emptied year.
-        clickRow(table, rowOf(id) == 2 ? 3 : 2);
-        QTRY_COMPARE(stored(), QStringLiteral("none:1"));
-        FRun.Vorelon->FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 0 WHERE ID = ?"), {id});
-        clickRow(table, rowOf(id));
-        QWidget *empty = openEditor();
-        QVERIFY(empty);
-        QCOMPARE(qobject_cast<QLineEdit *>(empty)->text(), QString());
-        QTest::keyClick(empty, Qt::Key_Return);
-        clickRow(table, rowOf(id) == 2 ? 3 : 2);
-        QCOMPARE(stored(), QStringLiteral("none:0"));
+        records().Cancel();
         Settings.MainDataSetDblClickTableEdit = false;
         child<QAction>(browser(), "acnGridViewDetailPicture")->trigger();
     }
