@@ -98,6 +98,16 @@ std::optional<QDate> ReadTypedDate(const QString &text)
     if (!date.isValid())
         date = QDate::fromString(trimmed, Qt::ISODate);
     if (!date.isValid())
+        date = QLocale().toDate(trimmed, ShownDateFormat());
+    // English month names are read in every locale.
+    if (!date.isValid())
+        date = QLocale::c().toDate(trimmed, ShownDateFormat());
+    if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString ShownDateFormat()
+{
+    return QStringLiteral("d MMM yyyy");
 }

@@ -29,6 +29,10 @@ QDateTime CompactTextToDateTime(const QString &text);
 // The locale's short date format with a four-digit year, so that a typed
 // year never falls into another century.
 QString ShortDateFormatLongYear();
-// A typed date in that format, else as ISO "yyyy-MM-dd"; nothing when the text
-// is empty or reads as neither.
+// How date fields show a date: "d MMM yyyy" with the locale's month names,
+// the same in every locale, so that day and month are never mistaken.
+QString ShownDateFormat();
+// A typed date in the locale's short format (four-digit year), as ISO
+// "yyyy-MM-dd" or in the shown format; nothing when the text is empty or
+// reads as none of them.
 std::optional<QDate> ReadTypedDate(const QString &text);

@@ -13,6 +13,7 @@
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
 #include "framework/TextFunctions.h"
+#include "framework/ui/OptionalValueEdit.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
 
@@ -464,6 +465,112 @@ private slots:
         QCOMPARE(db.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION_PURCHASES WHERE COL_ID = ? AND NOTE = 'fair'"),
                                   {other}).toInt(),
                  2);
+    }
+
+    // A date or year cell of the record grid, the holdings grid and the
+    // purchase grid: an empty cell opens empty and, confirmed without
+    // typing, changes nothing (no holding, no SYNC); a typed value is stored
+    // as typed; an emptied cell stores NULL.
+    void emptyCellsStayEmptyAndClearToNull_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("state");   // the stored row: value and SYNC, or holdings and date
+        QTest::addColumn<QString>("afterTyping");
+        QTest::addColumn<QString>("afterClearing");
+        QTest::newRow("year in the record grid")
+            << "tvListDetails" << "ISSUED_YEAR" << "1999"
+            << "SELECT COALESCE(CAST(ISSUED_YEAR AS VARCHAR(10)), 'null') || ':' || COALESCE(SYNC, 0) FROM VRL_COLLECTION WHERE ID = ?"
+            << "1999:1" << "null:1";
+        QTest::newRow("postmark date of a kind without holding")
+            << "dbgQuantites" << "POSTMARK_DATE" << "2024-02-10"
+            << "SELECT COUNT(*) || ':' || COALESCE(CAST(MAX(POSTMARK_DATE) AS VARCHAR(10)), 'null') "
+               "FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ?"
+            << "1:2024-02-10" << "0:null";
+        QTest::newRow("purchase date")
+            << "dbgPurchased" << "PURCHASE_DATE" << "10 Feb 2024"
+            << "SELECT COALESCE(CAST(PURCHASE_DATE AS VARCHAR(10)), 'null') || ':' || COALESCE(SYNC, 0) "
+               "FROM VRL_COLLECTION_PURCHASES WHERE ID = ?"
+            << "2024-02-10:1" << "null:1";
+    }
+    void emptyCellsStayEmptyAndClearToNull()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, state);
+        QFETCH(QString, afterTyping);
+        QFETCH(QString, afterClearing);
+        TDMVorelList lists(*FDm);
+        TFDConnection &db = FDm->FDConnection1;
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET ISSUED_YEAR = NULL, SYNC = 0 WHERE ID = ?"), {FRecord});
+        db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ?"), {FRecord});
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION_PURCHASES SET PURCHASE_DATE = NULL, SYNC = 0 WHERE COL_ID = ?"),
+                   {FRecord});
+        auto form = loadedForm();
+        QTableView *records = table(*form);
+        const auto pick = [&] {
+            QTest::mouseClick(records->viewport(), Qt::LeftButton, {},
+                              cell(records, rowOf(*form, FRecord), column(*form, "NAME")));
+        };
+        pick();
+        auto *view = child<QTableView>(*form, qPrintable(grid));
+        if (grid == QLatin1String("dbgQuantites"))
+            clickTab(child<QTabWidget>(*form, "PC2"), 1);
+        else if (grid == QLatin1String("dbgPurchased"))
+            clickTab(child<QTabWidget>(*form, "PC2"), 2);
+        QTRY_VERIFY(view->model()->rowCount() > 0);
+        const CachedDataSet &rows =
+            view == records ? form->tabCollectionList : *qobject_cast<DataSetTableModel *>(view->model())->DataSet();
+        const bool purchases = grid == QLatin1String("dbgPurchased");
+        const QVariant key = purchases ? rows.ValueAt(0, rows.FieldIndex(QStringLiteral("ID"))) : QVariant(FRecord);
+        // The row of the record or purchase, which a reload may move.
+        const auto rowNow = [&] {
+            if (view == records)
+                return rowOf(*form, FRecord);
+            for (int at = 0; purchases && at < rows.RecordCount(); ++at)
+                if (rows.ValueAt(at, rows.FieldIndex(QStringLiteral("ID"))) == key)
+                    return at;
+            return 0;
+        };
+        view->showColumn(rows.FieldIndex(field));
+        const auto stored = [&] { return db.ExecSQLScalar(state, {key}).toString(); };
+        const QString before = stored();
+        // Opens the cell's editor, lets keys act on it and takes it with Enter.
+        const auto editCell = [&](const std::function<void(OptionalValueEdit *)> &keys) {
+            const int row = rowNow();
+            const QPoint at = cell(view, row, rows.FieldIndex(field));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            auto *editor = qobject_cast<OptionalValueEdit *>(cellEditor(view));
+            QVERIFY(editor);
+            keys(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_VERIFY(!editing(view));
+            // The record grid writes when the selection moves on.
+            if (view == records) {
+                const int other = row == 0 ? 1 : 0;
+                QTest::mouseClick(records->viewport(), Qt::LeftButton, {}, cell(records, other, column(*form, "NAME")));
+                pick();
+            }
+        };
+        QString opened;
+        editCell([&](OptionalValueEdit *editor) { opened = editor->text(); });
+        QCOMPARE(opened, QString());
+        QCOMPARE(stored(), before);
+        editCell([&](OptionalValueEdit *editor) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+        });
+        QTRY_COMPARE(stored(), afterTyping);
+        editCell([&](OptionalValueEdit *editor) {
+            opened = editor->text();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        });
+        QVERIFY(!opened.isEmpty());
+        QTRY_COMPARE(stored(), afterClearing);
     }
 };
 

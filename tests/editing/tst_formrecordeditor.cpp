@@ -14,12 +14,11 @@
 #include "framework/IniFile.h"
 #include "framework/ui/BandedHeaderView.h"
 #include "framework/ui/GridFooter.h"
+#include "framework/ui/OptionalValueEdit.h"
 #include "support/FailOnWarning.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
@@ -27,11 +26,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -168,49 +168,105 @@ private slots:
         QCOMPARE(purchases.Value("PURCHASE_SUM").toDouble(), 37.5);
     }
 
-    // A date typed in the locale's short form is what the row holds; the
-    // calendar of an empty date opens at today, not at the lowest date.
-    void typedPurchaseDateIsKept_data()
+    // Runs act on the next modal dialog as soon as it is shown.
+    static void whenModal(const std::function<void(QWidget *)> &act)
+    {
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                act(dialog);
+            }
+        });
+        poll->start();
+    }
+
+    // Dates typed over a filled date (Ctrl+A) in the purchase, sale and
+    // holding dialogs of the record editor: the locale's short date, ISO
+    // and the shown form are stored as typed; any other text is refused with
+    // a word, the dialog stays open and the field keeps its date.
+    void typedDatesAreStoredAsTypedOrRefused_data()
     {
         QTest::addColumn<QLocale>("locale");
-        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom);
-        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
-        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("stored");
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QStringList kept{"2023-03-12", "2024-02-10", "2022-01-09", "2001-05-06", "2001-05-06"};
+        QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                               << QStringList{"12/03/2023", "2024-02-10", "9 Jan 2022", "12.03.2023", "soon"} << kept;
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << QStringList{"3/12/2023", "2024-02-10", "9 Jan 2022", "31/12/2023", "soon"} << kept;
+        QTest::newRow("de_DE") << de
+                               << QStringList{"12.03.2023", "2024-02-10", de.toString(QDate(2022, 1, 9), "d MMM yyyy"),
+                                              "3/12/2023", "bald"}
+                               << kept;
     }
-    void typedPurchaseDateIsKept()
+    void typedDatesAreStoredAsTypedOrRefused()
     {
         QFETCH(QLocale, locale);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, stored);
         const QLocale before;
         QLocale::setDefault(locale);
         const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
-        TMemTable purchases("tabPurchases");
-        purchases.AddFieldDef("PURCHASE_QUANTITY", QMetaType::Int);
-        purchases.AddFieldDef("PURCHASE_VALUE", QMetaType::Double);
-        purchases.AddFieldDef("PURCHASE_SUM", QMetaType::Double);
-        purchases.AddFieldDef("PURCHASE_DATE", QMetaType::QDate);
-        purchases.AddFieldDef("PEO_ID", QMetaType::Int);
-        purchases.AddFieldDef("CON_ID", QMetaType::Int);
-        purchases.AddFieldDef("NOTE", QMetaType::QString, 4000);
-        purchases.CreateDataSet();
-        purchases.Append();
-        QVERIFY(F.Open(9001));
-        TfrmVorelCollectionAddPurchase dialog(*F.Vorelon, *F.Lists);
-        dialog.SetDataSet(&purchases);
-        dialog.show();
-        auto *date = child<QDateEdit>(dialog, "dbeDate");
-        date->calendarWidget()->setCurrentPage(2000, 1);
-        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
-        QCOMPARE(date->calendarWidget()->yearShown(), QDate::currentDate().year());
-        QCOMPARE(date->calendarWidget()->monthShown(), QDate::currentDate().month());
-        QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
-
-        const QDate typed(2024, 1, 5);
-        QTest::keyClicks(date, locale.toString(typed, date->displayFormat()));
-        QTest::keyClick(date, Qt::Key_Tab);
-        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
-        QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(purchases.Value("PURCHASE_DATE").toDate(), typed);
+        auto form = shownEditor(9002);
+        QVERIFY(form);
+        QStringList refused;
+        struct Dialog {
+            const char *action;
+            const char *date;
+            const char *note;
+        };
+        const Dialog dialogs[]{{"acnPurchaseAdd", "dbeDate", "p"}, {"acnSaleAdd", "dbeDate", "s"},
+                               {"acnQuantitesAdd", "dbePostmarkDate", "h"}};
+        for (const Dialog &kind : dialogs)
+            for (int at = 0; at < typed.size(); ++at) {
+                const QString text = typed.at(at);
+                whenModal([&, text, at](QWidget *dialog) {
+                    QApplication::setActiveWindow(dialog);
+                    auto *note = dialog->findChild<QPlainTextEdit *>(QStringLiteral("dbeNote"));
+                    QTest::mouseClick(note->viewport(), Qt::LeftButton);
+                    QTest::keyClicks(note, QLatin1String(kind.note) + QString::number(at));
+                    auto *date = dialog->findChild<OptionalValueEdit *>(QLatin1String(kind.date));
+                    QString said;
+                    QObject::connect(date, &OptionalValueEdit::Refused, dialog, [&said](const QString &word) { said = word; });
+                    QTest::mouseClick(date, Qt::LeftButton);
+                    QTest::keyClicks(date, QStringLiteral("2001-05-06"));
+                    QTest::keyClick(date, Qt::Key_Tab);
+                    QTest::mouseClick(date, Qt::LeftButton);
+                    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(date, text);
+                    QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    if (dialog->isVisible()) {
+                        // Refused: the word names the text, the field its old date.
+                        refused << QLatin1String(kind.note) + QString::number(at) + QLatin1Char('|')
+                                       + QString::number(said.contains(text))
+                                       + QLatin1Char('|') + date->text();
+                        QTest::mouseClick(ok, Qt::LeftButton);
+                    }
+                });
+                form->findChild<QAction *>(QLatin1String(kind.action))->trigger();
+                QVERIFY(!QApplication::activeModalWidget());
+            }
+        const QString oldDate = locale.toString(QDate(2001, 5, 6), "d MMM yyyy");
+        QCOMPARE(refused, (QStringList{"p3|1|" + oldDate, "p4|1|" + oldDate, "s3|1|" + oldDate, "s4|1|" + oldDate,
+                                       "h3|1|" + oldDate, "h4|1|" + oldDate}));
+        QTest::mouseClick(child<QToolButton>(*form, "btnNext"), Qt::LeftButton);
+        form.reset();
+        F.Close();
+        const auto [purchases, sales, holdings] = isqlRowSets(
+            F.FPath, {QStringLiteral("SELECT CAST(PURCHASE_DATE AS VARCHAR(10)) FROM VRL_COLLECTION_PURCHASES "
+                                     "WHERE COL_ID = 9002 ORDER BY NOTE"),
+                      QStringLiteral("SELECT CAST(SALE_DATE AS VARCHAR(10)) FROM VRL_COLLECTION_SALES "
+                                     "WHERE COL_ID = 9002 ORDER BY NOTE"),
+                      QStringLiteral("SELECT CAST(POSTMARK_DATE AS VARCHAR(10)) FROM VRL_COLLECTION_QUANTITES "
+                                     "WHERE COL_ID = 9002 AND NOTE STARTING WITH 'h' ORDER BY NOTE")});
+        QCOMPARE(purchases, stored);
+        QCOMPARE(sales, stored);
+        QCOMPARE(holdings, stored);
     }
 
     static QPoint cellAt(QTableView *view, int row, int column)

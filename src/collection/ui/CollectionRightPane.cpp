@@ -2,6 +2,7 @@
 
 #include "collection/CollectionDetailRows.h"
 #include "collection/RecordDetailSets.h"
+#include "collection/ui/CollectionDetailGrid.h"
 #include "collection/ui/CollectionRightPaneDelegate.h"
 #include "collection/ui/CollectionRightPaneEditing.h"
 #include "database/CachedDataSet.h"
@@ -220,46 +221,7 @@ void CollectionRightPane::ShowRecord(const CachedDataSet &main, const DataSetTab
 
     FShownData = &main;
     FShownModel = model;
-    const int row = main.RecNo() - 1;
-    vgDetails->setRowCount(0);
-    const auto &rows = CollectionDetailRows();
-    const char *category = nullptr;
-    QFont bold = vgDetails->font();
-    bold.setBold(true);
-    for (int at = 0; row >= 0 && at < rows.size(); ++at) {
-        const CollectionDetailRow &detail = rows.at(at);
-        // The country row edits the key and shows the name.
-        const int column = main.FieldIndex(QLatin1String(detail.kind == CollectionDetailRow::Country ? "COU_NAME" : detail.field));
-        if (column < 0 || main.FieldIndex(QLatin1String(detail.field)) < 0)
-            continue;
-        int line = vgDetails->rowCount();
-        if (category != detail.category) {
-            category = detail.category;
-            vgDetails->insertRow(line);
-            auto *heading = new QTableWidgetItem;
-            heading->setData(CollectionRightPaneDelegate::RowRole, -1 - at);
-            heading->setFont(bold);
-            heading->setFlags(Qt::ItemIsEnabled);
-            vgDetails->setItem(line, 0, heading);
-            vgDetails->setSpan(line, 0, 1, 2);
-            ++line;
-        }
-        vgDetails->insertRow(line);
-        auto *caption = new QTableWidgetItem;
-        caption->setData(CollectionRightPaneDelegate::RowRole, at);
-        caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        vgDetails->setItem(line, 0, caption);
-        auto *value = new QTableWidgetItem;
-        value->setData(CollectionRightPaneDelegate::RowRole, at);
-        value->setData(CollectionRightPaneDelegate::EditableRole, detail.editable);
-        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (detail.kind == CollectionDetailRow::Check)
-            value->setCheckState(main.Value(column).toInt() == -1 ? Qt::Checked : Qt::Unchecked);
-        else
-            value->setText(model->data(model->index(row, column)).toString());
-        vgDetails->setItem(line, 1, value);
-    }
-    captionDetails();
+    FillDetailRows(vgDetails, CollectionDetailRows(), main, model);
 }
 
 CollectionRightPaneEditing *CollectionRightPane::EnableEditing(CachedDataSet &main, TDMVorelList *lists, bool &flag)
@@ -274,15 +236,7 @@ CollectionRightPaneEditing *CollectionRightPane::EnableEditing(CachedDataSet &ma
 
 void CollectionRightPane::captionDetails()
 {
-    const auto &rows = CollectionDetailRows();
-    for (int line = 0; line < vgDetails->rowCount(); ++line) {
-        QTableWidgetItem *item = vgDetails->item(line, 0);
-        const int at = item ? item->data(CollectionRightPaneDelegate::RowRole).toInt() : 0;
-        if (at < 0)
-            item->setText(CollectionDetailCategory(rows.at(-1 - at).category));
-        else if (item)
-            item->setText(CollectionDetailCaption(rows.at(at)));
-    }
+    CaptionDetailRows(vgDetails, CollectionDetailRows());
 }
 
 void CollectionRightPane::ShowKeywords(const QString &names)

@@ -3,37 +3,24 @@
 #include "collection/CollectionDetailRows.h"
 #include "database/CachedDataSet.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/OptionalValueEdit.h"
 #include "framework/ui/UserValueCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 
-namespace {
-
-// The earliest date stands for an empty one: a date row may stay empty.
-const QDate NoDate(1000, 1, 1);
-
-const CollectionDetailRow *rowOf(const QModelIndex &index)
+CollectionRightPaneDelegate::CollectionRightPaneDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent,
+                                                         const QVector<CollectionDetailRow> &rows)
+    : QStyledItemDelegate(parent), FRows(rows), FData(data), FLists(lists)
 {
-    const QVariant row = index.data(CollectionRightPaneDelegate::RowRole);
-    const auto &rows = CollectionDetailRows();
-    return row.isValid() && row.toInt() >= 0 && row.toInt() < rows.size() ? &rows.at(row.toInt()) : nullptr;
 }
 
-bool isNumber(QMetaType::Type type)
+const CollectionDetailRow *CollectionRightPaneDelegate::rowOf(const QModelIndex &index) const
 {
-    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short;
-}
-
-}
-
-CollectionRightPaneDelegate::CollectionRightPaneDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent)
-    : QStyledItemDelegate(parent), FData(data), FLists(lists)
-{
+    const QVariant row = index.data(RowRole);
+    return row.isValid() && row.toInt() >= 0 && row.toInt() < FRows.size() ? &FRows.at(row.toInt()) : nullptr;
 }
 
 QWidget *CollectionRightPaneDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -85,19 +72,10 @@ QWidget *CollectionRightPaneDelegate::createEditor(QWidget *parent, const QStyle
         // A list that cannot be read leaves the row as it is.
         return nullptr;
     }
-    if (def.Type == QMetaType::QDate || def.Type == QMetaType::QDateTime) {
-        auto *editor = new QDateEdit(parent);
-        editor->setCalendarPopup(true);
-        editor->setMinimumDate(NoDate);
-        editor->setSpecialValueText(QStringLiteral(" "));
+    if (OptionalValueEdit *editor = NewOptionalValueEdit(field, def.Type, parent))
         return editor;
-    }
     auto *editor = new QLineEdit(parent);
-    if (isNumber(def.Type))
-        editor->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(field.endsWith(QLatin1String("_YEAR")) ? QStringLiteral("\\d{0,4}") : QStringLiteral("\\d{0,18}")),
-            editor));
-    else if (def.Size > 0 && !def.IsBlob)
+    if (def.Size > 0 && !def.IsBlob)
         editor->setMaxLength(def.Size);
     return editor;
 }
@@ -115,8 +93,8 @@ void CollectionRightPaneDelegate::setEditorData(QWidget *editor, const QModelInd
         list->setEditText(value.toString());
     } else if (auto *tick = qobject_cast<QCheckBox *>(editor)) {
         tick->setChecked(value.toInt() == -1);
-    } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-        date->setDate(value.isNull() ? NoDate : value.toDate());
+    } else if (auto *typed = qobject_cast<OptionalValueEdit *>(editor)) {
+        typed->SetValue(value);
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
         memo->setPlainText(value.toString());
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
@@ -139,16 +117,21 @@ void CollectionRightPaneDelegate::setModelData(QWidget *editor, QAbstractItemMod
         shown = list->currentText().trimmed();
         value = shown;
     } else if (auto *tick = qobject_cast<QCheckBox *>(editor)) {
+        // An empty tick left unticked stays empty.
+        if (tick->isChecked() == (FData.Value(field).toInt() == -1))
+            return;
         value = tick->isChecked() ? -1 : 0;
-    } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-        if (date->date() != NoDate)
-            value = date->date();
+    } else if (auto *typed = qobject_cast<OptionalValueEdit *>(editor)) {
+        // Nothing typed: nothing written; emptied: NULL.
+        const auto written = typed->TypedValue();
+        if (!written)
+            return;
+        value = *written;
+        shown = typed->text();
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor)) {
         value = memo->toPlainText();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         value = line->text().trimmed();
-        if (isNumber(FData.FieldDef(FData.FieldIndex(field)).Type) && !value.toString().isEmpty())
-            value = value.toString().toLongLong();
     }
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
         value = QVariant();
@@ -161,5 +144,7 @@ void CollectionRightPaneDelegate::setModelData(QWidget *editor, QAbstractItemMod
     if (row->kind == CollectionDetailRow::Check)
         model->setData(index, value.toInt() == -1 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     else
-        model->setData(index, row->kind == CollectionDetailRow::Country ? shown : value.toString());
+        model->setData(index, row->kind == CollectionDetailRow::Country || qobject_cast<OptionalValueEdit *>(editor)
+                                  ? shown
+                                  : value.toString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/CollectionDetailRows.h"
+
 #include <QStyledItemDelegate>
 
 class CachedDataSet;
@@ -13,17 +15,22 @@ class TDMVorelList;
 class CollectionRightPaneDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // Item data of a value cell: its row in CollectionDetailRows() and
-    // whether that row edits in place.
+    // Item data of a value cell: its row in the pane's rows and whether that
+    // row edits in place.
     enum { RowRole = Qt::UserRole + 20, EditableRole };
 
-    CollectionRightPaneDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent = nullptr);
+    // rows: the pane's rows, CollectionDetailRows() for the browser's.
+    CollectionRightPaneDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent = nullptr,
+                                const QVector<CollectionDetailRow> &rows = CollectionDetailRows());
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
+    const CollectionDetailRow *rowOf(const QModelIndex &index) const;
+
+    const QVector<CollectionDetailRow> &FRows;
     CachedDataSet &FData;
     TDMVorelList *FLists;
 };

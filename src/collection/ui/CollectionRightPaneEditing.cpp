@@ -10,10 +10,11 @@
 #include <QTableWidget>
 
 CollectionRightPaneEditing::CollectionRightPaneEditing(QTableWidget *grid, CachedDataSet &data, TDMVorelList *lists,
-                                                       bool &flag, QObject *parent)
+                                                       bool &flag, QObject *parent,
+                                                       const QVector<CollectionDetailRow> &rows)
     : QObject(parent), FGrid(grid), FViewport(grid->viewport()), FData(data), FFlag(flag)
 {
-    auto *delegate = new CollectionRightPaneDelegate(data, lists, grid);
+    auto *delegate = new CollectionRightPaneDelegate(data, lists, grid, rows);
     grid->setItemDelegate(delegate);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     FViewport->installEventFilter(this);

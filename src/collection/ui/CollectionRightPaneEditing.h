@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/CollectionDetailRows.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -17,9 +19,10 @@ class TDMVorelList;
 class CollectionRightPaneEditing : public QObject {
     Q_OBJECT
 public:
-    // flag: the browser's flag of the details pane, set while it edits.
+    // flag: the browser's flag of the details pane, set while it edits;
+    // rows: the pane's rows.
     CollectionRightPaneEditing(QTableWidget *grid, CachedDataSet &data, TDMVorelList *lists, bool &flag,
-                               QObject *parent);
+                               QObject *parent, const QVector<CollectionDetailRow> &rows = CollectionDetailRows());
 
     std::function<void(const QString &message)> ShowPostError;
     // After a post or an ended editing: the pane shows the record again.

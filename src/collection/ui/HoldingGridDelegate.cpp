@@ -85,7 +85,7 @@ bool editable(const QStyleOptionViewItem &option)
 }
 
 HoldingGridDelegate::HoldingGridDelegate(CachedDataSet &rows, TDMVorelList *lists, QObject *parent)
-    : QStyledItemDelegate(parent), FRows(rows), FLists(lists)
+    : OptionalValueDelegate(parent), FRows(rows), FLists(lists)
 {
 }
 
@@ -174,7 +174,7 @@ QWidget *HoldingGridDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     const KeyList *keys = keyList(name);
     const ValueList *values = valueList(name);
     if (!FLists || (!keys && !values))
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        return OptionalValueDelegate::createEditor(parent, option, index);
     auto *self = const_cast<HoldingGridDelegate *>(this);
     try {
         auto *box = new QComboBox(parent);
@@ -202,7 +202,7 @@ QWidget *HoldingGridDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         return box;
     } catch (const EError &) {
         // A list that cannot be read: a name is typed only where no key hangs on it.
-        return keys ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
+        return keys ? nullptr : OptionalValueDelegate::createEditor(parent, option, index);
     }
 }
 
@@ -210,7 +210,7 @@ void HoldingGridDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 {
     auto *box = qobject_cast<QComboBox *>(editor);
     if (!box) {
-        QStyledItemDelegate::setEditorData(editor, index);
+        OptionalValueDelegate::setEditorData(editor, index);
         return;
     }
     const QString name = field(index);
@@ -230,7 +230,7 @@ void HoldingGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 {
     auto *box = qobject_cast<QComboBox *>(editor);
     if (!box) {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        OptionalValueDelegate::setModelData(editor, model, index);
         return;
     }
     const QString name = field(index);

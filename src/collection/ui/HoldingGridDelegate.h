@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "collection/ui/OptionalValueDelegate.h"
 
 class CachedDataSet;
 class TDMVorelList;
@@ -9,9 +9,10 @@ class TDMVorelList;
 // Letter and FDC as tick boxes (ticked 1 and -1), Condition and Gum
 // Condition picked by name from their lists (the choice stores the key and
 // the name), and Type, Postmark, City, Album and Location picked from the
-// values in use or typed. A list is read when its editor opens. The ticks
+// values in use or typed, the date and numbers as values that may be
+// absent. A list is read when its editor opens. The ticks
 // change only while the grid edits (its edit triggers are on).
-class HoldingGridDelegate : public QStyledItemDelegate {
+class HoldingGridDelegate : public OptionalValueDelegate {
     Q_OBJECT
 public:
     // lists: the pick lists, or null to edit those columns as plain text.

@@ -1,9 +1,9 @@
 #include "collection/ui/PendingEditDelegate.h"
 
 #include "collection/CollectionDetailRows.h"
-#include "collection/ui/YearEditorLimit.h"
 #include "database/CachedDataSet.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/OptionalValueEdit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -40,7 +40,7 @@ QComboBox *newList(QWidget *parent, const char *name)
 }
 
 PendingEditDelegate::PendingEditDelegate(CachedDataSet &data, TDMVorelList *lists, QObject *parent)
-    : QStyledItemDelegate(parent), FLists(lists), FData(data)
+    : OptionalValueDelegate(parent), FLists(lists), FData(data)
 {
 }
 
@@ -66,9 +66,9 @@ QWidget *PendingEditDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     if (field == Country && !FLists)
         return nullptr;
     if (!FLists || (field != Country && !isListColumn(field))) {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        LimitYearEditor(editor, field);
-        return editor;
+        if (OptionalValueEdit *editor = NewOptionalValueEdit(field, FData.FieldDef(index.column()).Type, parent))
+            return editor;
+        return OptionalValueDelegate::createEditor(parent, option, index);
     }
     try {
         auto *self = const_cast<PendingEditDelegate *>(this);
@@ -94,7 +94,7 @@ QWidget *PendingEditDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         return editor;
     } catch (const EError &) {
         // A list that cannot be read: the value is typed.
-        return field == Country ? nullptr : QStyledItemDelegate::createEditor(parent, option, index);
+        return field == Country ? nullptr : OptionalValueDelegate::createEditor(parent, option, index);
     }
 }
 
@@ -102,13 +102,19 @@ void PendingEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 {
     // Another row than the dataset's current one: the model posts at once.
     if (!FData.Active() || FData.RecNo() != index.row() + 1) {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        OptionalValueDelegate::setModelData(editor, model, index);
         return;
     }
     QString field = FData.FieldDef(index.column()).Name;
     QVariant value;
     QVariant countryName;
-    if (auto *countries = qobject_cast<QComboBox *>(editor); countries && field == Country) {
+    if (auto *typed = qobject_cast<OptionalValueEdit *>(editor)) {
+        // Nothing typed: nothing written.
+        const auto written = typed->TypedValue();
+        if (!written)
+            return;
+        value = *written;
+    } else if (auto *countries = qobject_cast<QComboBox *>(editor); countries && field == Country) {
         // Only a country of the list is taken; an emptied box clears it.
         const QString typed = countries->currentText().trimmed();
         const int at = typed.isEmpty() ? 0 : countries->findText(typed, Qt::MatchFixedString);

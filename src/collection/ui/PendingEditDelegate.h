@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "collection/ui/OptionalValueDelegate.h"
 
 class CachedDataSet;
 class TDMVorelList;
@@ -9,8 +9,8 @@ class TDMVorelList;
 // row of the dataset and leaves it in edit state, so that several cells of a
 // record make one edit, posted when the selection moves on or the grid is
 // left. The lookup columns edit through their pick lists, read only when an
-// editor starts.
-class PendingEditDelegate : public QStyledItemDelegate {
+// editor starts. Dates and numbers may be left empty or emptied.
+class PendingEditDelegate : public OptionalValueDelegate {
     Q_OBJECT
 public:
     // Without lists the lookup columns edit as plain text and the country

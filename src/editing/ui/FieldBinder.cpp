@@ -3,27 +3,18 @@
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/OptionalValueEdit.h"
 
 #include <QAbstractItemModel>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QToolTip>
-
-namespace {
-
-// The date edit's lowest date stands for "no date".
-const QDate kNoDate(1752, 9, 14);
-
-}
 
 FieldBinder::FieldBinder(std::function<CachedDataSet *()> dataSet, QObject *parent)
     : QObject(parent), FDataSet(std::move(dataSet))
@@ -145,26 +136,19 @@ void FieldBinder::Check(QCheckBox *box, const QString &field, int checked, int u
     }));
 }
 
-void FieldBinder::Date(QDateEdit *edit, const QString &field)
+void FieldBinder::Date(OptionalValueEdit *edit, const QString &field)
 {
-    edit->setMinimumDate(kNoDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->setCalendarPopup(true);
-    // The calendar of an empty date opens at today, not at the lowest date;
-    // typing into an empty date starts from today's, so that the sections
-    // take the typed day, month and year.
-    edit->calendarWidget()->installEventFilter(this);
-    FCalendars.insert(edit->calendarWidget(), edit);
-    edit->installEventFilter(this);
-    FDates.insert(edit, false);
-    connect(edit, &QDateEdit::userDateChanged, this, [this, edit, field](const QDate &date) {
-        FDates.insert(edit, false);
-        write(field, date == kNoDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(date));
-    });
+    const auto take = [this, edit, field] {
+        if (const auto typed = edit->TypedValue()) {
+            write(field, typed->isNull() ? QVariant(QMetaType(QMetaType::QDate)) : *typed);
+            edit->SetValue(*typed);
+        }
+    };
+    connect(edit, &QLineEdit::editingFinished, this, take);
+    connect(edit, &OptionalValueEdit::Picked, this, take);
     addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
-        const QDate date = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toDate() : QDate();
-        edit->setDate(date.isValid() ? date : kNoDate);
+        edit->SetValue(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant());
     }));
 }
 
@@ -179,34 +163,6 @@ void FieldBinder::OpenOnFirstUse(QWidget *widget, std::function<void()> open)
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (auto *date = qobject_cast<QDateEdit *>(watched); date && FDates.contains(date)) {
-        const auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
-        const QChar typed = key && !key->text().isEmpty() ? key->text().at(0) : QChar();
-        if (typed.isPrint() && date->date() == kNoDate) {
-            date->setDate(QDate::currentDate());
-            date->setSelectedSection(date->sectionAt(0));
-            FDates.insert(date, true);
-        }
-        if (typed.isLetterOrNumber()) {
-            FTypedSections.insert(date, date->currentSectionIndex());
-        } else if (typed.isPrint()) {
-            // A separator after a section that filled up and moved on by
-            // itself must not skip the next section too.
-            const int section = FTypedSections.value(date, -1);
-            FTypedSections.remove(date);
-            if (section >= 0 && section != date->currentSectionIndex())
-                return true;
-        } else if (type == QEvent::FocusOut && FDates.value(date)) {
-            // Nothing typed that made a date: the field is empty again.
-            FDates.insert(date, false);
-            date->setDate(kNoDate);
-        }
-    }
-    if (type == QEvent::Show) {
-        const QDateEdit *edit = FCalendars.value(watched);
-        if (auto *calendar = qobject_cast<QCalendarWidget *>(watched); calendar && edit && edit->date() == kNoDate)
-            calendar->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-    }
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
         const auto opener = FOpeners.take(watched);
         if (opener) {

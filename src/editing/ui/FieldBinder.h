@@ -12,7 +12,7 @@ class DataSetTableModel;
 class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class OptionalValueEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -34,8 +34,9 @@ public:
     void Memo(QPlainTextEdit *edit, const QString &field, int maxLength);
     // Ticked writes checked, unticked unchecked; NULL shows unticked.
     void Check(QCheckBox *box, const QString &field, int checked, int unchecked);
-    // A date that can be empty (shown blank, written NULL).
-    void Date(QDateEdit *edit, const QString &field);
+    // A date that can be empty (shown blank, written NULL); a text that is no
+    // date is refused and the field keeps its value.
+    void Date(OptionalValueEdit *edit, const QString &field);
     // An editable list over the values in column 0 of model; the typed or
     // chosen text is the value. open reads the list when the box is first
     // entered, clicked or typed in.
@@ -70,11 +71,5 @@ private:
     std::function<CachedDataSet *()> FDataSet;
     QList<Show> FShows;
     QHash<QObject *, std::function<void()>> FOpeners;
-    // The date edit of each calendar.
-    QHash<QObject *, class QDateEdit *> FCalendars;
-    // The empty date edits that show today's date only while being typed into.
-    QHash<QObject *, bool> FDates;
-    // The section that took the last typed digit of a date edit.
-    QHash<QObject *, int> FTypedSections;
     bool FShowing = false;
 };

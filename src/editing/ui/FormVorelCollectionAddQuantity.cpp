@@ -2,10 +2,10 @@
 
 #include "database/DataModuleVorelList.h"
 #include "editing/ui/FieldBinder.h"
+#include "framework/ui/OptionalValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -98,7 +98,8 @@ TfrmVorelCollectionAddQuantity::TfrmVorelCollectionAddQuantity(TDMVorelList &lis
     FBinder->EditableList(city, QStringLiteral("POSTMARK_CITY"), 150, &lists.dsPostmarkCity,
                           openList(lists.tabPostmarkCity, &TDMVorelList::SetDataSetPostmarkCity, lists));
     postmark->addRow(tr("City:"), city);
-    auto *date = named<QDateEdit>(this, "dbePostmarkDate");
+    auto *date = new OptionalValueEdit(OptionalValueEdit::Date, this);
+    date->setObjectName(QStringLiteral("dbePostmarkDate"));
     FBinder->Date(date, QStringLiteral("POSTMARK_DATE"));
     postmark->addRow(tr("Date:"), date);
 
@@ -123,9 +124,13 @@ TfrmVorelCollectionAddQuantity::TfrmVorelCollectionAddQuantity(TDMVorelList &lis
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, date] {
         focusNextChild();
-        accept();
+        // A date just refused keeps the dialog open, the word in view.
+        if (date->TakeRefusal())
+            date->setFocus();
+        else
+            accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -6,9 +6,9 @@
 #include "editing/ui/FieldBinder.h"
 #include "editing/ui/FormVorelListCondition.h"
 #include "editing/ui/FormVorelListPeople.h"
+#include "framework/ui/OptionalValueEdit.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -33,7 +33,7 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelon &vorelon, TDMVorelLis
     layout->addLayout(form);
     const auto field = [&prefix](const char *suffix) { return prefix + QLatin1String(suffix); };
 
-    auto *date = new QDateEdit(this);
+    auto *date = new OptionalValueEdit(OptionalValueEdit::Date, this);
     date->setObjectName(QStringLiteral("dbeDate"));
     FBinder->Date(date, field("_DATE"));
     form->addRow(tr("Date:"), date);
@@ -79,9 +79,12 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelon &vorelon, TDMVorelLis
     };
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, date] {
         focusNextChild();
-        if (anyText())
+        // A date just refused keeps the dialog open, the word in view.
+        if (date->TakeRefusal())
+            FDate->setFocus();
+        else if (anyText())
             accept();
         else
             FDate->setFocus();
@@ -129,8 +132,6 @@ bool TradeDialog::anyText() const
         QString text;
         if (const auto *line = qobject_cast<const QLineEdit *>(editor))
             text = line->text();
-        else if (const auto *date = qobject_cast<const QDateEdit *>(editor))
-            text = date->text();
         else if (const auto *box = qobject_cast<const QComboBox *>(editor))
             text = box->currentText();
         else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(editor))

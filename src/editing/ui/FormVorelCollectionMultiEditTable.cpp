@@ -1,9 +1,12 @@
 #include "editing/ui/FormVorelCollectionMultiEditTable.h"
 
+#include "collection/ui/CollectionDetailGrid.h"
+#include "collection/ui/CollectionRightPaneEditing.h"
 #include "collection/ui/PictureWindow.h"
 #include "database/DataModuleVorelList.h"
 #include "database/DataSetTableModel.h"
 #include "framework/GridLayoutStore.h"
+#include "editing/MultiEditTableDetailRows.h"
 #include "editing/ui/FormVorelListLookup.h"
 #include "editing/ui/MultiEditTableDelegate.h"
 #include "framework/PictureFunctions.h"
@@ -182,7 +185,13 @@ void TfrmVorelCollectionMultiEditTable::createSidePane()
     vgDetails->horizontalHeader()->hide();
     vgDetails->verticalHeader()->hide();
     vgDetails->horizontalHeader()->setStretchLastSection(true);
-    vgDetails->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vgDetails->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A double click edits an editable row; Enter or leaving the pane posts
+    // the record, whose derived columns are kept as in the grid.
+    FDetailsEditing =
+        new CollectionRightPaneEditing(vgDetails, FRecords, &FLists, FDetailsEdit, this, MultiEditTableDetailRows());
+    FDetailsEditing->ShowPostError = [](const QString &message) { UserPrompt::current().showError(message); };
+    FDetailsEditing->Ended = [this] { detailsTimer(); };
     PC1->addTab(vgDetails, tr("Details"));
     auto *keywords = new QWidget(PC1);
     auto *keywordLayout = new QVBoxLayout(keywords);
@@ -353,19 +362,12 @@ void TfrmVorelCollectionMultiEditTable::detailsTimer()
     dblNameYear->setText(row && FRecords.HasField(QStringLiteral("NAME_YEAR"))
                              ? FRecords.Value(QStringLiteral("NAME_YEAR")).toString()
                              : QString());
-    vgDetails->setRowCount(0);
-    for (const MultiEditTableColumn &column : MultiEditTableEditor::Columns()) {
-        const int index = columnOf(column.field);
-        if (!row || index < 0 || column.kind == MultiEditTableColumn::Picture || column.caption[0] == '\0')
-            continue;
-        const int at = vgDetails->rowCount();
-        vgDetails->insertRow(at);
-        vgDetails->setItem(at, 0, new QTableWidgetItem(FModel->headerData(index, Qt::Horizontal).toString()));
-        const QString field = QLatin1String(column.field);
-        const QString value = field == QLatin1String("COU_ID")
-                                  ? FRecords.Value(QStringLiteral("COU_NAME")).toString()
-                                  : FModel->data(FModel->index(FRecords.RecNo() - 1, index)).toString();
-        vgDetails->setItem(at, 1, new QTableWidgetItem(value));
+    // A row being edited in the pane keeps its editor.
+    if (!FDetailsEdit) {
+        if (row)
+            FillDetailRows(vgDetails, MultiEditTableDetailRows(), FRecords, FModel);
+        else
+            vgDetails->setRowCount(0);
     }
     refreshSideTab();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class CollectionRightPaneEditing;
 class DataSetTableModel;
 class MultiEditTableDelegate;
 class QAction;
@@ -67,5 +68,8 @@ private:
     MultiEditTableDelegate *FDelegate;
     QTimer tmrFormShow;
     QTimer tmrDetails;
+    CollectionRightPaneEditing *FDetailsEditing;
+    // A row of the "Details" pane is being edited.
+    bool FDetailsEdit = false;
     bool FHooked = false;
 };

@@ -1,11 +1,11 @@
 #include "editing/ui/MultiEditTableDelegate.h"
 
 #include "database/DataSetTableModel.h"
+#include "framework/ui/OptionalValueEdit.h"
 #include "framework/ui/UserValueCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -120,11 +120,10 @@ QWidget *MultiEditTableDelegate::createEditor(QWidget *parent, const QStyleOptio
     }
     case MultiEditTableColumn::Check:
         return new QCheckBox(parent);
-    case MultiEditTableColumn::Date: {
-        auto *editor = new QDateEdit(parent);
-        editor->setCalendarPopup(true);
-        return editor;
-    }
+    case MultiEditTableColumn::Date:
+        return new OptionalValueEdit(OptionalValueEdit::Date, parent);
+    case MultiEditTableColumn::Number:
+        return new OptionalValueEdit(OptionalValueEdit::Whole, parent, column->maxLength > 0 ? column->maxLength : 9);
     case MultiEditTableColumn::Picture:
         return nullptr;
     default: {
@@ -146,8 +145,8 @@ void MultiEditTableDelegate::setEditorData(QWidget *editor, const QModelIndex &i
         list->setEditText(value.toString());
     } else if (auto *tick = qobject_cast<QCheckBox *>(editor)) {
         tick->setChecked(value.toInt() == -1);
-    } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-        date->setDate(value.isNull() ? QDate::currentDate() : value.toDate());
+    } else if (auto *typed = qobject_cast<OptionalValueEdit *>(editor)) {
+        typed->SetValue(value);
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }
@@ -162,9 +161,15 @@ void MultiEditTableDelegate::setModelData(QWidget *editor, QAbstractItemModel *m
         const QString text = list->currentText().trimmed();
         value = text.isEmpty() ? QVariant() : QVariant(text);
     } else if (auto *tick = qobject_cast<QCheckBox *>(editor)) {
+        // An empty tick left unticked stays empty.
+        if (tick->isChecked() == (index.data(Qt::EditRole).toInt() == -1))
+            return;
         value = tick->isChecked() ? -1 : 0;
-    } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
-        value = date->date();
+    } else if (auto *typed = qobject_cast<OptionalValueEdit *>(editor)) {
+        const auto written = typed->TypedValue();
+        if (!written)
+            return;
+        value = *written;
     } else {
         value = editor->metaObject()->userProperty().read(editor);
         if (value.typeId() == QMetaType::QString && value.toString().isEmpty())

@@ -9,7 +9,8 @@
 // The cell editors of the table-style bulk editor: drop-downs over the pick
 // lists (the country a fixed list shown by name, with a "..." button that
 // opens the country list; the others take typed values too), boxes for the
-// -1/0 ticks and dates without time. A choice is taken at once.
+// -1/0 ticks, and dates without time and numbers that may stay empty or be
+// emptied. A choice is taken at once.
 class MultiEditTableDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "collection/ui/CollectionViewDelegates.h"
 #include "collection/ui/HoldingGridDelegate.h"
+#include "collection/ui/OptionalValueDelegate.h"
 #include "collection/ui/TradeListDelegate.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/DataSetTableModel.h"
@@ -48,6 +49,7 @@ QTableView *grid(QTableView *view, const char *name, CachedDataSet &dataSet, con
     view->setObjectName(QLatin1String(name));
     auto *model = new DataSetTableModel(&dataSet, view);
     view->setModel(model);
+    view->setItemDelegate(new OptionalValueDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);

@@ -6,10 +6,10 @@
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
 #include "framework/ui/LiveTexts.h"
+#include "framework/ui/OptionalValueEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -149,7 +149,8 @@ RecordAdditionalPage::RecordAdditionalPage(FieldBinder &binder, TDMVorelList &li
         return edit;
     };
     const auto date = [&](const char *name, const char *field) {
-        auto *edit = named<QDateEdit>(this, QLatin1String(name));
+        auto *edit = new OptionalValueEdit(OptionalValueEdit::Date, this);
+        edit->setObjectName(QLatin1String(name));
         binder.Date(edit, QLatin1String(field));
         return edit;
     };
