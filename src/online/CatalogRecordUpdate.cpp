@@ -7,9 +7,11 @@
 #include "framework/TextFunctions.h"
 #include "framework/VapiCatalogCodes.h"
 #include "framework/VapiQueryBuilders.h"
+#include "framework/VapiReplyParsers.h"
 #include "framework/WebServiceAddress.h"
 #include "online/UpdateRequests.h"
 #include "online/VAPISearchRow.h"
+#include "online/WellFormedReply.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -465,7 +467,8 @@ void CatalogRecordUpdate::updatePhase(int importType, const QStringList &numbers
         batch << numbers.at(i);
         if (batch.size() < CatalogRecordBatchSize && i != numbers.size() - 1)
             continue;
-        const std::optional<QString> reply = FGet(CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), additional));
+        const std::optional<QString> reply = GetWellFormedReply(
+            FGet, CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), additional), IsBracketListReply);
         if (!reply) {
             FRun.FForcedStop = true;
             return;
