@@ -109,9 +109,11 @@ private:
     bool taken(bool flag) const { return FOptions.AllFields || flag; }
     bool modeAllows(const QString &column) const
     {
-        return !FOptions.OnlyEmpty || FRecord.Value(column).toString().trimmed().isEmpty();
+        return !FOptions.OnlyEmpty || text(column).isEmpty();
     }
-    QString text(const QString &column) const { return FRecord.Value(column).toString().trimmed(); }
+    // An empty number column reads as empty, not as "0".
+    static QString shown(const QVariant &value) { return value.isNull() ? QString() : value.toString().trimmed(); }
+    QString text(const QString &column) const { return shown(FRecord.Value(column)); }
     void log(const char *label, const QString &oldValue, const QString &newValue)
     {
         FLines += QStringLiteral("  ") + QLatin1String(label) + quoted(oldValue) + QStringLiteral(" --> ")
@@ -213,7 +215,7 @@ void RecordGroups::runNumber(const char *columnName, TCatalogField field, bool f
     if (!whole) // a value the integer column cannot hold leaves it as it is
         return;
     FRecord.SetValue(column, number);
-    log(label, FRecord.OldValue(column).toString(), value);
+    log(label, shown(FRecord.OldValue(column)), value);
 }
 
 void RecordGroups::runDate(const char *columnName, TCatalogField field, bool flag, const char *label)
