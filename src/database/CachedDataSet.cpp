@@ -764,7 +764,8 @@ void CachedDataSet::Post()
 }
 
 // After a post the row moves to its place in the index, or leaves the view
-// when the filter no longer accepts it.
+// when the filter no longer accepts it. A row still in order where it is stays
+// there, also among rows of the same key.
 void CachedDataSet::placeAfterPost(TRow *row)
 {
     int at = viewIndexOf(row);
@@ -772,7 +773,9 @@ void CachedDataSet::placeAfterPost(TRow *row)
         return;
     const bool keep = rowVisible(*row);
     int target = at;
-    if (keep && !FIndexColumns.isEmpty()) {
+    const bool inOrder = (at == 0 || !lessThan(row, FView.at(at - 1)))
+                         && (at == FView.size() - 1 || !lessThan(FView.at(at + 1), row));
+    if (keep && !FIndexColumns.isEmpty() && !inOrder) {
         QVector<TRow *> others = FView;
         others.removeAt(at);
         target = int(std::upper_bound(others.begin(), others.end(), row,

@@ -612,6 +612,11 @@ void TDMVorelList::UpdateLanguage()
     UpdateCountryLanguage();
     UpdateKeywordsLanguage();
     UpdateMainTableLanguage();
-    if (VAPIUpdateLookupData)
+    if (!VAPIUpdateLookupData)
+        return;
+    // The names are changed already; a refresh that fails now is tried again another day.
+    try {
         VAPIUpdateLookupData(true);
+    } catch (const EError &) {
+    }
 }

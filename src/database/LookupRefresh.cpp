@@ -255,6 +255,7 @@ TLookupRequest lookupRequest(const QString &language)
 struct TLookupReplies {
     QString Language;
     bool Ok = false;
+    bool Unreachable = false;
     QString Error;
     TLookupReply English;
     TLookupReply Translated;
@@ -269,6 +270,7 @@ TLookupReplies fetchLookupLists(const TLookupRequest &request)
         HttpGetText(request.Reachability);
     } catch (const EError &) {
         replies.Error = QStringLiteral("The web service cannot be reached.");
+        replies.Unreachable = true;
         return replies;
     }
     replies.Ok = requestList(request.English, replies.English, &replies.Error)
@@ -367,14 +369,20 @@ TRunningFetch &latestFetch()
 
 } // namespace
 
-bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error)
+bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error,
+                          bool *unreachable)
 {
+    if (unreachable)
+        *unreachable = false;
     QString fault;
     const QString language = dueLanguage(vorelon, AForcedUpdate, &fault);
     if (language.isEmpty())
         return fault.isEmpty() || fail(error, fault);
     try {
-        return applyLookupLists(lists, vorelon, fetchLookupLists(lookupRequest(language)), error);
+        const TLookupReplies replies = fetchLookupLists(lookupRequest(language));
+        if (unreachable)
+            *unreachable = replies.Unreachable;
+        return applyLookupLists(lists, vorelon, replies, error);
     } catch (const EError &e) {
         return fail(error, e.message());
     }
@@ -418,9 +426,15 @@ bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
 void InstallLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon)
 {
     lists.VAPIUpdateLookupData = [&lists, &vorelon](bool AForcedUpdate) {
-        if (AForcedUpdate)
-            VAPIUpdateLookupData(lists, vorelon, true);
-        else
+        if (!AForcedUpdate) {
             StartLookupRefresh(lists, vorelon);
+            return;
+        }
+        QString error;
+        bool unreachable = false;
+        if (!VAPIUpdateLookupData(lists, vorelon, true, &error, &unreachable) && !unreachable)
+            throw EError(QCoreApplication::translate("TDMVorelList",
+                                                     "The countries and keywords could not be refreshed from the web service.")
+                         + QLatin1Char('\n') + error);
     };
 }

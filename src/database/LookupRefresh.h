@@ -14,8 +14,10 @@ class TDMVorelon;
 // that is not the lookup list's bracket lists (an error page, any other
 // text) writes nothing. Returns false with a message in error on any
 // failure; LOOKUP_LAST_UPDATE then keeps its value, so the next call tries
-// again. Nothing is shown to the user. UI thread only.
-bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error = nullptr);
+// again. unreachable tells a failure of the reachability check (the service
+// is not there) apart. Nothing is shown to the user. UI thread only.
+bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForcedUpdate, QString *error = nullptr,
+                          bool *unreachable = nullptr);
 
 // The daily refresh above without waiting on the network: the requests run
 // on a worker thread and the lists are written on this thread once the
@@ -24,7 +26,9 @@ bool VAPIUpdateLookupData(TDMVorelList &lists, TDMVorelon &vorelon, bool AForced
 bool StartLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon);
 
 // Sets the lookup module's refresh hook: a forced refresh runs at once, the
-// daily one (opening a database) in the background as above. Its callers
-// (opening a database, a language change) show nothing, so failures end
-// there silently.
+// daily one (opening a database) in the background as above. A forced
+// refresh that reached the service and failed raises EError with its reason
+// for the caller to say (the account import and the web update do); with the
+// service not there it does nothing. Opening a database and a language change
+// show nothing.
 void InstallLookupRefresh(TDMVorelList &lists, TDMVorelon &vorelon);

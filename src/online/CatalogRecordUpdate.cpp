@@ -7,9 +7,11 @@
 #include "framework/TextFunctions.h"
 #include "framework/VapiCatalogCodes.h"
 #include "framework/VapiQueryBuilders.h"
+#include "framework/VapiReplyParsers.h"
 #include "framework/WebServiceAddress.h"
 #include "online/UpdateRequests.h"
 #include "online/VAPISearchRow.h"
+#include "online/WellFormedReply.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -107,9 +109,11 @@ private:
     bool taken(bool flag) const { return FOptions.AllFields || flag; }
     bool modeAllows(const QString &column) const
     {
-        return !FOptions.OnlyEmpty || FRecord.Value(column).toString().trimmed().isEmpty();
+        return !FOptions.OnlyEmpty || text(column).isEmpty();
     }
-    QString text(const QString &column) const { return FRecord.Value(column).toString().trimmed(); }
+    // An empty number column reads as empty, not as "0".
+    static QString shown(const QVariant &value) { return value.isNull() ? QString() : value.toString().trimmed(); }
+    QString text(const QString &column) const { return shown(FRecord.Value(column)); }
     void log(const char *label, const QString &oldValue, const QString &newValue)
     {
         FLines += QStringLiteral("  ") + QLatin1String(label) + quoted(oldValue) + QStringLiteral(" --> ")
@@ -211,7 +215,7 @@ void RecordGroups::runNumber(const char *columnName, TCatalogField field, bool f
     if (!whole) // a value the integer column cannot hold leaves it as it is
         return;
     FRecord.SetValue(column, number);
-    log(label, FRecord.OldValue(column).toString(), value);
+    log(label, shown(FRecord.OldValue(column)), value);
 }
 
 void RecordGroups::runDate(const char *columnName, TCatalogField field, bool flag, const char *label)
@@ -465,7 +469,8 @@ void CatalogRecordUpdate::updatePhase(int importType, const QStringList &numbers
         batch << numbers.at(i);
         if (batch.size() < CatalogRecordBatchSize && i != numbers.size() - 1)
             continue;
-        const std::optional<QString> reply = FGet(CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), additional));
+        const std::optional<QString> reply = GetWellFormedReply(
+            FGet, CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), additional), IsBracketListReply);
         if (!reply) {
             FRun.FForcedStop = true;
             return;

@@ -4,11 +4,11 @@
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/UserPrompt.h"
-#include "framework/VapiFieldDecoding.h"
 #include "framework/VapiQueryBuilders.h"
 #include "framework/WebServiceAddress.h"
 #include "online/ColnectItemInsertion.h"
 #include "online/VAPISearchRow.h"
+#include "online/WellFormedReply.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ TColnectAccountOutcome CheckColnectAccount(const QString &typedName, const TColn
     }
     result = {};
     result.AccountName = ColnectAccountName(typedName);
-    const std::optional<QString> user = get(
-        WebServiceUrl(QStringLiteral("/VAPI/GetColnectUserInfo.php?&p1=") + EncodeQueryValue(result.AccountName)));
+    const std::optional<QString> user = get(WebServiceUrl(QStringLiteral("/VAPI/GetColnectUserInfo.php?&p1=")
+                                                          + EncodeQueryValue(QLatin1Char(' ') + result.AccountName)));
     if (!user)
         return TColnectAccountOutcome::Cancelled;
     if (user->contains(QLatin1String("Collector Not Found")) || user->contains(QLatin1String("404 Page not found"))) {
@@ -70,7 +70,7 @@ TColnectAccountOutcome CheckColnectAccount(const QString &typedName, const TColn
                                   + BuildUserCountryListQuery(result.AccountName, ColnectListName(list))));
             if (!reply)
                 return TColnectAccountOutcome::Cancelled;
-            const QString decoded = DecodeBase64Text(reply->trimmed()).trimmed();
+            const QString decoded = DecodeColnectReply(*reply).value_or(QString());
             const TColnectCountryReply read = ReadColnectCountryReply(decoded);
             if (read.ReplyKind == TColnectCountryReply::Kind::Error) {
                 prompt.showWarning(ResString(rsServerUnavailableCheckInternet));
@@ -143,17 +143,22 @@ bool ColnectAccountImport::importPhase(const TColnectAccountLists &account, int 
             const QString country = ColnectCountryNumber(countryRow);
             if (country.isEmpty())
                 continue;
-            const std::optional<QString> reply =
-                FGet(WebServiceUrl(itemListPath(importType) + QStringLiteral("?&p1=")
-                                   + EncodeQueryValue(account.AccountName.trimmed()) + QStringLiteral("&p2=")
-                                   + EncodeQueryValue(country) + QStringLiteral("&p3=") + QString::number(list)));
+            const std::optional<QString> reply = GetWellFormedReply(
+                FGet,
+                WebServiceUrl(itemListPath(importType) + QStringLiteral("?&p1=")
+                              + EncodeQueryValue(account.AccountName.trimmed()) + QStringLiteral("&p2=")
+                              + EncodeQueryValue(country) + QStringLiteral("&p3=") + QString::number(list)),
+                [](const QString &text) {
+                    const std::optional<QString> decoded = DecodeColnectReply(text);
+                    return decoded && IsColnectArray(*decoded);
+                });
             if (!reply) {
                 FRun.FForcedStopCommitted = true;
                 return false;
             }
             if (FProgress.ProcessEvents)
                 FProgress.ProcessEvents();
-            insertion.ImportUserItems(ColnectItemRows(DecodeBase64Text(reply->trimmed())), list, importType);
+            insertion.ImportUserItems(ColnectItemRows(DecodeColnectReply(*reply).value_or(QString())), list, importType);
             if (FRun.FForcedStopCommitted)
                 return false;
             if (insertion.tabCollectionList.RecordCount() > 500)

@@ -25,6 +25,7 @@ enum class TColnectAccountOutcome { EmptyName, NotFound, Cancelled, ServerError,
 // The account check of the wizard's first page: the account must exist,
 // then the lookup lists are refreshed and the eight per-country lists read.
 // Shows its own messages (the private-data note once, after all lists).
+// A refresh of the lookup lists that fails raises EError to the caller;
 // listRead is called after each of the eight requests.
 TColnectAccountOutcome CheckColnectAccount(const QString &typedName, const TColnectGet &get,
                                            const std::function<void()> &refreshLookups,

@@ -2,6 +2,7 @@
 
 #include "framework/TarnResourceString.h"
 #include "framework/TextFunctions.h"
+#include "framework/VapiFieldDecoding.h"
 #include "framework/VapiReplyParsers.h"
 
 QString ColnectListName(int listIndex)
@@ -14,6 +15,20 @@ QString ColnectListCaption(int listIndex)
 {
     static const int captions[ColnectListCount] = {rsCollection, rsWish, rsSwap, rsSell};
     return ResString(captions[listIndex]);
+}
+
+std::optional<QString> DecodeColnectReply(const QString &reply)
+{
+    const QByteArray text = reply.trimmed().toLatin1();
+    if (text.isEmpty() || text.size() % 4 != 0
+        || !QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors))
+        return std::nullopt;
+    return DecodeBase64Text(QString::fromLatin1(text)).trimmed();
+}
+
+bool IsColnectArray(const QString &decoded)
+{
+    return decoded.startsWith(QLatin1Char('[')) && decoded.endsWith(QLatin1Char(']'));
 }
 
 TColnectCountryReply ReadColnectCountryReply(const QString &decoded)
@@ -30,6 +45,11 @@ TColnectCountryReply ReadColnectCountryReply(const QString &decoded)
     }
     if (text == QLatin1String("[]"))
         return reply;
+    // An error page read as rows would give an empty list.
+    if (!IsColnectArray(text)) {
+        reply.ReplyKind = TColnectCountryReply::Kind::Error;
+        return reply;
+    }
     reply.ReplyKind = TColnectCountryReply::Kind::Rows;
     ParsePipeList(text, reply.CountryRows);
     QStringList fields;

@@ -11,6 +11,7 @@
 #include "framework/VapiReplyParsers.h"
 #include "online/ColnectAccountLists.h"
 #include "online/VAPISearchRow.h"
+#include "online/WellFormedReply.h"
 
 #include <QSqlQuery>
 
@@ -133,7 +134,8 @@ void ColnectItemInsertion::ImportUserItems(const QStringList &itemRows, int list
 void ColnectItemInsertion::handleBatch(const QStringList &batch, int listIndex, int importType)
 {
     const std::optional<QString> reply =
-        FGet(CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), FChoices.AdditionalImages));
+        GetWellFormedReply(FGet, CatalogRecordsUrl(importType, batch.join(QLatin1Char(',')), FChoices.AdditionalImages),
+                           IsBracketListReply);
     if (!reply) {
         FRun.FForcedStopCommitted = true;
         return;
@@ -258,16 +260,16 @@ void ColnectItemInsertion::fillRecord(const CatalogRecordRow &row)
         tabKeywords.Post();
     }
 
-    record.SetValue(QStringLiteral("COLNECT_IMAGE_EXISTS"), 0);
+    // A flag without a readable picture stores none, so that a later update fetches it.
+    const QByteArray picture = row.Flag(F::ImageFlag) ? row.Picture(F::Image) : QByteArray();
+    record.SetValue(QStringLiteral("COLNECT_IMAGE_EXISTS"), picture.isEmpty() ? 0 : 1);
     if (row.Flag(F::ImageFlag)) {
-        record.SetValue(QStringLiteral("COLNECT_IMAGE_EXISTS"), 1);
         const QString address = row.Address(F::ImageUrl);
         if (!address.isEmpty())
             record.SetValue(QStringLiteral("COLNECT_IMAGE_URL"), address);
-        const QByteArray picture = row.Picture(F::Image);
-        if (!picture.isEmpty())
-            record.SetValue(QStringLiteral("IMAGE"), picture);
     }
+    if (!picture.isEmpty())
+        record.SetValue(QStringLiteral("IMAGE"), picture);
     const QByteArray additional = row.Flag(F::ImageAddFlag) ? row.Picture(F::ImageAdd) : QByteArray();
     if (!additional.isEmpty()) {
         tabImages.Append();

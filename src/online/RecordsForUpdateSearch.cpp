@@ -1,12 +1,12 @@
 #include "online/RecordsForUpdateSearch.h"
 
 #include "database/FDConnection.h"
-#include "framework/ServerRetry.h"
 #include "framework/TarnTypes.h"
 #include "framework/VapiReplyParsers.h"
 #include "framework/WebServiceAddress.h"
 #include "online/UpdateRequests.h"
 #include "online/VAPISearchRow.h"
+#include "online/WellFormedReply.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,17 +71,12 @@ bool RecordsForUpdateSearch::send(int importType, const QString &batch, int days
 {
     const QString url =
         WebServiceUrl(RecordsForUpdatePath(importType) + BuildRecordsForUpdateQuery(CurrentApiIdentity(), batch, days));
-    for (;;) {
-        const std::optional<QString> reply = FGet(url);
-        QStringList changed;
-        // A reply that is not the list (an error page) fails as an unreachable server does.
-        if (reply && ParseBase64NumberList(*reply, changed)) {
-            found << changed;
-            return true;
-        }
-        if (!reply || !AskServerRetry()) {
-            FRun.FForcedStop = true;
-            return false;
-        }
+    QStringList changed;
+    // A reply that is not the list (an error page) fails as an unreachable server does.
+    if (!GetWellFormedReply(FGet, url, [&changed](const QString &reply) { return ParseBase64NumberList(reply, changed); })) {
+        FRun.FForcedStop = true;
+        return false;
     }
+    found << changed;
+    return true;
 }

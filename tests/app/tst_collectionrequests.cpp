@@ -13,6 +13,7 @@
 #include "framework/ui/RibbonBar.h"
 #include "online/ui/FormVorelImportDataFromWeb.h"
 #include "online/ui/VAPIResultsViews.h"
+#include "support/DrawnTickBox.h"
 #include "support/FailOnWarning.h"
 
 #include <QAction>
@@ -356,8 +357,8 @@ private slots:
                 return;
             }
             QTableView *table = form.dbgList->tvListDetailsPicture;
-            const QRect tick = table->visualRect(table->model()->index(0, results.FieldIndex("CHECKED")));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, tick.center());
+            const QModelIndex tick = table->model()->index(0, results.FieldIndex("CHECKED"));
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, DrawnTickBox(table, tick));
             QTest::mouseClick(form.btnSaveClose, Qt::LeftButton);
         });
         import.OpenVAPISearchResults(*browser);

@@ -530,6 +530,41 @@ private slots:
         QVERIFY(table.Active());
     }
 
+    // A post that leaves the row in order keeps it where it is, also among
+    // rows of the same key; one that changes the key moves it.
+    void postedRowKeepsItsPlaceAmongEqualKeys()
+    {
+        TMemTable table(QStringLiteral("cdsImportStampData"));
+        table.AddFieldDef(QStringLiteral("YEAR"), QMetaType::QString);
+        table.AddFieldDef(QStringLiteral("NAME"), QMetaType::QString);
+        table.AddFieldDef(QStringLiteral("CHECKED"), QMetaType::Bool);
+        table.CreateDataSet();
+        for (const char *name : {"a", "b", "c", "d"}) {
+            table.Append();
+            table.SetValue(QStringLiteral("YEAR"), name == QLatin1String("d") ? "2018" : "2019");
+            table.SetValue(QStringLiteral("NAME"), QString::fromLatin1(name));
+            table.Post();
+        }
+        SetDataSetSortIndex(&table, {QStringLiteral("YEAR")}, {QStringLiteral("YEAR")}, true, true);
+        auto names = [&table] {
+            QString order;
+            for (int row = 0; row < table.RecordCount(); ++row)
+                order += table.ValueAt(row, table.FieldIndex(QStringLiteral("NAME"))).toString();
+            return order;
+        };
+        QCOMPARE(names(), QStringLiteral("abcd"));
+        table.SetRecNo(1);
+        table.Edit();
+        table.SetValue(QStringLiteral("CHECKED"), true);
+        table.Post();
+        QCOMPARE(names(), QStringLiteral("abcd"));
+        QCOMPARE(table.RecNo(), 1);
+        table.Edit();
+        table.SetValue(QStringLiteral("YEAR"), QStringLiteral("2017"));
+        table.Post();
+        QCOMPARE(names(), QStringLiteral("bcda"));
+    }
+
     void recordModifiedTest()
     {
         FConnection->ExecSQL(QStringLiteral("ALTER TABLE VRL_COUNTRY ADD RECORD_LAST_EDIT DATE"));

@@ -31,7 +31,10 @@ gets a 404 HTML page. A reply may hold:
     catalog_records  {"fixture": JSON file as for search_count, "kind": "stamps" or
                   "products"}: the rows of the fixture's items whose numbers p11
                   lists, in the row layout of the kind; without "&p12=1" their
-                  additional-picture fields are empty
+                  additional-picture fields are empty. An item's "image" and
+                  "image_add" name the colour of a small picture, or are "",
+                  "]" or "broken" (bytes that are no picture); "image_flag" and
+                  "image_add_flag" send a flag of their own ("1" with no picture)
     records_for_update  the same object, optionally with "changed": [numbers]:
                   Base64 of the numbers of p5 that are fixture items (or in
                   "changed"), joined by ";"
@@ -46,6 +49,10 @@ gets a 404 HTML page. A reply may hold:
     count_lists   [[row, ...], ...]: the bracketed row lists of a search's
                   count-list reply joined by "|", each row a list of plain
                   values sent as Base64 fields (\\uXXXX for non-ASCII)
+    error_page    "404", "403", "429" or "error": the page a web server or the
+                  service answers when it cannot serve the call (a Not Found or
+                  Forbidden page, a rate limit, a status 200 page with an error
+                  text), for any path
     content_type  ("text/html; charset=UTF-8")
     headers       further headers, e.g. {"Location": "/other"}
     delay_ms      wait before answering
@@ -76,6 +83,15 @@ CREDENTIAL_HEADERS = ("Authorization", "Proxy-Authorization", "Cookie")
 NOT_FOUND_PAGE = ("<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>"
                   "<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p>"
                   "</body></html>\n")
+ERROR_PAGES = {
+    "404": (404, NOT_FOUND_PAGE),
+    "403": (403, "<!DOCTYPE html>\n<html><head><title>403 Forbidden</title></head>"
+                 "<body><h1>Forbidden</h1><p>You don't have permission to access this resource.</p>"
+                 "</body></html>\n"),
+    "429": (429, "<html><head><title>429 Too Many Requests</title></head>"
+                 "<body><h1>Too Many Requests</h1></body></html>\n"),
+    "error": (200, "<b>Warning</b>: Error while connecting to the catalogue database. Please try again later."),
+}
 
 
 def fixture_path(name):
@@ -179,8 +195,12 @@ def search_row(item, kind):
         fields[index] = b64(escaped_ascii(value)) if value else ""
     for flag_index, index, name in ((flag_main, main, "image"), (flag_add, add, "image_add")):
         value = item.get(name, "")
-        fields[flag_index] = b64("1" if value else "0")
-        fields[index] = value if value in ("", "]") else base64.b64encode(small_png(value)).decode("ascii")
+        # "<name>_flag" sends a flag of its own, e.g. "1" beside an empty picture.
+        fields[flag_index] = b64(item.get(name + "_flag", "1" if value else "0"))
+        if value == "broken":
+            fields[index] = base64.b64encode(b"not a picture").decode("ascii")
+        else:
+            fields[index] = value if value in ("", "]") else base64.b64encode(small_png(value)).decode("ascii")
     return ",".join(fields)
 
 
@@ -235,7 +255,8 @@ def colnect_account_body(name, path, query):
     params = dict(parse_qsl(query, keep_blank_values=True))
     lists = account.get("products" if "PhilatelicProduct" in path else "stamps", {})
     if path.endswith("GetColnectUserInfo.php"):
-        return (b"OK" if params.get("p1") == account.get("account") else b"Collector Not Found")
+        # The name follows a blank: "?&p1= <name>".
+        return (b"OK" if params.get("p1") == " " + account.get("account", "") else b"Collector Not Found")
 
     def encoded(text):
         return base64.b64encode(text.encode("utf-8"))
@@ -276,7 +297,7 @@ class Handler(BaseHTTPRequestHandler):
             routes = self.server.read_routes()
             reply = routes.get(self.path, routes.get(parts.path))
             if reply is None:
-                reply = {"status": 404, "body": NOT_FOUND_PAGE}
+                reply = {"error_page": "404"}
             self.answer(reply)
         except (BrokenPipeError, ConnectionResetError):
             pass
@@ -285,6 +306,9 @@ class Handler(BaseHTTPRequestHandler):
         time.sleep(reply.get("delay_ms", 0) / 1000.0)
         if reply.get("action") == "drop":
             return
+        if "error_page" in reply:
+            status, page = ERROR_PAGES[reply["error_page"]]
+            reply = dict(reply, status=status, body=page)
         if "body_base64" in reply:
             body = base64.b64decode(reply["body_base64"])
         elif "body_file" in reply:

@@ -132,6 +132,17 @@ private slots:
         QCOMPARE(logs, QStringList{"0"});
     }
 
+    // Empty number columns are empty, not 0: the only-empty mode fills them
+    // and the log shows their old value as two single quotes.
+    void emptyNumberColumnsAreFilled()
+    {
+        F.SetCatalog(stamps({QJsonObject{{"unique_number", "800030"}, {"print_run", "5000"}, {"issued_year", "2001"}}}));
+        QVERIFY(F.Open(UpdateFixture::record(1, "800030", 0)));
+        const QString log = F.Update(options(true), {"800030"});
+        QVERIFY2(log.contains("  YEAR OF ISSUE: '' --> '2001'\r\n  PRINT RUN: '' --> '5000'\r\n"), qPrintable(log));
+        QCOMPARE(rows("SELECT ISSUED_YEAR, PRINT_RUN FROM VRL_COLLECTION"), QStringList{"2001|5000"});
+    }
+
     void twoPhasesLeaveTwoLogRowsAndTheGoldenText()
     {
         QJsonArray stampItems, productItems;

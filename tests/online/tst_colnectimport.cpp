@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(Settings.ColnectUsername, QStringLiteral("John-Smith"));
         const QList<FakeRequest> user = F.FWeb->requestsTo(QStringLiteral("/VAPI/GetColnectUserInfo.php"));
         QCOMPARE(user.size(), 1);
-        QCOMPARE(user.first().query, QStringLiteral("?&p1=John-Smith"));
+        QCOMPARE(user.first().param(QStringLiteral("p1")), QStringLiteral(" John-Smith"));
         const QList<FakeRequest> lists = F.FWeb->requestsTo(QStringLiteral("/VAPI/VAPIStampUsersCountryList.php"));
         QCOMPARE(lists.size(), 4);
         QCOMPARE(lists.at(2).param(QStringLiteral("p5")), QStringLiteral("John-Smith"));
@@ -104,8 +104,12 @@ private slots:
         F.FWeb->setTextReply(QStringLiteral("/VAPI/VAPIStampUsersCountryList.php"),
                              QString::fromLatin1(QByteArray("Error").toBase64()));
         QCOMPARE(F.Check(QStringLiteral("John Smith")), TColnectAccountOutcome::ServerError);
+        // A page of the web server in place of the list is no empty list.
+        F.FWeb->setReply(QStringLiteral("/VAPI/VAPIStampUsersCountryList.php"), {{"error_page", "403"}});
+        QCOMPARE(F.Check(QStringLiteral("John Smith")), TColnectAccountOutcome::ServerError);
         QCOMPARE(prompt.shown, (QStringList{"information: " + ResString(rsPleaseDoNotLeaveTheFieldEmpty),
                                             "information: " + ResString(rsCollectorNotFoundOnColnectMight),
+                                            "warning: " + ResString(rsServerUnavailableCheckInternet),
                                             "warning: " + ResString(rsServerUnavailableCheckInternet)}));
         F.FWeb->setTextReply(QStringLiteral("/VAPI/GetColnectUserInfo.php"), QString(), 500);
         QCOMPARE(F.Check(QStringLiteral("John Smith")), TColnectAccountOutcome::Cancelled);
@@ -212,6 +216,33 @@ private slots:
         QCOMPARE(F.ImportRun.FiRecInsertCount, 501);
         F.Close();
         QCOMPARE(FirebirdTestDb::isqlRows(F.Path(), counts), QStringList{"1234|1234|1234|810502"});
+    }
+
+    // A picture flag without a picture the program can read stores no picture
+    // and no "picture exists", so that a later update fetches it.
+    void flaggedPictureWithoutPictureIsNotThere()
+    {
+        QVERIFY(F.Open({}));
+        QJsonArray items = ColnectFixture::items({"800001", "800002", "800003"});
+        const QJsonObject pictures[] = {{{"image", "red"}}, {{"image", ""}, {"image_flag", "1"}}, {{"image", "broken"}}};
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            for (auto it = pictures[i].begin(); it != pictures[i].end(); ++it)
+                item.insert(it.key(), it.value());
+            item.insert("image_url", "https://pictures.example/" + item.value("unique_number").toString() + ".jpg");
+            items[i] = item;
+        }
+        F.SetCatalog({{"stamps", items}, {"products", QJsonArray()}});
+        F.SetAccount({{"account", "John-Smith"},
+                      {"stamps", QJsonObject{{"collection", countries("8001", {"800001", "800002", "800003"})}}}});
+        RecordingPrompt prompt;
+        QCOMPARE(F.Check(QStringLiteral("John-Smith")), TColnectAccountOutcome::Found);
+        QVERIFY(F.Import());
+        QCOMPARE(prompt.shown, QStringList());
+        F.Close();
+        QCOMPARE(FirebirdTestDb::isqlRows(F.Path(), "SELECT UNIQUE_NUMBER, COLNECT_IMAGE_EXISTS, IIF(IMAGE IS NULL, 0, 1) "
+                                                    "FROM VRL_COLLECTION ORDER BY UNIQUE_NUMBER"),
+                 (QStringList{"800001|1|1", "800002|0|0", "800003|0|0"}));
     }
 
     void transportFallsBackThenAsks()

@@ -79,6 +79,41 @@ private slots:
         QCOMPARE(prompt.shown, QStringList());
     }
 
+    // An error page where the items or their records should be is a failure
+    // like an unreachable server, never an empty list imported with success.
+    void errorPagesEndTheImport_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("page");
+        for (const char *path : {"/VAPI/VAPIStampUsersStampList.php", "/VAPI/VAPIStampReturnRecords.php"})
+            for (const char *page : {"404", "403", "error"})
+                QTest::addRow("%s %s", path + 6, page) << QString::fromLatin1(path) << QString::fromLatin1(page);
+    }
+    void errorPagesEndTheImport()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, page);
+        QVERIFY(F.Open({}));
+        F.SetCatalog({{"stamps", ColnectFixture::items({"800001"})}, {"products", QJsonArray()}});
+        F.SetAccount({{"account", "John-Smith"},
+                      {"stamps", QJsonObject{{"collection", QJsonObject{{"8001", QJsonArray{"800001"}}}}}}});
+        F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("yes"));
+        F.FWeb->setReply(path, {{"error_page", page}});
+        RecordingPrompt prompt;
+        TfrmVorelImportFromColnectAccount wizard(*F.FDatabase.Vorelon, *F.FDatabase.Lists, Settings, F.Get);
+        wizard.show();
+        child<QLineEdit>(wizard, "dbeColnectUsername")->setText(QStringLiteral("John-Smith"));
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QCOMPARE(child<QStackedWidget>(wizard, "PC1")->currentIndex(), 1);
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QCOMPARE(child<QStackedWidget>(wizard, "PC1")->currentIndex(), 3);
+        QCOMPARE(child<QLabel>(wizard, "labPage41")->text(), ResString(rsImportCancelled));
+        QCOMPARE(child<QLabel>(wizard, "labPage42")->text(), QStringLiteral("0 records inserted"));
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: " + ResString(rsServerUnavailableCheckInternet)});
+        F.Close();
+        QCOMPARE(FirebirdTestDb::isqlRows(F.Path(), "SELECT COUNT(*) FROM VRL_COLLECTION"), QStringList{"0"});
+    }
+
     void cancelAtAFailedItemListEndsTheImport()
     {
         QVERIFY(F.Open({}));

@@ -4,6 +4,7 @@
 #include "online/VAPIResultsImport.h"
 #include "online/ui/FormVorelImportDataFromWeb.h"
 #include "online/ui/VAPIResultsViews.h"
+#include "support/DrawnTickBox.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -57,8 +58,7 @@ private slots:
         // Nothing is in the collection yet: no status column.
         QVERIFY(table->isColumnHidden(status));
         for (int row : {0, 2}) {
-            const QRect tick = table->visualRect(table->model()->index(row, checked));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, tick.center());
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, DrawnTickBox(table, table->model()->index(row, checked)));
         }
         QTest::mouseClick(form.btnSaveClose, Qt::LeftButton);
         QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -80,9 +80,9 @@ private slots:
         QCOMPARE(statuses, (QStringList{"Airship: Already in Collection", "Balloon: New Record",
                                         "Glider: Already in Collection"}));
         QCOMPARE(table->model()->index(0, status).data(Qt::BackgroundRole).value<QBrush>().color(),
-                 QColor(0xF8, 0xC8, 0xC8));
+                 QColor(255, 151, 151));
         QCOMPARE(table->model()->index(1, status).data(Qt::BackgroundRole).value<QBrush>().color(),
-                 QColor(0xC8, 0xF0, 0xC8));
+                 QColor(187, 242, 181));
 
         // Only the new row is offered again, and the status column goes.
         QTest::mouseClick(form.btnShowOnlyNewRecords, Qt::LeftButton);

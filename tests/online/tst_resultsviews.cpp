@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(marks.value(year).order, Qt::DescendingOrder);
         QCOMPARE(marks.value(country).order, Qt::AscendingOrder);
         QCOMPARE(marks.value(country).place, 2);
-        QCOMPARE(table->model()->index(0, country).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0xEE, 0xEE, 0xEE));
+        QCOMPARE(table->model()->index(0, country).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(242, 242, 242));
 
         // Catalogue numbers sort by their integer twin; a second click turns it.
         clickHeader(table, michel);

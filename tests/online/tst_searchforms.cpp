@@ -7,6 +7,7 @@
 #include "online/ui/FormVorelMapCatalogCodes.h"
 #include "online/ui/VAPIResultsViews.h"
 #include "collection/ui/SortMarkHeader.h"
+#include "support/DrawnTickBox.h"
 #include "support/FakeWebApi.h"
 #include "support/RecordingPrompt.h"
 #include "support/TestPaths.h"
@@ -178,8 +179,7 @@ private slots:
         const QModelIndex tick = table->model()->index(0, results.FieldIndex("CHECKED"));
         QCOMPARE(table->model()->index(0, results.FieldIndex("NAME")).data().toString(), "Zeppelin");
         table->scrollTo(tick);
-        const QRect cell = table->visualRect(tick);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, DrawnTickBox(table, tick));
         QVERIFY(results.Locate("NAME", {"Zeppelin"}));
         QVERIFY(results.Value("CHECKED").toBool());
         QTest::keyClicks(form.dbeFilterString, "plane");

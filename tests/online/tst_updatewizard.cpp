@@ -1,6 +1,7 @@
 // The "Update Records" wizard, its field choice and its log viewer, driven
 // by input events against the fake web API and a real database file.
 #include "UpdateFixture.h"
+#include "database/LookupRefresh.h"
 #include "online/ui/FormVorelUpdateDataFromWeb.h"
 #include "online/ui/FormVorelUpdateDataFromWebImportFields.h"
 #include "online/ui/FormVorelUpdateDataFromWebLog.h"
@@ -166,6 +167,69 @@ private slots:
         F.Close();
         QCOMPARE(FirebirdTestDb::isqlRows(F.Path(), "SELECT NAME FROM VRL_COLLECTION ORDER BY ID"),
                  (QStringList{"New name", "Other"}));
+    }
+
+    // An error page in place of the records changes nothing and says so.
+    void errorPagesFailTheUpdate_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : {"404", "403", "error"})
+            QTest::newRow(page) << QString::fromLatin1(page);
+    }
+    void errorPagesFailTheUpdate()
+    {
+        QFETCH(QString, page);
+        F.SetCatalog({{"stamps", QJsonArray{QJsonObject{{"unique_number", "850001"}, {"name", "new name"}}}}});
+        F.FWeb->setReply(CatalogRecordsPath(VAPIImportTypeStamps), {{"error_page", page}});
+        QVERIFY(F.Open(UpdateFixture::record(1, "850001", 0, "NAME", "'Old name'")));
+        RecordingPrompt prompt;
+        openWizard();
+        choose(child<QRadioButton>("rbPar12"));
+        QTest::mouseClick(child<QPushButton>("btnNext"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>("labPage32")->text(), "1 Records for update found");
+        QTest::mouseClick(child<QPushButton>("btnNext"), Qt::LeftButton);
+        QCOMPARE(W->PC1->currentIndex(), 4);
+        QCOMPARE(child<QLabel>("labPage51")->text(), "Update Cancelled");
+        QCOMPARE(child<QLabel>("labPage52")->text(), "0 Records updated");
+        QCOMPARE(prompt.shown, QStringList{"cancelretry: Server unavailable. Please check your internet connection."});
+        W.reset();
+        F.Close();
+        QCOMPARE(FirebirdTestDb::isqlRows(F.Path(), "SELECT NAME FROM VRL_COLLECTION"), QStringList{"Old name"});
+    }
+
+    // A forced refresh of the catalogue's countries and keywords that fails is
+    // said, and the search does not go on without them.
+    void aFailedLookupRefreshIsSaid()
+    {
+        F.SetCatalog({{"stamps", QJsonArray{QJsonObject{{"unique_number", "850001"}, {"name", "new name"}}}}});
+        F.FWeb->setReply(QStringLiteral("/VAPI/VAPIStampLookupList.php"), {{"error_page", "error"}});
+        QVERIFY(F.Open(UpdateFixture::record(1, "850001", 0)));
+        InstallLookupRefresh(*F.FDatabase.Lists, *F.FDatabase.Vorelon);
+        RecordingPrompt prompt;
+        openWizard();
+        QTest::mouseClick(child<QPushButton>("btnNext"), Qt::LeftButton);
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown.first().startsWith(
+                     "error: The countries and keywords could not be refreshed from the web service."),
+                 qPrintable(prompt.shown.first()));
+        QCOMPARE(W->PC1->currentIndex(), 0);
+        QVERIFY(F.FWeb->requestsTo(RecordsForUpdatePath(VAPIImportTypeStamps)).isEmpty());
+        QVERIFY(child<QPushButton>("btnNext")->isEnabled());
+    }
+
+    void scopeCaptionsCarryPlainCounts()
+    {
+        QVERIFY(F.Open({}));
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        W = std::make_unique<TfrmVorelUpdateDataFromWeb>(*F.FDatabase.Vorelon, *F.FDatabase.Lists, *F.FDatabase.Temp,
+                                                         Settings, HttpGetTextWithRetry);
+        W->FiMainFormItems = 1234;
+        W->FiAllItems = 12345;
+        W->show();
+        QLocale::setDefault(before);
+        QCOMPARE(child<QRadioButton>("rbPar11")->text(), "Main Form Records (1234)");
+        QCOMPARE(child<QRadioButton>("rbPar12")->text(), "All Records (12345)");
     }
 
     void noRecordsFoundKeepsTheResultPage()

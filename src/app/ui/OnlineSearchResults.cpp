@@ -76,6 +76,9 @@ bool OnlineSearchResults::importChosen(TfrmVorelCollection &browser)
         UserPrompt::current().showError(outcome.ErrorText);
         return false;
     }
+    // The new rows carry SYNC = 1.
+    if (outcome.Inserted > 0 && browser.SetSynchroButton)
+        browser.SetSynchroButton(true);
     browser.FRecCount += outcome.Inserted;
     browser.FRecCountView += outcome.Inserted;
     if (outcome.Inserted > 0) {

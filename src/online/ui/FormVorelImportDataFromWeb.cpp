@@ -9,6 +9,8 @@
 #include "online/ui/FormVorelImportDataFromWebImportFields.h"
 #include "online/ui/FormVorelMapCatalogCodes.h"
 #include "collection/ui/PictureWindow.h"
+#include "framework/ui/ControlPasses.h"
+#include "framework/ui/FormVorelDlgLoading.h"
 #include "online/ui/VAPIResultsTableModel.h"
 #include "online/ui/VAPIResultsColumnCustomization.h"
 #include "online/ui/VAPIResultsViews.h"
@@ -16,11 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListView>
 #include <QProgressBar>
 #include <QTableView>
@@ -28,6 +32,28 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Windows colour values are 0x00BBGGRR.
+QColor FromBgr(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// While a quick search is in force the filter panel is filled yellow to orange, else white.
+void fillFilterPanel(QWidget *panel, bool active)
+{
+    QPalette fill = panel->palette();
+    if (active) {
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setCoordinateMode(QGradient::ObjectMode);
+        gradient.setColorAt(0, FromBgr(7397114));
+        gradient.setColorAt(1, FromBgr(7133439));
+        fill.setBrush(QPalette::Window, gradient);
+    } else {
+        fill.setBrush(QPalette::Window, FromBgr(16777215));
+    }
+    panel->setPalette(fill);
+}
 
 const char *const QuickSearchItems[] = {
     QT_TRANSLATE_NOOP("TfrmVorelImportDataFromWeb", "Search By All Fields"),
@@ -145,7 +171,11 @@ void TfrmVorelImportDataFromWeb::createControls()
                               btnShowOnlyWithMichelStanleyCatalogNo})
         filters->addWidget(tool);
     filters->addStretch(1);
-    auto *search = new QHBoxLayout;
+    panFilter = new QFrame(this);
+    panFilter->setObjectName(QStringLiteral("panFilter"));
+    panFilter->setAutoFillBackground(true);
+    fillFilterPanel(panFilter, false);
+    auto *search = new QHBoxLayout(panFilter);
     search->addWidget(labFilterCaption);
     search->addWidget(dbeFilterString, 1);
     search->addWidget(dbeFilterFields);
@@ -156,7 +186,7 @@ void TfrmVorelImportDataFromWeb::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(actions);
     layout->addLayout(checks);
-    layout->addLayout(search);
+    layout->addWidget(panFilter);
     layout->addWidget(dbgList, 1);
     layout->addWidget(ProgressBar);
     layout->addWidget(labStatus);
@@ -351,16 +381,20 @@ void TfrmVorelImportDataFromWeb::applyFilter()
         results.SetFilter(filter);
         results.SetFiltered(true);
     }
-    labFilterCaption->setVisible(!FFilterString.trimmed().isEmpty());
+    const bool active = !FFilterString.trimmed().isEmpty();
+    labFilterCaption->setVisible(active);
+    fillFilterPanel(panFilter, active);
     refreshStatusText();
 }
 
 void TfrmVorelImportDataFromWeb::runSearch()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TfrmVorelDlgLoading busy(this);
+    busy.ShowBusy();
+    DisableFormControls(this, nullptr);
     FFilterString = dbeFilterString->text().trimmed().isEmpty() ? QString() : dbeFilterString->text();
     applyFilter();
-    QApplication::restoreOverrideCursor();
+    EnableFormControls(this, nullptr);
 }
 
 void TfrmVorelImportDataFromWeb::clearSearch()

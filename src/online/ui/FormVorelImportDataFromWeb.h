@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -57,6 +58,7 @@ public:
     QComboBox *dbeFilterFields;
     QToolButton *btnSearch;
     QToolButton *btnSearchClear;
+    QFrame *panFilter;
     QLabel *labFilterCaption;
     QLabel *labIgnoredField;
     QLabel *labIgnoredFieldList;

@@ -46,7 +46,7 @@ TfrmVorelImportDataFromWebParams::TfrmVorelImportDataFromWebParams(TDMVorelTemp 
     labColnect = new QLabel(this);
     labColnect->setObjectName(QStringLiteral("labColnect"));
     labColnect->setTextFormat(Qt::RichText);
-    labColnect->setText(QStringLiteral("<a href=\"credit\">") + tr("Stamp information: the online catalogue").toHtmlEscaped()
+    labColnect->setText(QStringLiteral("<a href=\"credit\">") + tr("Stamp information: Colnect").toHtmlEscaped()
                         + QStringLiteral("</a>"));
     connect(labColnect, &QLabel::linkActivated, this,
             [this] { OpenCatalogueHomePage(FSettings.IniGeneralUserSettings); });

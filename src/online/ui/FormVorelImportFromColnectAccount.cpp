@@ -10,6 +10,7 @@
 #include "online/ui/FormVorelMapCatalogCodes.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,9 +256,15 @@ void TfrmVorelImportFromColnectAccount::checkAccount()
     labProgress->show();
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    const auto hideProgress = qScopeGuard([this] {
+        labProgress->hide();
+        ProgressBar1->hide();
+    });
     const TColnectAccountOutcome outcome = CheckColnectAccount(
         dbeColnectUsername->text(), FGet,
         [this] {
+            // A failure raises and ends the step: without the catalogue's
+            // countries and keywords the items would come in without them.
             if (FLists.VAPIUpdateLookupData)
                 FLists.VAPIUpdateLookupData(true);
         },
@@ -277,8 +284,6 @@ void TfrmVorelImportFromColnectAccount::checkAccount()
     } else if (outcome == TColnectAccountOutcome::Cancelled) {
         FRun.FForcedStop = true;
     }
-    labProgress->hide();
-    ProgressBar1->hide();
 }
 
 void TfrmVorelImportFromColnectAccount::importLists()

@@ -203,7 +203,8 @@ void TfrmVorelUpdateDataFromWeb::showEvent(QShowEvent *event)
     if (!FCountsShown) {
         FCountsShown = true;
         auto withCount = [](QRadioButton *button, int count) {
-            button->setText(button->text() + QStringLiteral(" (") + QLocale().toString(count) + QLatin1Char(')'));
+            // Plain digits: the log header repeats the caption.
+            button->setText(button->text() + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')'));
         };
         withCount(rbPar11, FiMainFormItems);
         withCount(rbPar12, FiAllItems);
@@ -277,6 +278,8 @@ void TfrmVorelUpdateDataFromWeb::search()
 {
     FRun.FForcedStop = false;
     FbDownloading = true;
+    // A failure raises and ends the step: without the catalogue's countries
+    // and keywords the update would not find them.
     if (FLists.VAPIUpdateLookupData)
         FLists.VAPIUpdateLookupData(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);

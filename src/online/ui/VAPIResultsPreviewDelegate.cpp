@@ -29,6 +29,12 @@ void VAPIResultsPreviewDelegate::paint(QPainter *painter, const QStyleOptionView
     paintPreview(painter, option, index);
 }
 
+bool VAPIResultsPreviewDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                             const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return QStyledItemDelegate::editorEvent(event, model, cellOption(option), index);
+}
+
 void VAPIResultsPreviewDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem &option,
                                               const QModelIndex &index) const
 {

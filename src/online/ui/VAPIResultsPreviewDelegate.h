@@ -10,6 +10,9 @@ class VAPIResultsPreviewDelegate : public QStyledItemDelegate {
 public:
     VAPIResultsPreviewDelegate(int previewColumn, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Clicks on the tick box land where it is drawn, above the band.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
 
 protected:
     // The option of the cell above its band.

@@ -1,6 +1,8 @@
 #include "online/ui/VAPIResultsTableModel.h"
 
 #include "database/CachedDataSet.h"
+#include "framework/DataModuleTarnel.h"
+#include "framework/SkinHelpers.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -10,6 +12,22 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
+
+namespace {
+
+// The grid styles of the framework module; its own values while none exists.
+QColor styleColour(TCellStyle TDMTarnel::*style)
+{
+    if (DMTarnel)
+        return (DMTarnel->*style).Color;
+    if (style == &TDMTarnel::csGreen)
+        return QColor(187, 242, 181);
+    if (style == &TDMTarnel::csRed)
+        return QColor(255, 151, 151);
+    return QColor(242, 242, 242);
+}
+
+}
 
 VAPIResultsTableModel::VAPIResultsTableModel(CachedDataSet *results, QObject *parent)
     : DataSetTableModel(results, parent)
@@ -77,13 +95,14 @@ QVariant VAPIResultsTableModel::data(const QModelIndex &index, int role) const
         return isNew ? QCoreApplication::translate("TfrmVorelImportDataFromWeb", "New Record")
                      : QCoreApplication::translate("TfrmVorelImportDataFromWeb", "Already in Collection");
     if (FStatusColours && (index.column() == FStatus || index.column() == FChecked)) {
+        const QColor colour = styleColour(isNew ? &TDMTarnel::csGreen : &TDMTarnel::csRed);
         if (role == Qt::BackgroundRole)
-            return QBrush(isNew ? QColor(0xC8, 0xF0, 0xC8) : QColor(0xF8, 0xC8, 0xC8));
+            return QBrush(colour);
         if (role == Qt::ForegroundRole)
-            return QBrush(Qt::black);
+            return QBrush(IsLightColor(colour) ? Qt::black : Qt::white);
     }
     if (role == Qt::BackgroundRole && FSortColumns.contains(index.column()))
-        return QBrush(QColor(0xEE, 0xEE, 0xEE));
+        return QBrush(styleColour(&TDMTarnel::csRowSortField));
     return DataSetTableModel::data(index, role);
 }
 
