@@ -241,20 +241,25 @@ private slots:
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         auto *advanced = child<QAction>(browser, "acnAdvancedSearch");
-        QCOMPARE(panel->height(), 145);
-        QVERIFY(advanced->isChecked());
-
-        QTest::mouseClick(child<QToolButton>(*panel, "imgbtnFilter"), Qt::LeftButton);
-        QCOMPARE(panel->height(), 38);
-        QVERIFY(!advanced->isChecked());
-        QVERIFY(!child<QPushButton>(*panel, "btnSearch")->isVisible());
-        QVERIFY(child<QToolButton>(*panel, "btnFilterStringSearch")->isVisible());
-        QCOMPARE(child<QLineEdit>(*panel, "dbeFilterString")->width(), 212);
+        // The browser's panel starts folded.
+        const auto verifyFolded = [&] {
+            QCOMPARE(panel->height(), 38);
+            QVERIFY(!advanced->isChecked());
+            QVERIFY(!child<QPushButton>(*panel, "btnSearch")->isVisible());
+            QVERIFY(child<QToolButton>(*panel, "btnFilterStringSearch")->isVisible());
+            QCOMPARE(child<QLineEdit>(*panel, "dbeFilterString")->width(), 212);
+        };
+        verifyFolded();
+        if (QTest::currentTestFailed())
+            return;
 
         advanced->trigger();
         QCOMPARE(panel->height(), 145);
         QVERIFY(advanced->isChecked());
         QVERIFY(child<QPushButton>(*panel, "btnSearch")->isVisible());
+
+        QTest::mouseClick(child<QToolButton>(*panel, "imgbtnFilter"), Qt::LeftButton);
+        verifyFolded();
         QCOMPARE(reloads, 0);
     }
 
