@@ -334,10 +334,15 @@ QString ParameterTextCondition(const QString &caption, const QString &expression
 {
     if (IsCatalogueNumberField(caption))
         return QStringLiteral(" (") + expression + QStringLiteral(" CONTAINING ") + q(text) + QStringLiteral(") ");
-    if (caption == QLatin1String("Album Page"))
+    if (caption == QLatin1String("Album Page")) {
+        // No stored page is longer than its column; a longer text would
+        // only overflow the engine's index key.
+        if (text.trimmed().size() > 50)
+            return QStringLiteral(" (1 = 0) ");
         return QStringLiteral("(COL.ID IN (SELECT    COL_ID FROM    VRL_COLLECTION_QUANTITES WHERE   "
                               "(LOCATION_ALBUM_PAGE = ")
                + q(text.trimmed()) + QStringLiteral(")))");
+    }
     return QStringLiteral(" (") + expression + QStringLiteral(" COLLATE UNICODE_CI LIKE ")
            + q(LeftTrimmed(text) + QLatin1Char('%')) + QStringLiteral(") ");
 }

@@ -18,9 +18,10 @@ QuickFilterPlace BrowserQuickFilterPlace()
     // The paging window is not the panel's: the browser keeps it apart.
     place.reset = [](CollectionFilterPanel &panel) { ResetQuickFilter(panel, 0); };
     place.look = SetMainFilterActive;
+    place.startFields = {QStringLiteral("Country"), QStringLiteral("Emission"), QStringLiteral("Format")};
+    place.renamedSearchFields = true;
     place.matchModes = true;
     place.savedFilters = true;
-    place.startsOpen = true;
     return place;
 }
 

@@ -207,3 +207,27 @@ bool DeleteSavedFilter(const QString &fileName, const QString &name, QString *er
     }
     return true;
 }
+
+QStringList SavedViewByItems(const ViewByTicks &ticks, const QString &undefinedId)
+{
+    if (ticks.all)
+        return {};
+    QStringList items = ticks.values;
+    if (ticks.undefined)
+        items.prepend(undefinedId);
+    return items;
+}
+
+ViewByTicks SavedViewByTicks(const QStringList &items, int dimension, const QString &undefinedId)
+{
+    ViewByTicks ticks;
+    ticks.dimension = dimension;
+    for (const QString &item : items) {
+        if (item == undefinedId)
+            ticks.undefined = true;
+        else
+            ticks.values << item;
+    }
+    ticks.all = !ticks.undefined && ticks.values.isEmpty();
+    return ticks;
+}

@@ -34,3 +34,9 @@ bool SaveFilter(const QString &fileName, const QString &name, const SavedFilter 
 // Nothing when there is no such filter.
 std::optional<SavedFilter> LoadSavedFilter(const QString &fileName, const QString &name);
 bool DeleteSavedFilter(const QString &fileName, const QString &name, QString *error);
+
+// The "View by" ticks as QuickViewByItemList holds them: the IDs of the ticked
+// rows other than "all", the "undefined" row under its ID (the translated
+// word), and back.
+QStringList SavedViewByItems(const ViewByTicks &ticks, const QString &undefinedId);
+ViewByTicks SavedViewByTicks(const QStringList &items, int dimension, const QString &undefinedId);

@@ -9,6 +9,7 @@
 constexpr int ViewByDimensionCount = 29;
 constexpr int ViewByCountry = 0;
 constexpr int ViewByKeywords = 3;
+constexpr int ViewByCustom3 = 18;
 
 // The English caption of a dimension (translation context
 // "TfrmVorelCollection"); empty outside 0..28.

@@ -23,3 +23,12 @@ struct TViewTexts {
 // A record's status names as a view export writes them ("Have,Wish" gives
 // "Have/ Wish").
 QString ViewStatusText(const QString &statusNames);
+
+// A status cell of the plain table's printout: the shown names ("Have/ Sell")
+// with each of `systemNames` (Have, Wish, Trade and Sell in the interface
+// language) cut to its first letter ("H/ S").
+QString PrintedStatusText(const QString &shown, const QStringList &systemNames);
+
+// The printout of the plain table: its status column (captioned
+// `statusCaption`) with the built-in statuses by their first letters.
+void UseStatusInitials(TViewTexts &texts, const QString &statusCaption, const QStringList &systemNames);

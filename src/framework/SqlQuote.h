@@ -8,6 +8,8 @@
 inline QString SqlQuoted(const QString &value)
 {
     QString doubled = value;
+    // A NUL would end the statement text where the engine reads it.
+    doubled.remove(QChar(u'\0'));
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }

@@ -179,7 +179,10 @@ private slots:
     // pointer) tick nothing; a click in the open list ticks its entry.
     void openingACheckListTicksNothing()
     {
+        // The filter panel starts folded; the tests below use it open.
+        child<QAction>(browser(), "acnAdvancedSearch")->trigger();
         auto *field = child<QComboBox>(FWindow.get(), "cbParFilter1");
+        QTRY_VERIFY(field->isVisible());
         QCOMPARE(field->currentText(), QStringLiteral("Country"));
         auto *list = child<CheckComboBox>(FWindow.get(), "dbeFilterPar1Check");
         QWindow *window = FWindow->windowHandle();

@@ -219,6 +219,15 @@ void TestCollectionSql::whereSelectsRecords_data()
     row("search contains _ everywhere", [](auto &s) { s.panel.search = {"b_ue", 0, SearchMode::Contains}; }, {});
     row("search catalogue number contains", [](auto &s) { s.panel.search = {"-1", 7, SearchMode::BeginsWith}; }, {5});
     row("search pattern", [](auto &s) { s.panel.search = {" b_ue% ", 1, SearchMode::Pattern}; }, {1, 6});
+    // A NUL typed or pasted into the box is no part of the text searched for.
+    row("search with a NUL", [](auto &s) {
+        s.panel.search = {QStringLiteral("bl") + QChar(u'\0') + QStringLiteral("ue"), 1, SearchMode::BeginsWith};
+    }, {1, 6});
+    // A text longer than any stored value finds nothing, without an error.
+    row("search 5000 characters equal", [](auto &s) { s.panel.search = {QString(5000, u'b'), 1, SearchMode::Pattern}; }, {});
+    row("search 5000 characters begin", [](auto &s) { s.panel.search = {QString(5000, u'b'), 0, SearchMode::BeginsWith}; }, {});
+    row("name parameter 5000 characters", [](auto &s) { s.panel.parameters[0] = {"Name", QString(5000, u'b'), {}}; }, {});
+    row("album page 5000 characters", [](auto &s) { s.panel.parameters[0] = {"Album Page", QString(5000, u'b'), {}}; }, {});
     row("search all fields", [](auto &s) { s.panel.search = {"12", 0, SearchMode::BeginsWith}; }, {1, 3, 4, 5, 6});
     row("search all fields begins", [](auto &s) { s.panel.search = {"Bi", 0, SearchMode::BeginsWith}; }, {1, 5, 7});
     row("search all fields, a catalogue number's letters", [](auto &s) {

@@ -47,6 +47,9 @@ class TestQuickFilterPanel : public QObject {
     std::unique_ptr<QuickFilterPanel> shownPanel()
     {
         auto panel = std::make_unique<QuickFilterPanel>(*FLists, *FTemp, nullptr);
+        // The browser's panel starts folded.
+        [&] { QVERIFY(!panel->Expanded()); }();
+        panel->SetExpanded(true);
         panel->resize(1100, 145);
         panel->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(panel.get())); }();
@@ -125,9 +128,9 @@ private slots:
         auto *field1 = child<QComboBox>(*panel, "cbParFilter1");
         auto *check1 = child<CheckComboBox>(*panel, "dbeFilterPar1Check");
         QCOMPARE(field1->currentText(), QStringLiteral("Country"));
-        QCOMPARE(child<QComboBox>(*panel, "cbParFilter2")->currentText(), QStringLiteral("Location"));
-        QCOMPARE(child<QComboBox>(*panel, "cbParFilter3")->currentText(), QStringLiteral("Album"));
-        QVERIFY(field1->findText(QStringLiteral("Location")) < 0);
+        QCOMPARE(child<QComboBox>(*panel, "cbParFilter2")->currentText(), QStringLiteral("Emission"));
+        QCOMPARE(child<QComboBox>(*panel, "cbParFilter3")->currentText(), QStringLiteral("Format"));
+        QVERIFY(field1->findText(QStringLiteral("Emission")) < 0);
         QVERIFY(field1->findText(QStringLiteral("Issued Date")) < 0);
 
         QTest::mouseClick(check1, Qt::LeftButton);
@@ -238,20 +241,25 @@ private slots:
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         auto *advanced = child<QAction>(browser, "acnAdvancedSearch");
-        QCOMPARE(panel->height(), 145);
-        QVERIFY(advanced->isChecked());
-
-        QTest::mouseClick(child<QToolButton>(*panel, "imgbtnFilter"), Qt::LeftButton);
-        QCOMPARE(panel->height(), 38);
-        QVERIFY(!advanced->isChecked());
-        QVERIFY(!child<QPushButton>(*panel, "btnSearch")->isVisible());
-        QVERIFY(child<QToolButton>(*panel, "btnFilterStringSearch")->isVisible());
-        QCOMPARE(child<QLineEdit>(*panel, "dbeFilterString")->width(), 212);
+        // The browser's panel starts folded.
+        const auto verifyFolded = [&] {
+            QCOMPARE(panel->height(), 38);
+            QVERIFY(!advanced->isChecked());
+            QVERIFY(!child<QPushButton>(*panel, "btnSearch")->isVisible());
+            QVERIFY(child<QToolButton>(*panel, "btnFilterStringSearch")->isVisible());
+            QCOMPARE(child<QLineEdit>(*panel, "dbeFilterString")->width(), 212);
+        };
+        verifyFolded();
+        if (QTest::currentTestFailed())
+            return;
 
         advanced->trigger();
         QCOMPARE(panel->height(), 145);
         QVERIFY(advanced->isChecked());
         QVERIFY(child<QPushButton>(*panel, "btnSearch")->isVisible());
+
+        QTest::mouseClick(child<QToolButton>(*panel, "imgbtnFilter"), Qt::LeftButton);
+        verifyFolded();
         QCOMPARE(reloads, 0);
     }
 

@@ -323,6 +323,23 @@ private slots:
         QCOMPARE(previews, expected);
     }
 
+    // The plain table prints the built-in statuses by their first letters;
+    // the table with pictures prints their names.
+    void thePlainTablePrintsStatusInitials()
+    {
+        auto form = loadedForm();
+        QStringList printed;
+        form->FViewExportSteps.Outputs.Preview = [this, &printed, &form](const TViewTexts &texts, bool) {
+            printed << texts.Rows.value(rowOf(*form, FHave)).value(texts.Captions.indexOf(QStringLiteral("Status")));
+        };
+        child<QAction>(*form, "acnGridViewDetail")->trigger();
+        child<QAction>(*form, "acnPrintCurrentView")->trigger();
+        child<QAction>(*form, "acnGridViewDetailPicture")->trigger();
+        child<QAction>(*form, "acnPrintCurrentView")->trigger();
+        child<QAction>(*form, "acnGridViewDetail")->trigger();
+        QCOMPARE(printed, (QStringList{QStringLiteral("H/ W"), QStringLiteral("Have/ Wish")}));
+    }
+
     void saveImageWritesThePictureBytesUnderItsName()
     {
         auto form = loadedForm();

@@ -385,7 +385,8 @@ private slots:
     }
 
     // The grids' layouts are kept under their fields, which a switch of
-    // the language leaves as they are.
+    // the language leaves as they are, and under the editor's name, so that
+    // the browser's grids of the same names keep theirs.
     void detailGridLayoutsAreKeyedByField()
     {
         const QString before = Settings.IniGridUserSettings;
@@ -395,8 +396,12 @@ private slots:
         QVERIFY(form);
         QVERIFY(form->close());
         const IniFile ini(Settings.IniGridUserSettings);
-        QVERIFY(ini.ReadString("tvQuantites", "Columns", {}).startsWith(QLatin1String("ID,POS,LETTER,CON_ID,CONDITION")));
-        QVERIFY(ini.ReadString("tvPurchased", "Columns", {}).contains(QLatin1String("PURCHASE_QUANTITY,PURCHASE_VALUE")));
+        QVERIFY(ini.ReadString("frmVorelCollectionAddSingle.tvQuantites", "Columns", {})
+                    .startsWith(QLatin1String("ID,POS,LETTER,CON_ID,CONDITION")));
+        QVERIFY(ini.ReadString("frmVorelCollectionAddSingle.tvPurchased", "Columns", {})
+                    .contains(QLatin1String("PURCHASE_QUANTITY,PURCHASE_VALUE")));
+        for (const char *browserGrid : {"tvQuantites", "tvPurchased", "tvSales"})
+            QCOMPARE(ini.ReadString(QLatin1String(browserGrid), "Columns", {}), QString());
     }
 
     // The holdings grid's columns in the order shown: field, width, and

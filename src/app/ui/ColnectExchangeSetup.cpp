@@ -87,6 +87,7 @@ void submitToColnect(TfrmVorelCollection &browser)
                                  ? int(browser.FRecordActions->SelectedRows().size())
                                  : 0;
     dialog.FsMainFormFilter = browser.MainWhere();
+    dialog.FsMainOrderBy = browser.MainOrderBy();
     dialog.exec();
 }
 

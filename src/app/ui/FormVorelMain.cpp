@@ -250,13 +250,15 @@ void TfrmVorelMain::CreateRibbon()
         if (QAction *action = offeredAction(FfrmVorelCollection, "acnFindAndReplace"))
             action->trigger();
     });
-    btnSubImportData = tbLookupData->AddMenuButton(QString(), {});
+    AddLookupDataEditors(tbLookupData, *this);
+
+    tbExport = rtData->AddGroup(QStringLiteral("tbExport"), QString());
+    btnSubImportData = tbExport->AddMenuButton(QString(), {});
     btnSubImportData->setObjectName(QStringLiteral("btnSubImportData"));
     btnSubImportData->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    btnSubExportData = tbLookupData->AddMenuButton(QString(), {});
+    btnSubExportData = tbExport->AddMenuButton(QString(), {});
     btnSubExportData->setObjectName(QStringLiteral("btnSubExportData"));
     btnSubExportData->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    AddLookupDataEditors(tbLookupData, *this);
 
     tbDatabase = rtData->AddGroup(QStringLiteral("tbDatabase"), QString());
     FRibbonDatabaseBox = new TRibbonDatabaseBox;
@@ -368,6 +370,7 @@ void TfrmVorelMain::Retranslate()
     tsHomeExit->SetCaption(tr("Exit"));
     tbCollSynchronization->SetCaption(tr("Cloud"));
     tbLookupData->SetCaption(tr("Lookup Data"));
+    tbExport->SetCaption(tr("Import / Export"));
     tbDatabase->SetCaption(tr("Database"));
 
     acnModuleHome->setText(tr("Home"));

@@ -214,6 +214,7 @@ private:
     TRibbonGroup *tsHomeExit;
     TRibbonGroup *tbCollSynchronization;
     TRibbonGroup *tbLookupData;
+    TRibbonGroup *tbExport;
     TRibbonGroup *tbDatabase;
     QLabel *FStatusPanels[2] = {};
     int FExpandedNavBarWidth = 0;

@@ -35,9 +35,6 @@
 
 namespace {
 
-// Index of the "Custom 3" entry of the "View by" list.
-constexpr int ViewByCustom3 = 18;
-
 const char *const EBaySites[][2] = {
     {"chkebay_com", QT_TRANSLATE_NOOP("TfrmVorelSettings", "United States")},
     {"chkebay_co_uk", QT_TRANSLATE_NOOP("TfrmVorelSettings", "United Kingdom")},

@@ -11,6 +11,8 @@
 #include "editing/ui/FormVorelListPeople.h"
 #include "editing/ui/FormVorelListQuantity.h"
 #include "editing/ui/FormVorelListStatus.h"
+#include "framework/TarnTypes.h"
+#include "framework/UserPrompt.h"
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/FormVorelDlgLoading.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
 
@@ -142,11 +145,22 @@ void AddLookupDataEditors(TRibbonGroup *group, TfrmVorelMain &window)
              TfrmVorelDlgLoading busy(main);
              busy.ShowBusy();
              DisableFormControls(main, nullptr);
+             const auto enable = qScopeGuard([main] { EnableFormControls(main, nullptr); });
              DMVorelList->SetDataSetApplicationStart();
              DMVorelList->SetDataSetTagsDoDefault();
-             main->RefreshActiveForm();
-             main->SetSynchroButton(true);
-             EnableFormControls(main, nullptr);
+             // Both the browser and the statistics page show the renamed values.
+             try {
+                 if (auto *browser = dynamic_cast<TfrmVorelCollection *>(main->FfrmVorelCollection)) {
+                     browser->SetDataSetFilteredBy(true);
+                     browser->SetViewByStatusGrid(true);
+                     browser->SetDataSetMain(true, -1);
+                     main->SetSynchroButton(true);
+                 }
+                 if (main->FfrmVorelStatistics)
+                     QMetaObject::invokeMethod(main->FfrmVorelStatistics, "SetDataSetStatistics");
+             } catch (const EError &error) {
+                 UserPrompt::current().showError(error.message());
+             }
          }},
     };
     QList<QPair<QAction *, const char *>> captions;

@@ -1,5 +1,7 @@
 #include "MainBackstage.h"
 
+#include "framework/TarnResourceString.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
@@ -132,8 +134,10 @@ QWidget *TMainBackstage::createHelpPage(const TActions &actions)
     help->addWidget(labAboutApp);
     help->addWidget(labVersion1);
     help->addSpacing(12);
-    // The second block names what the program is built on; the version is
-    // said once, above.
+    // The second block: the product with its version, and what it is built on.
+    labVersion2 = new QLabel(page);
+    labVersion2->setObjectName(QStringLiteral("labVersion2"));
+    help->addWidget(labVersion2);
     FEngineCredit = new QLabel(page);
     FCatalogueCredit = new QLabel(page);
     help->addWidget(FEngineCredit);
@@ -153,6 +157,7 @@ void TMainBackstage::ShowAbout(const QString &title, const QString &version)
 {
     labAboutApp->setText(title);
     labVersion1->setText(version);
+    labVersion2->setText(ResString(rsProductName) + QLatin1Char(' ') + version);
 }
 
 void TMainBackstage::retranslate()

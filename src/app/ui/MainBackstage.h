@@ -59,6 +59,7 @@ private:
     QLabel *labAboutDatabasePath;
     QLabel *labAboutApp;
     QLabel *labVersion1;
+    QLabel *labVersion2;
     QLabel *FEngineCredit;
     QLabel *FCatalogueCredit;
 };

@@ -19,6 +19,7 @@
 #include "online/ui/FormVorelImportDataFromWebParams.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QToolButton>
@@ -83,6 +84,9 @@ void SetUpOnlineSearch(TfrmVorelMain &window, TRibbonTab *tab, QWidget *browserW
     auto *action = new QAction(browser);
     action->setObjectName(QStringLiteral("acnAddWebSearch"));
     new BrowserActionText(action, browser, QT_TRANSLATE_NOOP("TfrmVorelCollection", "Add Stamps Automatically"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    action->setShortcutContext(Qt::WindowShortcut);
+    browser->addAction(action);
     QObject::connect(action, &QAction::triggered, run, [&window, run] { addWebSearch(window, *run); });
     if (TRibbonGroup *group = tab ? tab->findChild<TRibbonGroup *>(QStringLiteral("tbEdit")) : nullptr)
         group->AddSplitButton(action, {action})->setObjectName(QStringLiteral("btnAddWebSearch"));

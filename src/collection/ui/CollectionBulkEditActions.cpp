@@ -1,6 +1,7 @@
 #include "collection/ui/CollectionBulkEditActions.h"
 
 #include "collection/BulkRecordEdit.h"
+#include "collection/RecordLookupLists.h"
 #include "collection/ui/FormVorelMultiSelectKeywords.h"
 #include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
@@ -25,22 +26,6 @@ struct ListColumn {
     ListRefresh refresh;   // none for lists the browser does not keep
     int viewBy;            // the "View by" dimension, -1 for none
 };
-
-const QList<ListColumn> &recordLists()
-{
-    using L = TDMVorelList;
-    static const QList<ListColumn> lists{
-        {"COU_ID", &L::SetDataSetCountry, 0},          {"SERIES", &L::SetDataSetSeries, 1},
-        {"ISSUED_YEAR", nullptr, 2},                   {"FORMAT", &L::SetDataSetFormat, 4},
-        {"SUBFORMAT", &L::SetDataSetSubformat, 5},     {"EMISSION", &L::SetDataSetEmission, 6},
-        {"COLOR", &L::SetDataSetColor, 7},             {"PERFORATION", &L::SetDataSetPerforation, 8},
-        {"SIZE", &L::SetDataSetSize, 9},               {"SHAPE", nullptr, 10},
-        {"MATERIAL", nullptr, 11},                     {"ISSUED_BY", &L::SetDataSetIssuedBy, 12},
-        {"PRINTING_TYPE", &L::SetDataSetPrintingType, 13}, {"PRINTING_BY", &L::SetDataSetPrintingBy, 14},
-        {"WATERMARK_TYPE", &L::SetDataSetWatermarkType, 15}, {"OVERPRINT_TYPE", &L::SetDataSetOverprintType, 16},
-        {"GROUP_NAME", &L::SetDataSetGroupName, 17},   {"CUSTOM3", &L::SetDataSetCustom3, 18}};
-    return lists;
-}
 
 const QList<ListColumn> &holdingLists()
 {
@@ -139,15 +124,8 @@ bool CollectionBulkEditActions::applyRecords(const QList<qint64> &ids, const Bul
         UserPrompt::current().showError(outcome.error);
         return false;
     }
-    bool viewByChanged = false;
-    const int viewBy = ViewByIndex ? ViewByIndex() : -1;
-    for (const ListColumn &list : recordLists())
-        if (outcome.columns.contains(QLatin1String(list.column))) {
-            refreshList(list.refresh);
-            if (list.refresh == &TDMVorelList::SetDataSetCountry)
-                refreshList(&TDMVorelList::SetDataSetCountryInColl);
-            viewByChanged = viewByChanged || list.viewBy == viewBy;
-        }
+    const bool viewByChanged =
+        RefreshRecordLookupLists(DMVorelList, outcome.columns, ViewByIndex ? ViewByIndex() : -1);
     if (SetSynchroButton)
         SetSynchroButton(true);
     if (viewByChanged && RefrestDataSetFilteredBy)

@@ -9,6 +9,7 @@
 #include "collection/ui/FormVorelListFilterBuilder.h"
 #include "collection/ui/QuickFilterPanel.h"
 
+#include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
@@ -94,7 +95,7 @@ bool CollectionFilterActions::eventFilter(QObject *watched, QEvent *event)
 void CollectionFilterActions::retranslate()
 {
     const QList<std::pair<const char *, QString>> texts{
-        {"acnAdvancedSearch", tr("Advanced Search")}, {"acnFilterBuilder", tr("Filter Builder")},
+        {"acnAdvancedSearch", tr("Advanced Filter")}, {"acnFilterBuilder", tr("Filter Builder")},
         {"acnFiterSave", tr("Save")},                 {"acnFilterLoad", tr("Load")},
         {"acnAdvancedSort", tr("Advanced Sort")},     {"acnClearSearch", tr("Clear Filter")}};
     for (const auto &[name, text] : texts) {
@@ -187,8 +188,7 @@ void CollectionFilterActions::acnFiterSaveExecute()
                 filter.quickStatus << id;
         }
         filter.viewByItem = qMax(0, FState.viewBy.dimension);
-        if (!FState.viewBy.all)
-            filter.viewByItems = FState.viewBy.values;
+        filter.viewByItems = SavedViewByItems(FState.viewBy, ResString(rsUndefined2));
         FPanel->FillSavedFilter(filter);
         QString error;
         if (SaveFilter(file, dialog.FilterName(), filter, &error))

@@ -168,7 +168,7 @@ void CollectionViewExportActions::PrintCurrentView()
 {
     if (!FSteps.ActiveView || !FSteps.Outputs.Preview)
         return;
-    const TViewTexts texts = FSteps.ActiveView();
+    const TViewTexts texts = FSteps.PrintedView ? FSteps.PrintedView() : FSteps.ActiveView();
     // Tables print across the page, cards down it.
     FSteps.Outputs.Preview(texts, !texts.Cards);
 }

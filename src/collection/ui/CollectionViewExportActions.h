@@ -12,6 +12,8 @@ class QWidget;
 // What the view exports and printouts need of the browser.
 struct TViewExportSteps {
     std::function<TViewTexts()> ActiveView;
+    // The active view's texts as its printout shows them; ActiveView when unset.
+    std::function<TViewTexts()> PrintedView;
     // The cumulative grid's texts, its sets opened first when they are not.
     std::function<TViewTexts()> CumulativeView;
     // The grid's painting held back (true) and resumed (false).

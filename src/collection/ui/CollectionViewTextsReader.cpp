@@ -17,7 +17,8 @@ namespace {
 const QHash<QString, QString> &StatusNameFields()
 {
     static const QHash<QString, QString> fields{{QStringLiteral("STATUS_NAME"), QStringLiteral("STATUS_NAME")},
-                                                {QStringLiteral("STATUS_CUSTOM"), QStringLiteral("STATUS_CUSTOM_NAME")}};
+                                                {QStringLiteral("STATUS_CUSTOM"), QStringLiteral("STATUS_CUSTOM_NAME")},
+                                                {QStringLiteral("STATUS_CUSTOM_NAME"), QStringLiteral("STATUS_CUSTOM_NAME")}};
     return fields;
 }
 

@@ -15,6 +15,7 @@
 #include "collection/CollectionPageReader.h"
 #include "collection/BrowserQuantitiesView.h"
 #include "collection/RecordDetailSets.h"
+#include "collection/RecordLookupLists.h"
 #include "collection/BrowserDataSetRules.h"
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionHeaderSort.h"
@@ -24,6 +25,7 @@
 #include "collection/SqlParameterLookup.h"
 #include "collection/StatusCheckRules.h"
 #include "collection/StatusTreeModel.h"
+#include "collection/ViewByDimensions.h"
 #include "collection/CollectionRecordSums.h"
 #include "collection/ui/CollectionLongStep.h"
 #include "collection/ui/CollectionNavigationPanel.h"
@@ -218,6 +220,10 @@ void TfrmVorelCollection::createControls()
 {
     pnlNavBar = new CollectionNavigationPanel(FStatusModel, this);
     pnlNavBar->ShowDimensions();
+    const int startDimension = Settings.QuickFilterViewByDefaultParamters;
+    pnlNavBar->cbViewBy->setCurrentIndex(startDimension >= 0 && startDimension < pnlNavBar->cbViewBy->count()
+                                             ? startDimension
+                                             : 0);
     connect(pnlNavBar, &CollectionNavigationPanel::ViewByTicked, this, [this](const QString &key) {
         FLastTickedViewBy = key;
         RestartTimer(tmrViewByList);
@@ -260,11 +266,15 @@ void TfrmVorelCollection::createControls()
                 FStatusModel->SetChecked(status.id, filter.quickStatus.isEmpty() ? status.id == StatusTreeAll
                                                                                   : filter.quickStatus.contains(status.id));
             FFilterState.statusTree = TickedStatusIds(FStatusModel->Tree());
-            if (filter.viewByItem != GetViewByIndex() && filter.viewByItem < pnlNavBar->cbViewBy->count()) {
+            if (filter.viewByItem >= 0 && filter.viewByItem < pnlNavBar->cbViewBy->count()) {
                 const QSignalBlocker quiet(pnlNavBar->cbViewBy);
                 pnlNavBar->cbViewBy->setCurrentIndex(filter.viewByItem);
-                SetDataSetFilteredBy(false);
             }
+            // The records are read under the saved ticks at once; the list,
+            // rebuilt for the dimension, ticks the values that still exist.
+            FFilterState.viewBy = SavedViewByTicks(filter.viewByItems, GetViewByIndex(), ResString(rsUndefined2));
+            FViewByCarry = FFilterState.viewBy;
+            SetDataSetFilteredBy(true);
             SetFilterCaption();
         };
         hooks.QuickFilterActive = [this] { return FQuickFilterActive; };
@@ -272,7 +282,11 @@ void TfrmVorelCollection::createControls()
             // A tick still waiting for its reload is part of what is cleared.
             tmrViewByList.stop();
             tmrViewByListStatus.stop();
+            const bool statusesTicked = tickedStatuses() != QList<qint64>{StatusTreeAll};
             ResetViewByChecks();
+            // The list counted only the records of the ticked statuses.
+            if (statusesTicked)
+                SetDataSetFilteredBy(true);
         };
         auto *acnAdvancedSort = new QAction(this);
         acnAdvancedSort->setObjectName(QStringLiteral("acnAdvancedSort"));
@@ -280,9 +294,11 @@ void TfrmVorelCollection::createControls()
         connect(acnAdvancedSort, &QAction::triggered, this, [this] {
             QTableView *details = dbgList->DetailsTable();
             QList<SortColumn> columns;
+            // Every column the layout can show, hidden ones too, in the order of the view.
+            const QList<int> offered = dbgList->OfferedColumns(0);
             for (int visual = 0; visual < details->horizontalHeader()->count(); ++visual) {
                 const int logical = details->horizontalHeader()->logicalIndex(visual);
-                if (!details->isColumnHidden(logical) && logical < tabCollectionList.FieldCount())
+                if (offered.contains(logical) && logical < tabCollectionList.FieldCount())
                     columns.append({tabCollectionList.FieldDef(logical).Name,
                                     FModel->headerData(logical, Qt::Horizontal).toString()});
             }
@@ -310,7 +326,6 @@ void TfrmVorelCollection::createControls()
                                                      std::move(hooks));
         mainLayout->addWidget(FFilterActions->Panel());
         mainLayout->addWidget(panFilter);
-        mainLayout->addWidget(FFilterActions->Strip());
     } else {
         mainLayout->addWidget(panFilter);
     }
@@ -321,7 +336,16 @@ void TfrmVorelCollection::createControls()
     auto *splBottomDetail = new QSplitter(Qt::Vertical, splRightDetail);
     splBottomDetail->setObjectName(QStringLiteral("splBottomDetail"));
     splBottomDetail->setChildrenCollapsible(false);
-    dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, DMVorelList, splBottomDetail);
+    // The filter builder's strip lies at the foot of the record views.
+    auto *gridArea = new QWidget(splBottomDetail);
+    gridArea->setObjectName(QStringLiteral("panGridArea"));
+    auto *gridLayout = new QVBoxLayout(gridArea);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    dbgList = new CollectionRecordViews(tabCollectionList, FModel, FThumbnails, FSettings, DMVorelList, gridArea);
+    gridLayout->addWidget(dbgList, 1);
+    if (FFilterActions)
+        gridLayout->addWidget(FFilterActions->Strip());
     FSelection = new CollectionRecordSelection(tabCollectionList, dbgList->DetailsTable()->selectionModel(), this);
     connect(FSelection, &CollectionRecordSelection::Changed, this, [this] { writeRecordCountCaption(true); });
     createDetailPanes(splRightDetail, splBottomDetail);
@@ -442,6 +466,17 @@ void TfrmVorelCollection::SetCustomFieldName()
     for (int i = 0; i < renamed.size(); ++i) {
         const QString caption = renamed.at(i).second.trimmed();
         FModel->SetCaption(renamed.at(i).first, caption.isEmpty() ? defaults.at(i) : caption);
+    }
+    {
+        const QSignalBlocker quiet(pnlNavBar->cbViewBy);
+        const QString custom3 = Settings.RenameCustom3.trimmed();
+        pnlNavBar->cbViewBy->setItemText(ViewByCustom3, custom3.isEmpty() ? ResString(rsCustom3) : custom3);
+    }
+    if (FFilterActions) {
+        // The search fields and the parameter filters' fields under the new
+        // captions; the chosen fields stay chosen.
+        FFilterActions->Panel()->SetCustomFieldName();
+        FFilterActions->Panel()->ShowFilterOptionsAgain();
     }
 }
 
@@ -632,6 +667,7 @@ void TfrmVorelCollection::statusTickTimer()
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }
+    SetFilterCaption();
     pnlNavBar->dbgViewByStatus->setFocus();
 }
 
@@ -718,17 +754,24 @@ void TfrmVorelCollection::ApplyInlineEdits()
         FInInlineApply = false;
     });
     CachedDataSet &data = tabCollectionList;
+    QStringList changedLists;
     try {
         if (!FInlineEdit.Post(data))
             return;
+        changedLists = ChangedLookupColumns(data);
     } catch (const EError &error) {
         UserPrompt::current().showError(TDMVorelon::PostErrorText(objectName(), data.Name(), error.message()));
         data.Cancel();
         data.CancelUpdates();
         return;
     }
-    if (DMVorelon && DMVorelon->ApplyUpdates(objectName(), {&data}, &FConnection))
-        afterApplyUpdates();
+    if (!DMVorelon || !DMVorelon->ApplyUpdates(objectName(), {&data}, &FConnection))
+        return;
+    afterApplyUpdates();
+    // The drop-downs, the "View by" counts and the sums follow the stored row.
+    if (RefreshRecordLookupLists(DMVorelList, changedLists, pnlNavBar->cbViewBy->currentIndex()))
+        RefrestDataSetFilteredBy();
+    ManageCumulativeDataSet();
 }
 
 void TfrmVorelCollection::afterApplyUpdates()

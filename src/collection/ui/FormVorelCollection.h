@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AsyncRecordCount;
 class QAction;
@@ -183,6 +184,7 @@ private:
     AsyncRecordCount *FRecordCounter;   // counts a search on its own connection
     class AsyncDatabaseTask *FViewByReader = nullptr;   // reads the "View by" values on its own connection
     quint64 FViewByRequest = 0;                         // the latest of its requests
+    std::optional<ViewByTicks> FViewByCarry;            // ticks the next rebuild takes instead of the shown ones
     std::unique_ptr<CollectionMainDataSet> FMain;
 
 public:
@@ -204,6 +206,8 @@ public:
     class CollectionGoToStamp *FGoToStamp = nullptr;
     // The WHERE clause of the main query's last build (empty, or " WHERE " over COL).
     const QString &MainWhere() const { return FMain->FWhere; }
+    // Its ORDER BY clause (empty, or " ORDER BY " over COL).
+    const QString &MainOrderBy() const { return FMain->FOrderBy; }
     // The current record's rows behind the detail panes.
     RecordDetailSets &DetailSets() { return *FDetailSets; }
     // Which records are selected, the same in the four views: every action

@@ -29,6 +29,8 @@ TfrmVorelCollectionFilterSave::TfrmVorelCollectionFilterSave(const QStringList &
     cbFilters->view()->setMinimumWidth(250);
     cbFilters->addItems(names);
     cbFilters->setCurrentIndex(-1);
+    // The combo holds the focus and hands typed keys to its line edit itself.
+    cbFilters->installEventFilter(this);
     cbFilters->lineEdit()->installEventFilter(this);
     layout->addWidget(cbFilters);
     auto *buttons = new QHBoxLayout;
@@ -58,7 +60,7 @@ void TfrmVorelCollectionFilterSave::showEvent(QShowEvent *event)
 
 bool TfrmVorelCollectionFilterSave::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cbFilters->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cbFilters || watched == cbFilters->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             btnOKClick();

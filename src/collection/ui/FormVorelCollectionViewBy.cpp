@@ -53,6 +53,10 @@ void TfrmVorelCollection::viewByTickTimer()
     } catch (const EError &error) {
         UserPrompt::current().showError(error.message());
     }
+    // The caption says what restricts the records, and "Clear Filter" and
+    // "Go to Stamp" know from it that the list does.
+    SetFilterCaption();
+    pnlNavBar->dbgViewByList->setFocus();
 }
 
 void TfrmVorelCollection::dimensionChanged()
@@ -161,7 +165,10 @@ void TfrmVorelCollection::viewByValuesRead(const QVariant &answer)
     }
     if (read.dimension == ViewByCountry && DMVorelon)
         StoreCountryCount(*DMVorelon, objectName(), int(read.values.size()));
-    const ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), read.dimension);
+    ViewByTicks previous = TicksOfViewByList(pnlNavBar->ViewByRows(), read.dimension);
+    if (FViewByCarry && FViewByCarry->dimension == read.dimension)
+        previous = *FViewByCarry;
+    FViewByCarry.reset();
     const ViewByList list = buildViewByList(read.values, read.locate ? &previous : nullptr);
     pnlNavBar->ShowViewByRows(list.rows, Settings.ApplicationLanguage);
     if (!read.locate)

@@ -9,6 +9,8 @@
 #include "collection/ui/CollectionSaveImageActions.h"
 #include "collection/ui/CollectionViewExportActions.h"
 #include "collection/ui/CollectionViewTextsReader.h"
+#include "collection/ViewTexts.h"
+#include "framework/TarnResourceString.h"
 #include "framework/ui/ControlPasses.h"
 
 #include <QEventLoop>
@@ -22,6 +24,14 @@ void TfrmVorelCollection::createViewExportActions()
         const int view = dbgList->currentIndex();
         return ReadViewTexts(dbgList->AllViews().value(view), CollectionCardColumns(),
                              view < 2 ? dbgList->Footer(view) : nullptr);
+    };
+    FViewExportSteps.PrintedView = [this] {
+        TViewTexts texts = FViewExportSteps.ActiveView();
+        // The plain table prints the built-in statuses by their first letters.
+        if (dbgList->currentIndex() == 0)
+            UseStatusInitials(texts, CollectionColumnCaption(QStringLiteral("STATUS_NAME")),
+                              {ResString(rsHave), ResString(rsWish), ResString(rsTrade), ResString(rsSell)});
+        return texts;
     };
     FViewExportSteps.CumulativeView = [this] {
         if (!tabCumulative->Active()) {

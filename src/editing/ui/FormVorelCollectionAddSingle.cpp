@@ -332,18 +332,21 @@ void TfrmVorelCollectionAddSingle::ManageDetailGridLayouts(int AAction, int AGri
             names << model->DataSet()->FieldDef(column).Name;
         return names;
     };
+    // The browser keeps grids of the same names in the same files: the
+    // editor's go under its own name.
+    const auto name = [this](const QTableView *view) { return objectName() + QLatin1Char('.') + view->objectName(); };
     const auto restore = [&](QTableView *view, const QString &file) {
-        if (const auto state = GridLayoutStore::Restore(file, view->objectName(), columns(view)))
+        if (const auto state = GridLayoutStore::Restore(file, name(view), columns(view)))
             view->horizontalHeader()->restoreState(*state);
     };
     if (AAction == 0) {
         for (QTableView *view : views)
-            GridLayoutStore::Store(Settings.IniGridUserSettings, view->objectName(), columns(view),
+            GridLayoutStore::Store(Settings.IniGridUserSettings, name(view), columns(view),
                                    view->horizontalHeader()->saveState());
     } else if (AAction == 1) {
         if (FGridFirstRun) {
             for (QTableView *view : views)
-                GridLayoutStore::Store(Settings.IniGridUserSettingsDefault, view->objectName(), columns(view),
+                GridLayoutStore::Store(Settings.IniGridUserSettingsDefault, name(view), columns(view),
                                        view->horizontalHeader()->saveState());
             FGridFirstRun = false;
         }
