@@ -148,10 +148,15 @@ CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuanti
     PC2->addTab(cumulativePage(), QString());
     layout->addWidget(PC2);
     for (const auto &[grid, model] : {std::pair{dbgQuantites, FQuantitiesModel}, {dbgPurchased, FPurchasesModel},
-                                      {dbgSales, FSalesModel}})
-        connect(model, &QAbstractItemModel::modelReset, grid, [grid = grid, model = model, this] {
-            ShowCaptionedColumns(grid, model, model != FQuantitiesModel);
-        });
+                                      {dbgSales, FSalesModel}}) {
+        const auto hide = [grid = grid, model = model, this] { ShowCaptionedColumns(grid, model, model != FQuantitiesModel); };
+        // However the rows came (a reset, or columns added to an open set),
+        // only the captioned columns show.
+        connect(model, &QAbstractItemModel::modelReset, grid, hide);
+        connect(model, &QAbstractItemModel::columnsInserted, grid, hide);
+        connect(model, &QAbstractItemModel::layoutChanged, grid, hide);
+        hide();
+    }
     Retranslate();
 }
 
