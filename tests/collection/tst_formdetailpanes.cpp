@@ -233,7 +233,7 @@ private slots:
         QVERIFY(model);
         const auto columnOf = [model](const QString &name) { return model->DataSet()->FieldIndex(name); };
         int row = 0;
-        while (row < model->rowCount() && model->index(row, columnOf(QStringLiteral("NAME"))).data() != u"Grand Duchy")
+        while (row < model->rowCount() && model->index(row, columnOf(QStringLiteral("NAME"))).data().toString() != u"Grand Duchy")
             ++row;
         QVERIFY(row < model->rowCount());
         for (const auto &[column, text] : expected) {

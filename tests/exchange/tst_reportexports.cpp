@@ -10,6 +10,7 @@
 #include "exchange/ReportTableExports.h"
 #include "exchange/ViewPages.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 #include <memory>
@@ -147,7 +148,7 @@ void TestReportExports::xlsxMoneyAsNumbers()
     const QStringList numbers = cells.split(QLatin1Char('\n'));
     // The holding of record 1 (2 at 1.25), and the records' numbers as text.
     QVERIFY2(numbers.contains(QStringLiteral("2|General")), qPrintable(cells));
-    QVERIFY2(numbers.contains(QStringLiteral("1.25|#,##0.00 $")), qPrintable(cells));
+    QVERIFY2(numbers.contains(QStringLiteral("1.25|#,##0.00\" $\"")), qPrintable(cells));
     QVERIFY2(numbers.contains(QStringLiteral("'0000001'|General")), qPrintable(cells));
 }
 
