@@ -24,16 +24,28 @@ void OpenManual()
             QCoreApplication::translate("ShellLinks", "The manual is not installed (%1).").arg(page));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    OpenDesktopUrl(QUrl::fromLocalFile(page));
 }
 
 void OpenWebServicePage(const QString &path)
 {
     try {
-        QDesktopServices::openUrl(QUrl(WebServiceUrl(path)));
-    } catch (const EError &) {
-        // An address that is not https is not opened.
+        OpenDesktopUrl(QUrl(WebServiceUrl(path)));
+    } catch (const EError &e) {
+        // An address that is not https is not opened, and said.
+        UserPrompt::current().showWarning(e.message());
     }
+}
+
+bool OpenDesktopUrl(const QUrl &url)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    // Without a browser or mail program the address is at least shown.
+    UserPrompt::current().showWarning(
+        QCoreApplication::translate("ShellLinks", "No program on this computer opens this address:\n%1")
+            .arg(url.toString(QUrl::PreferLocalFile)));
+    return false;
 }
 
 QUrl ContactUsUrl()

@@ -11,5 +11,8 @@ QString ManualStartPage();
 void OpenManual();
 // Opens a page of the web service (path starting with "/") when its address is https.
 void OpenWebServicePage(const QString &path);
+// Opens the address through the desktop; when no program takes it, says so
+// with the address.
+bool OpenDesktopUrl(const QUrl &url);
 // A new mail to the maker's support mailbox.
 QUrl ContactUsUrl();

@@ -45,7 +45,8 @@ const QString &CollectionMainJoins()
                    "                  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(%2) AS SUM_SALE_SUM "
                    "                                   FROM VRL_COLLECTION_SALES S "
                    "                                   GROUP BY S.COL_ID) AS S ON (S.COL_ID = COL.ID) ")
-                     .arg(SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")), SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
+                     .arg(TradeTotalOrZeroSql(QStringLiteral("P"), QStringLiteral("PURCHASE")),
+                          TradeTotalOrZeroSql(QStringLiteral("S"), QStringLiteral("SALE")));
     }();
     return text;
 }

@@ -37,9 +37,9 @@ QList<SumColumn> Columns(RecordSumGroup group)
                 {"SUM_VALUE_CATALOG", Value("VALUE_CATALOG", "QUANTITY_HAVE"), false},
                 {"SUM_VALUE_CATALOG_2", Value("VALUE_CATALOG_2", "QUANTITY_HAVE"), false}};
     case RecordSumGroup::Purchases:
-        return {{"SUM_PURCHASE_SUM", Value("PURCHASE_SUM"), false}};
+        return {{"SUM_PURCHASE_SUM", TradeTotalSql(QString(), QStringLiteral("PURCHASE")), false}};
     case RecordSumGroup::Sales:
-        return {{"SUM_SALE_SUM", Value("SALE_SUM"), false}};
+        return {{"SUM_SALE_SUM", TradeTotalSql(QString(), QStringLiteral("SALE")), false}};
     }
     return {};
 }

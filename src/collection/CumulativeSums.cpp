@@ -45,8 +45,8 @@ QString PerRecordSums()
                               "FROM VRL_COLLECTION_PURCHASES P GROUP BY P.COL_ID) P ON (COL.ID = P.COL_ID) "
                               "  LEFT OUTER JOIN (SELECT S.COL_ID, SUM(%3) AS SUM_SALE_SUM "
                               "FROM VRL_COLLECTION_SALES S GROUP BY S.COL_ID) S ON (COL.ID = S.COL_ID) ")
-            .arg(holdings.join(QStringLiteral(", ")), SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")),
-                 SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")));
+            .arg(holdings.join(QStringLiteral(", ")), TradeTotalOrZeroSql(QStringLiteral("P"), QStringLiteral("PURCHASE")),
+                 TradeTotalOrZeroSql(QStringLiteral("S"), QStringLiteral("SALE")));
     }();
     return sums;
 }

@@ -100,7 +100,8 @@ void RecordDetailSets::OpenSalesOfRecord(qint64 recordId, bool force)
              QStringLiteral("SELECT   * FROM   VRL_COLLECTION_SALES WHERE   (COL_ID = ?) "), {recordId});
 }
 
-void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series)
+void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series,
+                                        const QString &nameYear)
 {
     if (recordId <= 0) {
         tabSeries.Close();
@@ -109,7 +110,8 @@ void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &country
     const bool inSeries = !countryId.isNull() && !series.toString().isEmpty();
     if (tabSeries.Active() && !tabSeries.IsEmpty() && tabSeries.Value(QStringLiteral("ID")).toLongLong() == recordId
         && CachedDataSet::ValuesEqual(tabSeries.Value(QStringLiteral("COU_ID")), countryId)
-        && CachedDataSet::ValuesEqual(tabSeries.Value(QStringLiteral("SERIES")), series))
+        && CachedDataSet::ValuesEqual(tabSeries.Value(QStringLiteral("SERIES")), series)
+        && tabSeries.Value(QStringLiteral("NAME_YEAR")).toString() == nameYear)
         return;
     const QString columns = QStringLiteral(
         "SELECT    ID, UNIQUE_NUMBER, COU_ID, SERIES, IMAGE, NAME, DENOMINATION, MICHEL_NUMBER, STANLEY_GIBBONS_NUMBER, "

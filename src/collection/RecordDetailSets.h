@@ -32,7 +32,9 @@ public:
     void OpenSalesOfRecord(qint64 recordId, bool force = false);
     // The records of the same country and series by denomination; without
     // either, the record alone.
-    void OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series);
+    // Read again unless the list shows this record in this series under the
+    // name and year it has now.
+    void OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series, const QString &nameYear);
     // The IDs of the statuses linked to the record.
     QList<qint64> StatusesOfRecord(qint64 recordId);
 

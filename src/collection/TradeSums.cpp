@@ -20,8 +20,13 @@ TradeColumnSums SumTradeColumn(const CachedDataSet &trade, const QString &prefix
         return column;
     const int sum = trade.FieldIndex(prefix + QStringLiteral("_SUM"));
     const int quantity = trade.FieldIndex(prefix + QStringLiteral("_QUANTITY"));
+    const int value = trade.FieldIndex(prefix + QStringLiteral("_VALUE"));
     for (int row = 0; row < trade.RecordCount(); ++row) {
-        column.sum += trade.ValueAt(row, sum).toDouble();
+        // From 131072 on a stored total cannot keep its cents: the typed
+        // value times the pieces stands for it when it was stored from them.
+        const double stored = trade.ValueAt(row, sum).toDouble();
+        const double typed = value < 0 ? 0 : TradeSum(trade.ValueAt(row, quantity), trade.ValueAt(row, value));
+        column.sum += std::fabs(stored) >= 131072 && typed > 0 && float(typed) == float(stored) ? typed : stored;
         column.quantity += trade.ValueAt(row, quantity).toLongLong();
     }
     return column;

@@ -6,6 +6,7 @@
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
 
+#include <QCollator>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -34,8 +35,11 @@ ViewByList BuildViewByList(const QVector<ViewByRow> &values, const ViewByTicks *
     list.rows << ViewByRow{true, ViewBySortAll, allId, 0, allName}
               << ViewByRow{false, ViewBySortUndefined, undefinedId, 0, undefinedName};
     QVector<ViewByRow> sorted = values;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const ViewByRow &a, const ViewByRow &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    // By the collector's language: "Österreich" among the O's.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(sorted.begin(), sorted.end(), [&collator](const ViewByRow &a, const ViewByRow &b) {
+        return collator.compare(a.name, b.name) < 0;
     });
     list.rows += sorted;
     if (!carry || (carry->values.isEmpty() && !carry->undefined))

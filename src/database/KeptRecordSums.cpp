@@ -41,10 +41,12 @@ QList<Sum> makeSums()
                     {valueColumn, quantityColumn}, QStringLiteral("DOUBLE PRECISION")};
     }
     sums << Sum{QStringLiteral("SUM_PURCHASE_SUM"), Purchases, QStringLiteral("P"),
-                SingleDecimalOrZeroSql(QStringLiteral("P.PURCHASE_SUM")), {QStringLiteral("PURCHASE_SUM")},
+                TradeTotalOrZeroSql(QStringLiteral("P"), QStringLiteral("PURCHASE")),
+                {QStringLiteral("PURCHASE_SUM"), QStringLiteral("PURCHASE_VALUE"), QStringLiteral("PURCHASE_QUANTITY")},
                 QStringLiteral("DOUBLE PRECISION")};
     sums << Sum{QStringLiteral("SUM_SALE_SUM"), Sales, QStringLiteral("S"),
-                SingleDecimalOrZeroSql(QStringLiteral("S.SALE_SUM")), {QStringLiteral("SALE_SUM")},
+                TradeTotalOrZeroSql(QStringLiteral("S"), QStringLiteral("SALE")),
+                {QStringLiteral("SALE_SUM"), QStringLiteral("SALE_VALUE"), QStringLiteral("SALE_QUANTITY")},
                 QStringLiteral("DOUBLE PRECISION")};
     return sums;
 }

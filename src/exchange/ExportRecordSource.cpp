@@ -66,8 +66,8 @@ const QString &ComputedColumnsAndJoins()
         "                  FROM VRL_COLLECTION_PURCHASES GROUP BY COL_ID) AS P ON (P.COL_ID = COL.ID) "
         "  LEFT OUTER JOIN (SELECT COL_ID, SUM(%3) AS SUM_SALE_SUM "
         "                  FROM VRL_COLLECTION_SALES GROUP BY COL_ID) AS S ON (S.COL_ID = COL.ID) ")
-            .arg(values.join(QStringLiteral(", ")), SingleDecimalOrZeroSql(QStringLiteral("PURCHASE_SUM")),
-                 SingleDecimalOrZeroSql(QStringLiteral("SALE_SUM")));
+            .arg(values.join(QStringLiteral(", ")), TradeTotalOrZeroSql(QString(), QStringLiteral("PURCHASE")),
+                 TradeTotalOrZeroSql(QString(), QStringLiteral("SALE")));
     }();
     return text;
 }

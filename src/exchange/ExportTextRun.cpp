@@ -68,9 +68,13 @@ QStringList TExportTextRun::headingItems(const QStringList &fields, const TExpor
     for (const QString &field : fields) {
         if (field.trimmed().isEmpty() || field == QLatin1String("IMAGE"))
             continue;
-        // A field outside the catalogue is headed by its column name, so
-        // that headings and values stay aligned.
-        items << (ExportCatalogueHas(catalogue, field) ? ExportCaption(catalogue, field) : field);
+        // The stored country name is headed as the country; any other field
+        // outside the catalogue by its column name, so that headings and
+        // values stay aligned.
+        const QString named = !ExportCatalogueHas(catalogue, field) && field == QLatin1String("COU_NAME")
+                                  ? QStringLiteral("COU_ID")
+                                  : field;
+        items << (ExportCatalogueHas(catalogue, named) ? ExportCaption(catalogue, named) : field);
     }
     return items;
 }

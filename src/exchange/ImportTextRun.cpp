@@ -24,6 +24,11 @@ const QStringList catalogueNumberFields = {
     QStringLiteral("YVERT_ET_TELLIER_NUMBER"), QStringLiteral("AFA_NUMBER"), QStringLiteral("WADP_WNS_NUMBER"),
     QStringLiteral("CATALOG_NUMBER"),  QStringLiteral("CATALOG_NUMBER_2")};
 
+// A number in another form than the decimal separator chosen ("12,34"
+// with "."), or with a thousand separator.
+const char *const notANumber =
+    QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is not a number with the decimal separator chosen");
+
 bool isYearField(const QString &field)
 {
     return field == QLatin1String("ISSUED_YEAR") || field == QLatin1String("EXPIRY_YEAR");
@@ -150,11 +155,17 @@ void TImportTextRun::importLine(const TImportTextLine &line, const TImportTextOp
             continue;
         const QString value = UnquoteImportItem(item, options.Qualifier);
         bool written = false;
+        QString reason;
         try {
-            written = writeValue(dataSet, target, value, options, line.FileLine, result);
-        } catch (const EError &) {
-            written = false; // a value that cannot be written is passed over
+            written = writeValue(dataSet, target, value, options, reason);
+        } catch (const EError &e) {
+            // A value that cannot be written is passed over, and said.
+            reason = QCoreApplication::translate("TfrmVorelImportDataFromTXT", "could not be read: %1").arg(e.message());
         }
+        if (!reason.isEmpty())
+            result.AddUnread(QCoreApplication::translate("TfrmVorelImportDataFromTXT", "Line %1, %2: \"%3\" %4")
+                                 .arg(line.FileLine)
+                                 .arg(target.Caption, value.trimmed(), reason));
         if (written && target.Type != TImportValueType::PictureFile)
             filled[int(target.Table)] = true;
     }
@@ -204,9 +215,13 @@ void TImportTextRun::linkConditions()
 }
 
 bool TImportTextRun::writeValue(CachedDataSet &dataSet, const TImportTarget &target, const QString &value,
-                                const TImportTextOptions &options, int fileLine, TImportResult &result)
+                                const TImportTextOptions &options, QString &unread)
 {
     const QString &field = target.FieldName;
+    const auto refuse = [&unread](const char *reason) {
+        unread = QCoreApplication::translate("TfrmVorelImportDataFromTXT", reason);
+        return false;
+    };
     switch (target.Type) {
     case TImportValueType::Text: {
         const int length = FTextLengths.value(dataSet.UpdateTable() + QLatin1Char('.') + field, 0);
@@ -224,7 +239,7 @@ bool TImportTextRun::writeValue(CachedDataSet &dataSet, const TImportTarget &tar
         TImportLookupList &list = field == QLatin1String("COU_ID") ? FCountries : FPeople;
         const std::optional<qint64> id = list.FindOrAdd(value);
         if (!id)
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "could not be looked up or added"));
         dataSet.SetValue(field, *id);
         if (field == QLatin1String("COU_ID"))
             dataSet.SetValue(QStringLiteral("COU_NAME"), list.NameOf(*id));
@@ -233,47 +248,40 @@ bool TImportTextRun::writeValue(CachedDataSet &dataSet, const TImportTarget &tar
     case TImportValueType::Date: {
         const std::optional<QDate> date = ReadImportDate(value, options.DateFormat);
         if (!date)
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is not a date in the chosen format"));
         dataSet.SetValue(field, *date);
         return true;
     }
     case TImportValueType::PictureFile: {
         if (!QFileInfo(value).isFile())
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is not a picture file"));
         QImage picture;
-        try {
-            LoadPictureFile(value, picture);
-        } catch (const EError &e) {
-            result.Notes << QCoreApplication::translate("TfrmVorelImportDataFromTXT", "Line %1: %2")
-                                .arg(fileLine)
-                                .arg(e.message());
-            return false;
-        }
+        LoadPictureFile(value, picture);
         if (picture.isNull())
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is not a picture file"));
         dataSet.SetValue(field, jpegBytes(picture));
         return true;
     }
     case TImportValueType::Integer: {
         const std::optional<double> number = ReadImportNumber(value, options.DecimalSeparator);
         if (!number)
-            return false;
+            return refuse(notANumber);
         const double whole = std::trunc(*number);
         const bool wide = dataSet.FieldDef(dataSet.FieldIndex(field)).Type == QMetaType::LongLong;
         const double limit = wide ? 9.2e18 : double(std::numeric_limits<qint32>::max());
         if (std::fabs(whole) > limit)
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is too large"));
         const qint64 integer = qint64(whole);
         // Every query reads years as four-character text.
         if (isYearField(field) && QString::number(integer).size() > 4)
-            return false;
+            return refuse(QT_TRANSLATE_NOOP("TfrmVorelImportDataFromTXT", "is not a year of four digits"));
         dataSet.SetValue(field, integer);
         return true;
     }
     case TImportValueType::Decimal: {
         const std::optional<double> number = ReadImportNumber(value, options.DecimalSeparator);
         if (!number)
-            return false;
+            return refuse(notANumber);
         dataSet.SetValue(field, *number);
         return true;
     }

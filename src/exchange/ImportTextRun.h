@@ -55,8 +55,11 @@ public:
 private:
     void importLine(const TImportTextLine &line, const TImportTextOptions &options,
                     const QVector<TImportTarget> &targets, TImportResult &result);
+    // False when nothing was written; unread then says why the value could
+    // not be read, or stays empty for one that is no loss (a catalogue
+    // number without digits keeps its text).
     bool writeValue(CachedDataSet &dataSet, const TImportTarget &target, const QString &value,
-                    const TImportTextOptions &options, int fileLine, TImportResult &result);
+                    const TImportTextOptions &options, QString &unread);
     bool saveBatch();
     void linkConditions();
 

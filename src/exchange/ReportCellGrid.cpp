@@ -44,6 +44,8 @@ TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int
     struct Cell {
         double Left;
         QString Text;
+        QVariant Value;
+        QString Format;
     };
     QList<QMap<double, QList<Cell>>> lines;   // per page: top -> cells
     QList<double> lefts;
@@ -53,7 +55,8 @@ TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int
             if (item.Kind != TReportItemKind::Text || item.Text.isEmpty())
                 continue;
             const double left = snapped(item.Rect.left());
-            page[snapped(item.Rect.top())] << Cell{left, QString(item.Text).replace(QLatin1Char('\n'), QLatin1Char(' '))};
+            page[snapped(item.Rect.top())] << Cell{left, QString(item.Text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                                   item.Value, item.NumberFormat};
             if (!lefts.contains(left))
                 lefts << left;
         }
@@ -62,14 +65,23 @@ TReportCellGrid ReportPagesToGrid(const TReportPageStore &pages, const QList<int
     std::sort(lefts.begin(), lefts.end());
     TReportCellGrid grid;
     grid.ColumnLefts = lefts;
+    grid.NumbersFromTexts = true;
     for (const auto &page : std::as_const(lines)) {
         for (const QList<Cell> &cells : page) {
             QStringList row(lefts.size());
+            QVariantList values(lefts.size());
+            QStringList formats(lefts.size());
             for (const Cell &cell : cells) {
-                QString &target = row[lefts.indexOf(cell.Left)];
+                const qsizetype column = lefts.indexOf(cell.Left);
+                QString &target = row[column];
+                // Two texts in one cell are text.
+                values[column] = target.isEmpty() ? cell.Value : QVariant();
+                formats[column] = target.isEmpty() ? cell.Format : QString();
                 target = target.isEmpty() ? cell.Text : target + QLatin1Char(' ') + cell.Text;
             }
             grid.Rows << row;
+            grid.Values << values;
+            grid.CellFormats << formats;
         }
     }
     return grid;

@@ -18,6 +18,11 @@ struct TReportCellGrid {
     // report pages, whose cells are known only as texts.
     QList<QVariantList> Values;
     QStringList NumberFormats; // per column: the spreadsheet format of its numbers and dates
+    // Report pages: the spreadsheet format of each typed cell beside Values
+    // (empty for the general one); a cell without a typed value that reads
+    // as a number goes as one.
+    QList<QStringList> CellFormats;
+    bool NumbersFromTexts = false;
     int ColumnCount() const { return int(ColumnLefts.size()); }
     // The grid without columns that are empty in every row.
     TReportCellGrid WithoutEmptyColumns() const;

@@ -188,8 +188,34 @@ private:
                 placed.PictureRecordId = table->Value(row, table->FieldIndex(QStringLiteral("ID"))).toLongLong();
         } else if (item.Kind == TReportItemKind::Text) {
             placed.Text = Evaluate(band, item, &placed.TotalPagesAt);
+            TypedValue(band, item, placed);
         }
         return placed;
+    }
+
+    // A text made of one field or sum alone that holds a number keeps the
+    // number and its format beside the text.
+    void TypedValue(const TReportBand &band, const TReportItem &item, TReportPageItem &placed) const
+    {
+        const QList<TReportToken> tokens = FTokens.value(&item);
+        if (tokens.size() != 1 || placed.Text.isEmpty())
+            return;
+        const TReportToken &token = tokens.first();
+        QVariant value;
+        if (token.TokenKind == TReportToken::FieldValue) {
+            value = FieldValue(token);
+        } else if (token.TokenKind == TReportToken::FieldSum) {
+            value = FSums[ScopeOf(band.Kind)].value(token.AggregateKey());
+        }
+        if (value.isNull() || placed.Text == item.Default)
+            return;
+        const int type = value.typeId();
+        const bool number = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+                            || type == QMetaType::LongLong || type == QMetaType::Short;
+        if (!number)
+            return;
+        placed.Value = value;
+        placed.NumberFormat = ReportSpreadsheetFormat(item.Format, FCurrencyFormat);
     }
 
     // With the page count not known yet (-1), its places are told in
@@ -233,14 +259,19 @@ private:
         return text;
     }
 
-    QString FieldText(const TReportToken &token, const QString &format) const
+    QVariant FieldValue(const TReportToken &token) const
     {
         const TReportTable *table = FTables(token.Dataset);
         if (!table)
             return {};
         // The custom-names dataset has its one row whatever is printing.
         const int row = table->RowCount() == 1 && !FRows.contains(token.Dataset) ? 0 : FRows.value(token.Dataset, -1);
-        return ReportValueText(table->Value(row, table->FieldIndex(token.Field)), format, FCurrencyFormat);
+        return table->Value(row, table->FieldIndex(token.Field));
+    }
+
+    QString FieldText(const TReportToken &token, const QString &format) const
+    {
+        return ReportValueText(FieldValue(token), format, FCurrencyFormat);
     }
 
     const TReportTemplate &FReport;

@@ -6,7 +6,7 @@ QDataStream &operator<<(QDataStream &stream, const TReportPage &page)
     for (const TReportPageItem &item : page.Items) {
         stream << qint32(item.Kind) << item.Rect << item.Text << item.Font.Family << item.Font.Size << item.Font.Bold
                << item.Font.Italic << qint32(item.Align) << item.Frame << item.WordWrap << item.LineWidth
-               << item.PictureRecordId << item.TotalPagesAt;
+               << item.PictureRecordId << item.TotalPagesAt << item.Value << item.NumberFormat;
     }
     return stream;
 }
@@ -21,7 +21,7 @@ QDataStream &operator>>(QDataStream &stream, TReportPage &page)
         qint32 kind = 0, align = 0;
         stream >> kind >> item.Rect >> item.Text >> item.Font.Family >> item.Font.Size >> item.Font.Bold
             >> item.Font.Italic >> align >> item.Frame >> item.WordWrap >> item.LineWidth >> item.PictureRecordId
-            >> item.TotalPagesAt;
+            >> item.TotalPagesAt >> item.Value >> item.NumberFormat;
         item.Kind = TReportItemKind(kind);
         item.Align = align;
         page.Items << item;

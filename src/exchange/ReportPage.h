@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
 
 // A prepared page: what to draw where, in millimetres from the paper's top
 // left. Pictures are named by their record and read when the page is drawn.
@@ -20,6 +21,11 @@ struct TReportPageItem {
     bool WordWrap = false;
     double LineWidth = 0.2;
     qint64 PictureRecordId = 0;
+    // A text that is one number alone: the number and its spreadsheet
+    // format, so that a table export writes it as a number (money too,
+    // which shows in the currency format).
+    QVariant Value;
+    QString NumberFormat;
     // Where the page count goes into Text, last first: filled in when the
     // pages are read, once the count is known.
     QList<int> TotalPagesAt;

@@ -34,3 +34,14 @@ QString ReportValueText(const QVariant &value, const QString &format, const QStr
     }
     return value.toString();
 }
+
+QString ReportSpreadsheetFormat(const QString &format, const QString &currencyFormat)
+{
+    if (format == u"currency")
+        return SpreadsheetNumberFormat(currencyFormat);
+    if (format.startsWith(QLatin1String("number:"))) {
+        const int decimals = qBound(0, format.mid(7).toInt(), 10);
+        return decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+    }
+    return {};
+}

@@ -8,3 +8,8 @@
 // aggregations (UTF-8 bytes from the engine) as text; NULL as empty. The
 // format "currency" shows a number by the currency display format.
 QString ReportValueText(const QVariant &value, const QString &format, const QString &currencyFormat = QString());
+
+// The spreadsheet number format of a number a report shows in `format`: the
+// currency display format's for "currency", N decimals for "number:N",
+// empty (the spreadsheet's general format) otherwise.
+QString ReportSpreadsheetFormat(const QString &format, const QString &currencyFormat);

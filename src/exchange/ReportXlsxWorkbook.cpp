@@ -181,7 +181,9 @@ std::optional<QString> numberOf(const QVariant &value)
         const double number = value.toDouble();
         if (!std::isfinite(number))
             return std::nullopt;
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+        // Fifteen digits, as a spreadsheet keeps them: a sum of typed values
+        // is 37.02, not the binary noise 37.019999999999996.
+        return QString::number(number, 'g', 15);
     }
     case QMetaType::QDate:
     case QMetaType::QDateTime:
@@ -211,7 +213,7 @@ QByteArray workbook(const QString &sheetName)
 
 QByteArray worksheet(const TReportCellGrid &grid, const QStringList &formats)
 {
-    const bool typed = !grid.Values.isEmpty();
+    const bool typed = !grid.Values.isEmpty() && !grid.NumbersFromTexts;
     return xmlDocument([&](QXmlStreamWriter &xml) {
         xml.writeStartElement(QStringLiteral("worksheet"));
         xml.writeDefaultNamespace(SheetNamespace);
@@ -223,18 +225,24 @@ QByteArray worksheet(const TReportCellGrid &grid, const QStringList &formats)
             xml.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
             for (int c = 0; c < row.size(); ++c) {
                 const QString &text = row.at(c);
+                const QVariant value = c < values.size() ? values.at(c) : QVariant();
                 std::optional<QString> number;
-                if (typed && c < values.size())
-                    number = numberOf(values.at(c));
-                else if (!typed && IsReportCellNumber(text))
+                QString format;
+                if (typed && c < values.size()) {
+                    number = numberOf(value);
+                    format = c < grid.NumberFormats.size() ? grid.NumberFormats.at(c) : QString();
+                } else if (grid.NumbersFromTexts && value.isValid()) {
+                    number = numberOf(value);
+                    format = r < grid.CellFormats.size() ? grid.CellFormats.at(r).value(c) : QString();
+                } else if (!typed && IsReportCellNumber(text)) {
                     number = text;
+                }
                 if (text.isEmpty() && !number)
                     continue;
                 xml.writeStartElement(QStringLiteral("c"));
                 xml.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(r + 1));
                 if (number) {
-                    const QString format = c < grid.NumberFormats.size() ? grid.NumberFormats.at(c) : QString();
-                    if (const qsizetype style = formats.indexOf(format); typed && style >= 0)
+                    if (const qsizetype style = formats.indexOf(format); !format.isEmpty() && style >= 0)
                         xml.writeAttribute(QStringLiteral("s"), QString::number(style + 1));
                     xml.writeTextElement(QStringLiteral("v"), *number);
                 } else {
@@ -264,6 +272,10 @@ QByteArray ReportXlsxWorkbook(const QString &sheetName, const TReportCellGrid &g
     for (const QString &format : grid.NumberFormats)
         if (!format.isEmpty() && !formats.contains(format))
             formats << format;
+    for (const QStringList &row : grid.CellFormats)
+        for (const QString &format : row)
+            if (!format.isEmpty() && !formats.contains(format))
+                formats << format;
     TReportZipWriter zip;
     zip.Add(QStringLiteral("[Content_Types].xml"), contentTypes());
     zip.Add(QStringLiteral("_rels/.rels"),

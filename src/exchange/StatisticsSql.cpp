@@ -98,7 +98,7 @@ QString HoldingsPerRecord(int dimension)
 
 QString TradesPerRecord(const char *table, const char *alias, const char *prefix)
 {
-    const QString sum = SingleDecimalOrZeroSql(QStringLiteral("%1.%2_SUM").arg(QLatin1String(alias), QLatin1String(prefix)));
+    const QString sum = TradeTotalOrZeroSql(QLatin1String(alias), QLatin1String(prefix));
     return QStringLiteral("LEFT OUTER JOIN (SELECT %2.COL_ID, SUM(COALESCE(%2.%3_QUANTITY, 0)) AS SUM_%3_QUANTITY_SUM, "
                           "SUM(%4) AS SUM_%3_SUM FROM %1 %2 GROUP BY %2.COL_ID) AS %2 "
                           "ON (%2.COL_ID = COL.ID) ")
@@ -146,7 +146,7 @@ QString PeopleStatement(int dimension, const QString &where)
     const auto perPerson = [](const char *table, const char *prefix, bool purchaseColumns) {
         const QString quantity = QStringLiteral("SUM(COALESCE(%1_QUANTITY, 0))").arg(QLatin1String(prefix));
         const QString sum = QStringLiteral("SUM(%1)").arg(
-            SingleDecimalOrZeroSql(QLatin1String(prefix) + QStringLiteral("_SUM")));
+            TradeTotalOrZeroSql(QString(), QLatin1String(prefix)));
         const QString noQuantity = QStringLiteral("CAST(0 AS BIGINT)");
         const QString noSum = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
         return QStringLiteral("SELECT COL_ID, PEO_ID, %1 AS SUM_PURCHASE_QUANTITY_SUM, %2 AS SUM_PURCHASE_SUM, "

@@ -169,8 +169,10 @@ QString FormatDisplayValue(double value, const QString &displayFormat, const QLo
 {
     if (!std::isfinite(value))
         return QString();
+    // Fifteen digits, as a spreadsheet keeps: a sum of typed values shows
+    // as 37.02, not as the binary noise 37.019999999999996.
     if (displayFormat.isEmpty())
-        return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+        return locale.toString(value, 'g', 15);
     const QStringList sections = SplitSections(displayFormat);
     const FormatSection positive = ParseSection(sections.at(0));
     const bool hasNegative = sections.size() > 1 && !sections.at(1).isEmpty();

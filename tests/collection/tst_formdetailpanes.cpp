@@ -5,6 +5,7 @@
 #include "collection/ui/FormVorelCollection.h"
 #include "database/AsyncDatabaseTask.h"
 #include "database/DataModuleVorelon.h"
+#include "database/DataSetTableModel.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
 #include "framework/ui/FormVorelDlgLoadingMsgOnly.h"
@@ -21,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -190,6 +192,54 @@ private slots:
         form->ManageCumulativeDataSet();
         QCOMPARE(grid->model()->rowCount(), 0);
         QCOMPARE(totals->rowCount(), 0);
+    }
+
+    // Sums a single cannot hold with its cents show as typed in the main
+    // grid and the cumulative view: a value of 171657.62, ten pieces at
+    // 123456.79 and a purchase total of fifteen at 82304.53.
+    void largeSumsShowAsTyped()
+    {
+        TFDConnection &db = FDm->FDConnection1;
+        for (const char *table : {"VRL_COLLECTION_QUANTITES", "VRL_COLLECTION_PURCHASES", "VRL_COLLECTION_SALES"})
+            db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE COL_ID = ?").arg(QLatin1String(table)), {FOther});
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET COU_NAME = 'Grand Duchy' WHERE ID = ?"), {FOther});
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (COL_ID, QUANTITY_HAVE, VALUE_PRICE) VALUES (?, 1, ?)"),
+                   {FOther, 171657.62});
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (COL_ID, QUANTITY_HAVE, VALUE_CATALOG) VALUES (?, 10, ?)"),
+                   {FOther, 123456.79});
+        db.ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_PURCHASES (COL_ID, PURCHASE_VALUE, PURCHASE_QUANTITY, PURCHASE_SUM) "
+                                  "VALUES (?, ?, 15, ?)"),
+                   {FOther, 82304.53, 1234567.95});
+        const QList<QPair<QString, QString>> expected{{QStringLiteral("SUM_VALUE_PRICE"), QStringLiteral("171,657.62")},
+                                                      {QStringLiteral("SUM_VALUE_CATALOG"), QStringLiteral("1,234,567.90")},
+                                                      {QStringLiteral("SUM_PURCHASE_SUM"), QStringLiteral("1,234,567.95")}};
+        const auto shown = [](QTableView *view, const QModelIndex &index) {
+            auto *delegate = qobject_cast<QStyledItemDelegate *>(view->itemDelegateForIndex(index));
+            return delegate ? delegate->displayText(index.data(), QLocale()) : index.data().toString();
+        };
+        auto form = loadedForm();
+        clickRecord(*form, FOther);
+        QTableView *view = table(*form);
+        for (const auto &[column, text] : expected) {
+            const QModelIndex index = view->model()->index(form->tabCollectionList.RecNo() - 1,
+                                                           form->tabCollectionList.FieldIndex(column));
+            QVERIFY2(shown(view, index).startsWith(text), qPrintable(column + QLatin1Char(' ') + shown(view, index)));
+        }
+
+        clickTab(child<QTabWidget>(*form, "PC2"), 4);
+        auto *grid = child<QTableView>(*form, "dbgCumulative");
+        QTRY_VERIFY(grid->model()->rowCount() > 0);
+        const auto *model = qobject_cast<const DataSetTableModel *>(grid->model());
+        QVERIFY(model);
+        const auto columnOf = [model](const QString &name) { return model->DataSet()->FieldIndex(name); };
+        int row = 0;
+        while (row < model->rowCount() && model->index(row, columnOf(QStringLiteral("NAME"))).data().toString() != u"Grand Duchy")
+            ++row;
+        QVERIFY(row < model->rowCount());
+        for (const auto &[column, text] : expected) {
+            const QModelIndex index = model->index(row, columnOf(column));
+            QVERIFY2(shown(grid, index).startsWith(text), qPrintable(column + QLatin1Char(' ') + shown(grid, index)));
+        }
     }
 
     // The sums are read in the background: leaving their page before the

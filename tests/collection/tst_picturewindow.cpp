@@ -286,6 +286,20 @@ private slots:
         QVERIFY((window->frameGeometry().center() - FOwner->frameGeometry().center()).manhattanLength() <= FrameSlack);
     }
 
+    // A window manager may never activate the window: a click into another
+    // window closes it all the same, its place kept.
+    void clickElsewhereCloses()
+    {
+        QPointer<TfrmVorelDlgPicture> window = show(FStored, QString(), false, 0);
+        QVERIFY(window);
+        window->move(50, 60);
+        QTest::mouseClick(window->dbeImage, Qt::LeftButton);
+        QVERIFY(window);
+        QTest::mouseClick(FOwner.get(), Qt::LeftButton);
+        QTRY_VERIFY(!window);
+        QCOMPARE(Settings.PictureDialogPositionLeft, 50);
+    }
+
     void savesAsJpeg_data()
     {
         QTest::addColumn<QString>("chosen");

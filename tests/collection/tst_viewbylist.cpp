@@ -7,6 +7,7 @@
 #include "database/FDConnection.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -178,6 +179,24 @@ private slots:
         ViewByList german = BuildViewByList(years, &undefined, "alle", "(alle)", "undefiniert", "(undefiniert)");
         QVERIFY(german.ticksFound);
         QCOMPARE(ids(german), (QStringList{"-alle", "+undefiniert", "-1999", "-2001"}));
+    }
+
+    // Values sort by the collector's language, accents among their letters.
+    void valuesSortByTheLanguage()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        QVector<ViewByRow> countries;
+        for (const char *name : {"Vereinigtes K\u00f6nigreich", "\u00d6sterreich", "Oman", "Polen", "\u00c4gypten"})
+            countries << ViewByRow{false, 1, QString::fromUtf8(name), 1, QString::fromUtf8(name)};
+        QStringList names;
+        for (const ViewByRow &row : BuildViewByList(countries, nullptr, "all", "(all)", "undefined", "(undefined)").rows)
+            if (row.sort == 1)
+                names << row.name;
+        QCOMPARE(names, (QStringList{QString::fromUtf8("\u00c4gypten"), QStringLiteral("Oman"),
+                                     QString::fromUtf8("\u00d6sterreich"), QStringLiteral("Polen"),
+                                     QString::fromUtf8("Vereinigtes K\u00f6nigreich")}));
     }
 
     void valuesNamedLikeSpecialRowsStayValues()

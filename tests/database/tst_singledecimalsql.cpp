@@ -86,10 +86,17 @@ private slots:
         QTest::newRow("below 2^17") << 131071.99 << 131071.99;
         QTest::newRow("zero") << 0.0 << 0.0;
         QTest::newRow("minus zero") << -0.0 << 0.0;
+        // From 2^17 to 2^24 the shortest whole, tenths or cents.
+        QTest::newRow("cents at 2^17") << 171657.62 << 171657.62;
+        QTest::newRow("cents, a tie to even") << 171657.63 << 171657.62;
+        QTest::newRow("cents at 2^18") << 262144.07 << 262144.06;
+        QTest::newRow("tenths at 2^20") << 1234567.89 << 1234567.9;
+        QTest::newRow("tenths, a tie to even") << 1234567.25 << 1234567.2;
+        QTest::newRow("whole below 2^24") << 16777215.0 << 16777215.0;
+        QTest::newRow("negative at 2^17") << -171657.62 << -171657.62;
         // Anything else is the single's own value.
         QTest::newRow("three places, exact") << 0.125 << 0.125;
         QTest::newRow("four places") << 0.0125 << double(0.0125f);
-        QTest::newRow("cents at 2^17") << 171657.62 << double(171657.62f);
         QTest::newRow("2^24 + 2") << 16777218.0 << 16777218.0;
         QTest::newRow("largest single") << double(FLT_MAX) << double(FLT_MAX);
         QTest::newRow("tiny") << 1e-7 << double(1e-7f);
@@ -116,8 +123,8 @@ private slots:
         QCOMPARE(sum.value(0).toDouble(), 2.5);
     }
 
-    // Whole cents below 2^17 read as the driver reads them; any single at all
-    // comes back as the same single.
+    // Whole cents below 2^17 and any value from there to 2^24 read as the
+    // driver reads them; any single at all comes back as the same single.
     void anySingleKeepsItsValue()
     {
         QRandomGenerator random(46);
@@ -129,6 +136,9 @@ private slots:
         }
         for (int i = 0; i < 10000; ++i)
             singles << double(float(random.bounded(13107200) / 100.0));
+        // Up to 2^24 the driver's reading too.
+        for (int i = 0; i < 10000; ++i)
+            singles << double(float((random.bounded(1677721600 - 13107200) + 13107200) / 100.0 * (i % 2 ? 1 : -1)));
         const QList<double> read = engineDecimals(singles);
         QCOMPARE(read.size(), singles.size());
         for (int i = 0; i < singles.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "editing/ui/FormVorelCollectionMultiEdit.h"
 #include "editing/ui/FormVorelCollectionMultiEditQuantity.h"
 #include "framework/BusyIndicator.h"
+#include "framework/TarnSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -247,6 +249,35 @@ private slots:
         QCOMPARE(FirebirdTestDb::isqlRows(F.FPath, QStringLiteral("SELECT ID, MICHEL_NUMBER, MICHEL_NUMBER_K FROM "
                                                                   "VRL_COLLECTION WHERE ID IN (9001, 9002) ORDER BY ID")),
                  (QStringList{"9001|77b|77", "9002|<null>|<null>"}));
+    }
+
+    // Values show in the currency format and take nine digits and four
+    // decimals; the print run shows its digits grouped.
+    void valuesAndCountsShowInTheirFormats()
+    {
+        QVERIFY(openRecords());
+        const QString format = std::exchange(Settings.DisplayFormatShow, QStringLiteral(",0.00 \"EUR\""));
+        const auto restore = qScopeGuard([format] { Settings.DisplayFormatShow = format; });
+        TfrmVorelCollectionMultiEditQuantity quantities(*F.Lists);
+        quantities.show();
+        auto *price = child<QLineEdit>(quantities, "dbeValuePrice");
+        QCOMPARE(price->text(), QStringLiteral("0.00 EUR"));
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("12345678901.23456"));
+        QCOMPARE(price->text(), QStringLiteral("123456789.2345"));
+        QVERIFY(child<QCheckBox>(quantities, "chkValuePrice")->isChecked());
+        QCOMPARE(quantities.GetEditValue(16), QStringLiteral("123456789.2345"));
+        child<QLineEdit>(quantities, "dbeValueSell")->setFocus();
+        QCOMPARE(price->text(), QStringLiteral("123,456,789.23 EUR"));
+
+        TfrmVorelCollectionMultiEdit records(*F.Lists);
+        records.show();
+        auto *printRun = child<QLineEdit>(records, "dbePrintRun");
+        typeInto(printRun, QStringLiteral("1500000"));
+        QCOMPARE(records.GetEditValue(19), QStringLiteral("1500000"));
+        child<QLineEdit>(records, "dbeName")->setFocus();
+        QCOMPARE(printRun->text(), QStringLiteral("1,500,000"));
     }
 
     void theQuantityEditorTicksChangedValuesOnly()

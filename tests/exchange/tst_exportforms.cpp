@@ -123,7 +123,7 @@ void TestExportForms::textPreviewFollowsOptionsAndExportChecksName()
     destination->setText(file);
     answerNextMessage(this, message);
     QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
-    QCOMPARE(message, QStringLiteral("1 Records exported to \"%1.txt\"").arg(file));
+    QCOMPARE(message, QStringLiteral("1 Record exported to \"%1.txt\"").arg(file));
     QVERIFY(!form.isVisible());
     QFile written(file + QStringLiteral(".txt"));
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -170,7 +170,7 @@ void TestExportForms::picturesOfSelectedRecord()
     QString message;
     answerNextMessage(this, message);
     QTest::mouseClick(actionButton(form, "acnExport"), Qt::LeftButton);
-    QCOMPARE(message, QStringLiteral("1 Records exported to \"%1/\"").arg(folder));
+    QCOMPARE(message, QStringLiteral("1 Record exported to \"%1/\"").arg(folder));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"1234567.jpg"});
 }
 

@@ -13,7 +13,10 @@
 #include "framework/TarnSettings.h"
 #include "support/TestPaths.h"
 
+#include <QRegularExpression>
 #include <QAction>
+#include <QCategoryAxis>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTabWidget>
@@ -47,6 +50,7 @@ private slots:
     void peopleTableAndBack();
     void clearFilterReloadsOnlyWhenFiltered();
     void chartReadsWholeCountsAndSlices();
+    void chartShowsRecordTextAsTyped();
     void cancelledExportKeepsBands();
     void printedTableHasEveryRowAndColumn();
     void exportStartsInExportsAndAddsTheExtension();
@@ -237,6 +241,62 @@ void TestFormVorelStatistics::chartReadsWholeCountsAndSlices()
     }
     QCOMPARE(colours.size(), names.size());
     QCOMPARE(pie->slices().first()->label(), QStringLiteral("A (21.4 %)"));
+}
+
+// Qt Charts takes labels as rich text; a series named like markup shows as
+// typed on the category axis, the slices and the legend, and a tag naming a
+// file loads nothing. Money ticks carry the currency format.
+void TestFormVorelStatistics::chartShowsRecordTextAsTyped()
+{
+    const QString picture = TestPaths::freshFolder(QStringLiteral("chart")) + QStringLiteral("/red.png");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+    const QString tag = QStringLiteral("<img src=\"file://%1\">").arg(picture);
+    FConnection->ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION (ID, NAME, SERIES) VALUES (52, 'Shop', ?)"), {tag});
+    openForm();
+    const auto shownTexts = [this] {
+        QStringList texts;
+        for (QGraphicsItem *item : chart()->scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                texts << text->toPlainText();
+        return texts;
+    };
+    QComboBox *viewBy = combo("cbViewBy");
+    viewBy->setFocus();
+    while (viewBy->currentText() != QLatin1String("Series") && viewBy->currentIndex() < viewBy->count() - 1)
+        QTest::keyClick(viewBy, Qt::Key_Down);
+    QCOMPARE(viewBy->currentText(), QStringLiteral("Series"));
+    QTRY_VERIFY(chart()->ShownCategories().contains(tag));
+    // Long labels are elided; the tag still shows as its own text.
+    QTRY_VERIFY2(shownTexts().contains(QStringLiteral("<b>&"))
+                     && !shownTexts().filter(QRegularExpression(QStringLiteral("^<img src=\"file://"))).isEmpty(),
+                 qPrintable(shownTexts().join(QLatin1Char('|'))));
+    FForm->acnViewPie->trigger();
+    QTRY_VERIFY2(!shownTexts().filter(QStringLiteral("<b>& (")).isEmpty(), // its legend, and its slice when not empty
+                 qPrintable(shownTexts().join(QLatin1Char('|'))));
+    QVERIFY2(!shownTexts().filter(QRegularExpression(QStringLiteral("^<img src=\"file://"))).isEmpty(),
+             qPrintable(shownTexts().join(QLatin1Char('|')))); // an empty slice has only its legend
+
+    FForm->acnViewColumn->trigger();
+    FSettings.DisplayFormatShow = QStringLiteral(",0.00 \"EUR\"");
+    const auto plainFormat = qScopeGuard([this] { FSettings.DisplayFormatShow.clear(); });
+    QComboBox *value = combo("cbViewByValue");
+    value->setCurrentIndex(value->findText(QStringLiteral("Price")));
+    QVERIFY(value->currentIndex() > 0);
+    FConnection->ExecSQL(QStringLiteral("INSERT INTO VRL_COLLECTION_QUANTITES (ID, COL_ID, QUANTITY_HAVE, VALUE_PRICE) "
+                                        "VALUES (52, 52, 1, 2500)"));
+    const auto removeHolding = qScopeGuard(
+        [this] { QSqlQuery(FConnection->Db()).exec(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE ID = 52")); });
+    QTest::keyClick(FForm->findChild<QLineEdit *>(QStringLiteral("dbeFilterString")), Qt::Key_Return);
+    QCategoryAxis *money = nullptr;
+    for (QAbstractAxis *axis : chart()->chart()->axes())
+        if (auto *found = qobject_cast<QCategoryAxis *>(axis))
+            money = found;
+    QVERIFY(money);
+    QVERIFY2(money->categoriesLabels().contains(QStringLiteral("2,500.00 EUR")),
+             qPrintable(money->categoriesLabels().join(QLatin1Char('|'))));
+    QTRY_VERIFY(shownTexts().contains(QStringLiteral("2,500.00 EUR")));
 }
 
 void TestFormVorelStatistics::cancelledExportKeepsBands()

@@ -159,8 +159,16 @@ private slots:
             mapped({"NAME", "VALUE_PRICE", "ISSUED_YEAR", "MICHEL_NUMBER", "ISSUED_DATE", "COU_ID", "PEO_ID", "IMAGE",
                     "QUANTITY_HAVE"}));
         QCOMPARE(result.Stored, 3);
-        QCOMPARE(result.Notes.size(), 1);
-        QVERIFY2(result.Notes.first().startsWith(QLatin1String("Line 3: ")), qPrintable(result.Notes.first()));
+        // Every value left empty is named with its line and field; the
+        // catalogue number without digits keeps its text and is no loss.
+        QCOMPARE(result.Unread, 4);
+        QCOMPARE(result.Notes.size(), 4);
+        const QStringList starts{QStringLiteral("Line 3, Image: \"%1\" could not be read: ").arg(broken),
+                                 QStringLiteral("Line 3, Year of Issue: \"12345\" is not a year"),
+                                 QStringLiteral("Line 3, Date of Issue: \"2019-1-31\" is not a date"),
+                                 QStringLiteral("Line 3, Price: \"1.234,5\" is not a number")};
+        for (int i = 0; i < starts.size(); ++i)
+            QVERIFY2(result.Notes.at(i).startsWith(starts.at(i)), qPrintable(result.Notes.at(i)));
         dm.FDConnection1.Close();
         dm.FDConnection2.Close();
         const auto [records, holdings, countries, people] = isqlRowSets(path, {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -137,6 +138,40 @@ private slots:
         dm.FDConnection1.Close();
         dm.FDConnection2.Close();
         QCOMPARE(isqlRows(path, QStringLiteral("SELECT COUNT(*) FROM VRL_COLLECTION")), QStringList{QStringLiteral("0")});
+    }
+
+    // A price written with the other decimal separator is left empty, and
+    // the result page says so with its line and field.
+    void textWizardSaysWhatItCouldNotRead()
+    {
+        TDMVorelon dm;
+        RecordingPrompt prompt;
+        const QString path = openCopy(dm);
+        QVERIFY(!path.isEmpty());
+        const QString file = writeTempFile(QStringLiteral("unread"), QStringLiteral("prices.csv"),
+                                           "Name;Price\nBlue;12,34\nRed;2.5\n");
+        TfrmVorelImportDataFromTXT wizard(dm);
+        wizard.show();
+        typeFile(&wizard, file);
+        auto *separator = child<QLineEdit>(&wizard, "dbeParDecimalSeparator");
+        separator->selectAll();
+        QTest::keyClicks(separator, QStringLiteral("."));
+        next(&wizard);
+        QCOMPARE(child<QComboBox>(&wizard, "cbSource_VALUE_PRICE")->currentText(), QStringLiteral("Price (Column 2)"));
+        next(&wizard);
+        QCOMPARE(child<QLabel>(&wizard, "labPage52")->text(), QStringLiteral("2 Records inserted"));
+        QCOMPARE(child<QLabel>(&wizard, "labPage54")->text(), QStringLiteral("1 value could not be read and was left empty:"));
+        QVERIFY(child<QLabel>(&wizard, "labPage54")->isVisible());
+        auto *notes = child<QPlainTextEdit>(&wizard, "memNotes");
+        QVERIFY(notes->isVisible());
+        QCOMPARE(notes->toPlainText(),
+                 QStringLiteral("Line 2, Price: \"12,34\" is not a number with the decimal separator chosen"));
+        dm.FDConnection1.Close();
+        dm.FDConnection2.Close();
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT C.NAME, H.VALUE_PRICE FROM VRL_COLLECTION C "
+                                               "LEFT JOIN VRL_COLLECTION_QUANTITES H ON H.COL_ID = C.ID ORDER BY C.ID")),
+                 (QStringList{QStringLiteral("Blue|<null>"), QStringLiteral("Red|2.5")}));
+        QVERIFY(prompt.shown.isEmpty());
     }
 
     void textWizardRefusesWhatIsNotText_data()

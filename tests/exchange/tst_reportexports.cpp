@@ -8,7 +8,9 @@
 #include "exchange/ReportImageExport.h"
 #include "exchange/ReportPdfExport.h"
 #include "exchange/ReportTableExports.h"
+#include "exchange/ViewPages.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +47,8 @@ private slots:
     void gridFromPages();
     void csv();
     void xlsx();
+    void xlsxMoneyAsNumbers();
+    void printedViewShowsWholeTexts();
     void html();
     void text();
     void spreadsheetXml();
@@ -117,6 +121,69 @@ void TestReportExports::xlsx()
                                                "  print('|'.join('' if v is None else str(v) for v in r))"),
                                 {file("r.xlsx")});
     QCOMPARE(rows.split(QLatin1Char('\n')), ExpectedRows);
+}
+
+// Money a report shows in the currency format goes to the sheet as a number
+// with that format, beside the quantities; a record number stays text.
+void TestReportExports::xlsxMoneyAsNumbers()
+{
+    QFile source(TestPaths::sourceDir() + QStringLiteral("/resources/Resource/Reports/Personal values.vrt"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    TReportTemplate report;
+    QString error;
+    QVERIFY2(ParseReportTemplate(source.readAll(), source.fileName(), report, error), qPrintable(error));
+    TReportEngine engine = EngineOn(*FDataSets);
+    engine.SetCurrencyFormat(QStringLiteral(",0.00 $"));
+    TReportPageStore pages;
+    QVERIFY(engine.Prepare(report, pages, {}, error));
+    const TReportCellGrid grid = ReportPagesToGrid(pages, ReportPageNumbers(QString(), pages.Count()));
+    QVERIFY(ExportReportXlsx(grid, file("money.xlsx"), error));
+    const QString cells = python(QStringLiteral("import openpyxl,sys\n"
+                                                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                "for r in ws.iter_rows():\n"
+                                                "  for c in r:\n"
+                                                "    if c.value is not None and (type(c.value) is not str or c.value.startswith('0')):\n"
+                                                "      print('%r|%s' % (c.value, c.number_format))"),
+                                 {file("money.xlsx")});
+    const QStringList numbers = cells.split(QLatin1Char('\n'));
+    // The holding of record 1 (2 at 1.25), and the records' numbers as text.
+    QVERIFY2(numbers.contains(QStringLiteral("2|General")), qPrintable(cells));
+    QVERIFY2(numbers.contains(QStringLiteral("1.25|#,##0.00\" $\"")), qPrintable(cells));
+    QVERIFY2(numbers.contains(QStringLiteral("'0000001'|General")), qPrintable(cells));
+}
+
+// A printed table view of the default columns shows every text whole: the
+// font's own measure of each cell's text fits the cell.
+void TestReportExports::printedViewShowsWholeTexts()
+{
+    TViewTexts texts;
+    texts.Captions = QStringList{"Name & Year", "Country", "Series", "Year of Issue", "Denomination", "Michel No.",
+                                 "Status", "Have Qty. (SUM)", "Price (SUM)", "Catalog Val. (SUM)", "Auto Index"};
+    for (int i = 0; i < 30; ++i)
+        texts.Rows << QStringList{QStringLiteral("Definitive issue, Helvetia standing %1  (1882)").arg(i),
+                                  QStringLiteral("Switzerland"), QStringLiteral("Helvetia 1882-1904"),
+                                  QStringLiteral("1882"), QStringLiteral("25 Centimes"), QStringLiteral("184"),
+                                  QStringLiteral("Have/ Wish"), QStringLiteral("1,234"), QStringLiteral("171,657.62"),
+                                  QStringLiteral("12,345.60"), QStringLiteral("0000184")};
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(300 / 0.0254));
+    device.setDotsPerMeterY(qRound(300 / 0.0254));
+    const QList<TReportPage> pages = ViewTextPages(texts, true);
+    QVERIFY(!pages.isEmpty());
+    int cells = 0;
+    for (const TReportPageItem &item : pages.first().Items) {
+        if (item.Text.isEmpty())
+            continue;
+        QFont font(item.Font.Family);
+        font.setPointSizeF(item.Font.Size);
+        font.setBold(item.Font.Bold);
+        const double width = QFontMetricsF(font, &device).horizontalAdvance(item.Text) * 25.4 / 300;
+        QVERIFY2(width <= item.Rect.width() + 0.01,
+                 qPrintable(QStringLiteral("%1: %2 mm in %3 mm").arg(item.Text).arg(width).arg(item.Rect.width())));
+        QVERIFY(item.Rect.right() <= pages.first().PaperSize.width());
+        ++cells;
+    }
+    QCOMPARE(cells, 11 * 31);
 }
 
 void TestReportExports::html()

@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("optional integer") << 0.5 << QStringLiteral("#.##") << "en_US" << ".5";
         QTest::newRow("no grouping without comma") << 1234567.0 << QStringLiteral("0") << "en_US" << "1234567";
         QTest::newRow("empty format") << 2.5 << QString() << "en_US" << "2.5";
+        QTest::newRow("empty format, a sum's binary noise") << 12.34 + 24.68 << QString() << "en_US" << "37.02";
         QTest::newRow("not a number") << qQNaN() << money << "en_US" << "";
     }
     void formatsBySections()

@@ -36,7 +36,7 @@ TMainShellActions::TMainShellActions(TfrmVorelMain &window) : QObject(&window), 
     acnContactUs = action("acnContactUs", QStyle::SP_DialogYesButton);
     connect(acnSettings, &QAction::triggered, this, &TMainShellActions::acnSettingsExecute);
     connect(acnAbout, &QAction::triggered, this, &TMainShellActions::acnAboutExecute);
-    connect(acnContactUs, &QAction::triggered, this, [] { QDesktopServices::openUrl(ContactUsUrl()); });
+    connect(acnContactUs, &QAction::triggered, this, [] { OpenDesktopUrl(ContactUsUrl()); });
     Retranslate();
     window.installEventFilter(this);
 }

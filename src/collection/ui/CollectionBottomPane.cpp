@@ -148,10 +148,24 @@ CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuanti
     PC2->addTab(cumulativePage(), QString());
     layout->addWidget(PC2);
     for (const auto &[grid, model] : {std::pair{dbgQuantites, FQuantitiesModel}, {dbgPurchased, FPurchasesModel},
-                                      {dbgSales, FSalesModel}})
-        connect(model, &QAbstractItemModel::modelReset, grid, [grid = grid, model = model, this] {
+                                      {dbgSales, FSalesModel}}) {
+        const auto hide = [grid = grid, model = model, this] {
             ShowCaptionedColumns(grid, model, model != FQuantitiesModel);
-        });
+            // The trade grids' money columns show in the currency format the
+            // totals use; the holdings grid has its editing delegate.
+            for (int column = 0; model != FQuantitiesModel && column < model->columnCount(); ++column) {
+                const QString name = model->DataSet()->FieldDef(column).Name;
+                const bool money = name.endsWith(QLatin1String("_VALUE")) || name.endsWith(QLatin1String("_SUM"));
+                grid->setItemDelegateForColumn(column, money ? FMoneyDelegate : nullptr);
+            }
+        };
+        // However the rows came (a reset, or columns added to an open set),
+        // only the captioned columns show.
+        connect(model, &QAbstractItemModel::modelReset, grid, hide);
+        connect(model, &QAbstractItemModel::columnsInserted, grid, hide);
+        connect(model, &QAbstractItemModel::layoutChanged, grid, hide);
+        hide();
+    }
     Retranslate();
 }
 

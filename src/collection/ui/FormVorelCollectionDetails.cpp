@@ -163,7 +163,8 @@ void TfrmVorelCollection::PC2Change()
         switch (panBottomDetail->PC2->currentIndex()) {
         case CollectionBottomPane::SeriesPage:
             FDetailSets->OpenLinkedSeries(id, tabCollectionList.Value(QStringLiteral("COU_ID")),
-                                          tabCollectionList.Value(QStringLiteral("SERIES")));
+                                          tabCollectionList.Value(QStringLiteral("SERIES")),
+                                          tabCollectionList.Value(QStringLiteral("NAME_YEAR")).toString());
             panBottomDetail->ShowLinkedSeriesDetails(id <= 0);
             break;
         case CollectionBottomPane::QuantitiesPage:

@@ -100,6 +100,22 @@ TfrmVorelDlgPicture::TfrmVorelDlgPicture(QWidget *popupParent)
     resize(296, 288);
     setWindowTitle(tr("Image"));
     Retranslate();
+    // A window manager may leave a tool window inactive, so that it never
+    // loses the focus: a click anywhere else closes it too.
+    qApp->installEventFilter(this);
+}
+
+bool TfrmVorelDlgPicture::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) && isVisible() && !FSaving) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget != this && !isAncestorOf(widget)) {
+            StorePlacement();
+            close();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmVorelDlgPicture::SetPicture(const QImage &picture)
@@ -176,6 +192,8 @@ void ShowPicture(const QVariant &pictureField, const QString &caption, QWidget *
         window->setWindowTitle(caption);
         Place(window, owner);
         window->show();
+        window->raise();
+        window->activateWindow();
         QApplication::processEvents();
         QImage picture = FetchHighQualityPicture(uniqueNumber, additional, importType);
         if (window && picture.isNull())

@@ -2,13 +2,14 @@
 
 #include "database/CachedDataSet.h"
 #include "database/DataSetTableModel.h"
+#include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/ui/OptionalValueEdit.h"
+#include "framework/ui/NumberEdit.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,25 +86,23 @@ void FieldBinder::Number(QLineEdit *edit, const QString &field, int digits)
     });
     addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
-        edit->setText(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field).toString() : QString());
+        // A stored NULL shows empty, never as 0.
+        const QVariant value = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
+        edit->setText(value.isNull() ? QString() : value.toString());
     }));
 }
 
-void FieldBinder::Money(QLineEdit *edit, const QString &field)
+void FieldBinder::Money(NumberEdit *edit, const QString &field)
 {
-    auto *validator = new QDoubleValidator(edit);
-    validator->setDecimals(4);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    edit->setValidator(validator);
-    connect(edit, &QLineEdit::textEdited, this, [this, field, edit](const QString &text) {
-        bool ok = false;
-        const double value = edit->locale().toDouble(text.trimmed(), &ok);
-        write(field, ok ? QVariant(value) : QVariant(QMetaType(QMetaType::Double)));
+    // Nine digits and four decimals, shown in the currency format.
+    edit->SetDigits(9, 4);
+    edit->SetFormats(Settings.DisplayFormatShow, QStringLiteral(",0.00##;-,0.00##"));
+    connect(edit, &NumberEdit::ValueEdited, this, [this, field](const QVariant &value) {
+        write(field, value.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(value.toDouble()));
     });
     addShow(field, edit, std::function<void()>([this, edit, field] {
         const CachedDataSet *dataSet = FDataSet();
-        const QVariant value = dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant();
-        edit->setText(value.isNull() ? QString() : edit->locale().toString(value.toDouble(), 'f', 2));
+        edit->SetValue(dataSet && dataSet->Active() && !dataSet->IsEmpty() ? dataSet->Value(field) : QVariant());
     }));
 }
 

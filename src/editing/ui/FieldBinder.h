@@ -13,6 +13,7 @@ class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class OptionalValueEdit;
+class NumberEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -30,7 +31,7 @@ public:
     // Whole numbers of at most digits digits; empty is NULL.
     void Number(QLineEdit *edit, const QString &field, int digits);
     // A money value, kept to 4 decimals; empty is NULL.
-    void Money(QLineEdit *edit, const QString &field);
+    void Money(NumberEdit *edit, const QString &field);
     void Memo(QPlainTextEdit *edit, const QString &field, int maxLength);
     // Ticked writes checked, unticked unchecked; NULL shows unticked.
     void Check(QCheckBox *box, const QString &field, int checked, int unchecked);

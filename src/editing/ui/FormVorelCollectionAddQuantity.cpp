@@ -1,7 +1,9 @@
 #include "editing/ui/FormVorelCollectionAddQuantity.h"
 
+#include "database/CachedDataSet.h"
 #include "database/DataModuleVorelList.h"
 #include "editing/ui/FieldBinder.h"
+#include "framework/ui/NumberEdit.h"
 #include "framework/ui/OptionalValueEdit.h"
 
 #include <QCheckBox>
@@ -73,7 +75,7 @@ TfrmVorelCollectionAddQuantity::TfrmVorelCollectionAddQuantity(TDMVorelList &lis
         quantity->addRow(caption, edit);
     }
     const auto value = [this](QFormLayout *form, const char *field, const QString &caption) {
-        auto *edit = named<QLineEdit>(this, (QByteArray("dbe") + field).constData());
+        auto *edit = named<NumberEdit>(this, (QByteArray("dbe") + field).constData());
         FBinder->Money(edit, QLatin1String(field));
         form->addRow(caption, edit);
     };
@@ -139,6 +141,8 @@ TfrmVorelCollectionAddQuantity::TfrmVorelCollectionAddQuantity(TDMVorelList &lis
 void TfrmVorelCollectionAddQuantity::SetDataSet(CachedDataSet *dataSet)
 {
     FDataSet = dataSet;
+    // A stored holding opened for a change is not added.
+    setWindowTitle(dataSet && dataSet->State() == dsEdit ? tr("Edit Quantity") : tr("Add Quantity"));
     FBinder->Refresh();
     dbeCondition->setFocus();
 }

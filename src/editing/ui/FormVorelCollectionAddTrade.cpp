@@ -6,6 +6,7 @@
 #include "editing/ui/FieldBinder.h"
 #include "editing/ui/FormVorelListCondition.h"
 #include "editing/ui/FormVorelListPeople.h"
+#include "framework/ui/NumberEdit.h"
 #include "framework/ui/OptionalValueEdit.h"
 
 #include <QComboBox>
@@ -42,11 +43,11 @@ TradeDialog::TradeDialog(const QString &prefix, TDMVorelon &vorelon, TDMVorelLis
     quantity->setObjectName(QStringLiteral("dbeQuantity"));
     FBinder->Number(quantity, field("_QUANTITY"), 9);
     form->addRow(tr("Quantity:"), quantity);
-    auto *value = new QLineEdit(this);
+    auto *value = new NumberEdit(this);
     value->setObjectName(QStringLiteral("dbeValue"));
     FBinder->Money(value, field("_VALUE"));
     form->addRow(tr("Value:"), value);
-    auto *sum = new QLineEdit(this);
+    auto *sum = new NumberEdit(this);
     sum->setObjectName(QStringLiteral("dbeSum"));
     sum->setReadOnly(true);
     FBinder->Money(sum, field("_SUM"));

@@ -28,6 +28,8 @@ namespace {
 const char *const kHint = "Hint";
 // How an editor's text is read: as typed, as a whole number, as a date.
 const char *const kKind = "ValueKind";
+// A box whose value must be one of its list.
+const char *const kFixedList = "FixedList";
 enum TValueKind { Plain, Number, Date };
 
 // The text of a plain, number or date editor in the stored form; false when
@@ -88,6 +90,12 @@ public:
         if ((type == QEvent::FocusIn || type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && !FFilled)
             fill();
         return false;
+    }
+
+    void Fill()
+    {
+        if (!FFilled)
+            fill();
     }
 
     void fill()
@@ -172,6 +180,7 @@ void TfrmVorelDefaultValues::build(TDMVorelList &lists)
         box->lineEdit()->setMaxLength(maxLength);
         if (!freeText)
             box->setInsertPolicy(QComboBox::NoInsert);
+        box->setProperty(kFixedList, !freeText);
         new OpenOnDemand(box, list, QLatin1String(column), [&lists, open] { (lists.*open)(true); });
         place(box, column, caption);
     };
@@ -315,6 +324,15 @@ bool TfrmVorelDefaultValues::save()
             value = check->isChecked() ? QStringLiteral("-1") : QString();
         } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
             value = box->isEditable() ? box->currentText().trimmed() : box->currentData().toString();
+            if (box->property(kFixedList).toBool() && !value.isEmpty()) {
+                if (auto *list = box->findChild<OpenOnDemand *>())
+                    list->Fill();
+                if (box->findText(value, Qt::MatchFixedString) < 0) {
+                    UserPrompt::current().showError(tr("Please choose a value of the list: %1").arg(value));
+                    box->setFocus();
+                    return false;
+                }
+            }
         }
         values << qMakePair(column, value);
     }

@@ -1,5 +1,7 @@
 #include "editing/ui/FormVorelListQuantity.h"
 
+#include "editing/ui/ListGrid.h"
+
 #include "database/DataModuleVorelList.h"
 #include "framework/ui/ControlPasses.h"
 #include "framework/ui/UserValueCombos.h"
@@ -72,6 +74,7 @@ TfrmVorelListQuantity::TfrmVorelListQuantity(TDMVorelon &vorelon, TDMVorelList &
       FLists(lists)
 {
     setWindowTitle(tr("Quantities"));
+    FGrid->SetTickColumn(QStringLiteral("LETTER"));
     if (!lists.tabCondition.Active())
         lists.SetDataSetCondition(true);
     if (!lists.tabGumCondition.Active())

@@ -60,7 +60,7 @@ TfrmVorelMultiSelectStatus::TfrmVorelMultiSelectStatus(TFDConnection &connection
     removeLayout->addWidget(chkRemoveStatus);
     layout->addWidget(panRemove);
 
-    btnSaveExit = new QPushButton(ResString(rsSaveAndClose).replace(QStringLiteral("&&"), QStringLiteral("&")), this);
+    btnSaveExit = new QPushButton(ResString(rsSaveAndClose), this); // "&&" shows one ampersand
     btnSaveExit->setObjectName(QStringLiteral("btnSaveExit"));
     btnCancel = new QPushButton(ResString(rsCancel), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));

@@ -5,6 +5,23 @@
 #include "framework/ui/KeyState.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
+
+// A read-only tick box in place of a 1/0 value.
+class TickCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant value = index.data(Qt::EditRole);
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = !value.isNull() && value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        option->text.clear();
+    }
+};
 
 ListGrid::ListGrid(const QString &objectName, CachedDataSet &dataSet, const QList<QPair<QString, QString>> &columns,
                    QWidget *parent)
@@ -38,6 +55,14 @@ ListGrid::ListGrid(const QString &objectName, CachedDataSet &dataSet, const QLis
     });
 }
 
+void ListGrid::SetTickColumn(const QString &field)
+{
+    if (!FTickDelegate)
+        FTickDelegate = new TickCellDelegate(this);
+    FTickColumns << field;
+    showColumns();
+}
+
 void ListGrid::showColumns()
 {
     for (int column = 0; column < FModel->columnCount(); ++column) {
@@ -46,6 +71,8 @@ void ListGrid::showColumns()
         for (const auto &wanted : std::as_const(FColumns))
             shown = shown || wanted.first == field;
         setColumnHidden(column, !shown);
+        if (FTickDelegate)
+            setItemDelegateForColumn(column, FTickColumns.contains(field) ? FTickDelegate : nullptr);
     }
 }
 

@@ -5,6 +5,7 @@
 
 class CachedDataSet;
 class DataSetTableModel;
+class TickCellDelegate;
 
 // The read-only grid of the list editors: the dataset's visible rows with
 // only the given columns shown (captions beside them), one row selected,
@@ -17,6 +18,8 @@ public:
 
     // Selects the dataset's current row.
     void ShowCurrent();
+    // The column shows a tick for any value but 0 and NULL, not the number.
+    void SetTickColumn(const QString &field);
 
 signals:
     void RowDoubleClicked();
@@ -27,5 +30,7 @@ private:
     CachedDataSet &FDataSet;
     DataSetTableModel *FModel;
     QList<QPair<QString, QString>> FColumns;
+    QStringList FTickColumns;
+    TickCellDelegate *FTickDelegate = nullptr;
     bool FSyncing = false;
 };

@@ -1,12 +1,13 @@
 #include "editing/ui/MultiEditControls.h"
 
 #include "database/DataModuleVorelList.h"
+#include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
+#include "framework/ui/NumberEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,7 +32,7 @@ QString editorName(const char *column)
 }
 
 MultiEditControls::MultiEditControls(TDMVorelList &lists, bool spinNumbers, QObject *parent)
-    : QObject(parent), FLists(lists), FSpinNumbers(spinNumbers)
+    : QObject(parent), FLists(lists), FSpinNumbers(spinNumbers), FMoneyFormat(Settings.DisplayFormatShow)
 {
 }
 
@@ -111,6 +112,13 @@ QWidget *MultiEditControls::createEditor(const MultiEditField &field, QWidget *p
             spin->setGroupSeparatorShown(true);
             connect(spin, &QSpinBox::valueChanged, this, [this, code] { report(code); });
             return spin;
+        } else if (field.limit > 4) {
+            // A count (the print run), shown with digit grouping; years are not.
+            auto *edit = new NumberEdit(page);
+            edit->SetDigits(field.limit, 0);
+            edit->SetFormats(QStringLiteral(",0;-,0"), QStringLiteral(",0;-,0"));
+            connect(edit, &NumberEdit::ValueEdited, this, [this, code] { report(code); });
+            return edit;
         } else {
             auto *edit = new QLineEdit(page);
             edit->setValidator(new QRegularExpressionValidator(
@@ -119,12 +127,12 @@ QWidget *MultiEditControls::createEditor(const MultiEditField &field, QWidget *p
             return edit;
         }
     case K::Money: {
-        auto *spin = new QDoubleSpinBox(page);
-        spin->setDecimals(4);
-        spin->setRange(-999999999.9999, 999999999.9999);
-        spin->setGroupSeparatorShown(true);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, code] { report(code); });
-        return spin;
+        auto *edit = new NumberEdit(page);
+        edit->SetDigits(9, 4);
+        edit->SetFormats(FMoneyFormat, QStringLiteral(",0.00##;-,0.00##"));
+        edit->SetValue(0.0);
+        connect(edit, &NumberEdit::ValueEdited, this, [this, code] { report(code); });
+        return edit;
     }
     case K::Memo: {
         auto *memo = new QPlainTextEdit(page);
@@ -219,8 +227,8 @@ QString MultiEditControls::EditValue(int code) const
         return memo->toPlainText();
     if (auto *spin = qobject_cast<QSpinBox *>(editor))
         return MultiEditValueText(K::Number, spin->value());
-    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
-        return MultiEditValueText(K::Money, spin->value());
+    if (auto *number = qobject_cast<NumberEdit *>(editor))
+        return MultiEditValueText(field->kind, number->Value());
     auto *edit = qobject_cast<QLineEdit *>(editor);
     if (!edit)
         return {};
@@ -242,8 +250,9 @@ void MultiEditControls::ClearEditor(int code)
         memo->clear();
     } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
         spin->setValue(0);
-    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-        spin->setValue(0);
+    } else if (auto *number = qobject_cast<NumberEdit *>(editor)) {
+        // Values start at 0, counts empty.
+        number->SetValue(number->Decimals() > 0 ? QVariant(0.0) : QVariant());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->clear();
     }

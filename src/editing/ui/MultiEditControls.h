@@ -66,6 +66,7 @@ private:
 
     TDMVorelList &FLists;
     bool FSpinNumbers;
+    QString FMoneyFormat; // values show in the currency format
     QList<MultiEditField> FFields;
     QHash<int, QWidget *> FEditors;
     QHash<int, QCheckBox *> FTicks;

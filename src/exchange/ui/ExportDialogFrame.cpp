@@ -12,6 +12,7 @@
 #include "framework/ui/RibbonBar.h"
 #include "framework/ui/TarnMessageBox.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -206,8 +207,10 @@ void TExportDialogFrame::ShowError(const QString &text)
 
 void TExportDialogFrame::Finish(int count, const QString &path)
 {
-    MessageDlg(QString::number(count) + QLatin1Char(' ') + ResString(rsRecordsExportedTo) + QStringLiteral(" \"") + path
-                   + QLatin1Char('"'),
+    // One record is told in the singular.
+    const QString exported = count == 1 ? QCoreApplication::translate("TExportDialogFrame", "1 Record exported to")
+                                        : QString::number(count) + QLatin1Char(' ') + ResString(rsRecordsExportedTo);
+    MessageDlg(exported + QStringLiteral(" \"") + path + QLatin1Char('"'),
                TMsgDlgType::mtInformation, {mbOK}, FDialog);
     FDialog->accept();
 }

@@ -340,6 +340,7 @@ void TfrmVorelStatistics::SetDataSetStatistics()
 void TfrmVorelStatistics::SetCurrencyFormat()
 {
     ShowTable();
+    SetChartSeries();
 }
 
 void TfrmVorelStatistics::SetViewByLayout()
@@ -359,7 +360,11 @@ void TfrmVorelStatistics::SetChartSeries()
         names << FData.Value(row, QStringLiteral("NAME")).toString();
         values << FData.Value(row, column).toDouble();
     }
-    tvStatisticsChart->SetData(names, values, shown->currentText());
+    bool money = false;
+    for (const TStatisticsColumn &field : StatisticsTableColumns(FData.Dimension()))
+        if (field.Field == column)
+            money = field.ColumnKind == TStatisticsColumn::Value;
+    tvStatisticsChart->SetData(names, values, shown->currentText(), money ? FSettings.DisplayFormatShow : QString());
 }
 
 void TfrmVorelStatistics::ShowTable()

@@ -20,5 +20,6 @@ public:
     QLabel *labPage51;
     QLabel *labPage52;
     QLabel *labPage53;
+    QLabel *labPage54; // how many values could not be read
     QPlainTextEdit *memNotes;
 };

@@ -1,8 +1,11 @@
 #include "exchange/ui/StatisticsChart.h"
 
+#include "framework/DisplayFormat.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBarSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QHorizontalBarSeries>
 #include <QLegend>
@@ -25,11 +28,13 @@ TStatisticsChart::TStatisticsChart(QWidget *parent)
     chart()->legend()->hide();
 }
 
-void TStatisticsChart::SetData(const QStringList &names, const QList<double> &values, const QString &caption)
+void TStatisticsChart::SetData(const QStringList &names, const QList<double> &values, const QString &caption,
+                               const QString &valueFormat)
 {
     FNames = names;
     FValues = values;
     FCaption = caption;
+    FValueFormat = valueFormat;
     FFirst = 0;
     Rebuild();
 }
@@ -106,6 +111,13 @@ QColor sliceColour(int index)
     return QColor::fromHsv(int(std::fmod(index * 137.508, 360.0)), 160 + (index % 3) * 40, 200 - (index % 2) * 50);
 }
 
+// Qt Charts draws every label as rich text: a record's text must show as
+// typed and never load what a tag names.
+QString plainLabel(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
 bool allWhole(const QList<double> &values)
 {
     return std::all_of(values.begin(), values.end(), [](double value) { return value == std::floor(value); });
@@ -125,7 +137,7 @@ void TStatisticsChart::Rebuild()
     QStringList shown;
     QList<double> values;
     for (int row : shownRows()) {
-        shown << FNames.at(row);
+        shown << plainLabel(FNames.at(row));
         values << FValues.value(row);
     }
 
@@ -139,7 +151,7 @@ void TStatisticsChart::Rebuild()
     chart->legend()->setVisible(FDiagram == Diagram::Pie);
     if (FDiagram == Diagram::Pie) {
         auto *pie = new QPieSeries;
-        pie->setName(FCaption);
+        pie->setName(plainLabel(FCaption));
         const double total = std::accumulate(values.begin(), values.end(), 0.0);
         for (int i = 0; i < shown.size(); ++i) {
             const double share = total > 0 ? values.at(i) / total * 100 : 0;
@@ -165,17 +177,30 @@ void TStatisticsChart::Rebuild()
     }
     auto *categories = new QBarCategoryAxis;
     categories->append(shown);
-    auto *scale = new QValueAxis;
     const double top = values.isEmpty() ? 1 : qMax(0.0, *std::max_element(values.begin(), values.end()));
-    const bool whole = allWhole(values);
+    const bool whole = FValueFormat.isEmpty() && allWhole(values);
     const double step = niceStep(top, whole);
-    scale->setRange(0, qMax(step, std::ceil(top / step) * step));
-    scale->setTickType(QValueAxis::TicksDynamic);
-    scale->setTickAnchor(0);
-    scale->setTickInterval(step);
+    const double end = qMax(step, std::ceil(top / step) * step);
+    QValueAxis *scale = nullptr;
+    if (FValueFormat.isEmpty()) {
+        scale = new QValueAxis;
+        scale->setTickType(QValueAxis::TicksDynamic);
+        scale->setTickAnchor(0);
+        scale->setTickInterval(step);
+        if (whole)
+            scale->setLabelFormat(QStringLiteral("%d"));
+    } else {
+        // Money labels in the currency format with digit grouping, which a
+        // printf format cannot give: one labelled mark per step.
+        auto *money = new QCategoryAxis;
+        money->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        money->setStartValue(0);
+        for (int i = 0; i * step <= end + step / 2; ++i)
+            money->append(plainLabel(FormatDisplayValue(i * step, FValueFormat, QLocale())), i * step);
+        scale = money;
+    }
+    scale->setRange(0, end);
     scale->setMinorTickCount(0);
-    if (whole)
-        scale->setLabelFormat(QStringLiteral("%d"));
     QAbstractSeries *series = nullptr;
     if (FDiagram == Diagram::Line) {
         auto *line = new QLineSeries;
@@ -186,14 +211,14 @@ void TStatisticsChart::Rebuild()
         line->setPen(pen);
         series = line;
     } else {
-        auto *set = new QBarSet(FCaption);
+        auto *set = new QBarSet(plainLabel(FCaption));
         set->append(values);
         QAbstractBarSeries *bars = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
                                               : new QBarSeries;
         bars->append(set);
         series = bars;
     }
-    series->setName(FCaption);
+    series->setName(plainLabel(FCaption));
     chart->addSeries(series);
     chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(scale, horizontal ? Qt::AlignBottom : Qt::AlignLeft);

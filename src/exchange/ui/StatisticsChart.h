@@ -9,7 +9,8 @@
 // the rows given (the table's), or the value descending when asked, read top
 // down, left to right or clockwise; a window of N categories (all for 0)
 // shows at a time and the wheel moves it by one. Whole-number values get
-// whole-number ticks; pie slices their own colours, name and share.
+// whole-number ticks, money its currency format; pie slices their own
+// colours, name and share. Names show as plain text.
 class TStatisticsChart : public QChartView {
     Q_OBJECT
 public:
@@ -17,7 +18,9 @@ public:
 
     explicit TStatisticsChart(QWidget *parent = nullptr);
 
-    void SetData(const QStringList &names, const QList<double> &values, const QString &caption);
+    // valueFormat: the display format of money values; empty for counts.
+    void SetData(const QStringList &names, const QList<double> &values, const QString &caption,
+                 const QString &valueFormat = {});
     void SetDiagram(Diagram diagram);
     Diagram ActiveDiagram() const { return FDiagram; }
     void SetCategoriesPerPage(int count);
@@ -37,6 +40,7 @@ private:
     QList<double> FValues;
     QList<int> FOrder;
     QString FCaption;
+    QString FValueFormat;
     Diagram FDiagram = Diagram::Bar;
     int FPerPage = 20;
     int FFirst = 0;
