@@ -32,8 +32,11 @@ TReportPageItem textItem(const QRectF &rect, const QString &text, bool bold, int
 
 TReportPageItem frameItem(const QRectF &rect)
 {
+    // A frame is drawn as an empty text item, so it needs a real font too:
+    // one without a family cannot be recorded by the print preview.
     TReportPageItem item;
     item.Rect = rect;
+    item.Font = cellFont(false);
     item.Frame = true;
     return item;
 }

@@ -180,6 +180,8 @@ void TestFormVorelMainReport::printWithoutPrinterSaysSo()
 void TestFormVorelMainReport::mouseMoveFocusesThePreview()
 {
     openForm(QString());
+    // Offscreen windows are not activated on show; focus needs an active window.
+    FForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FForm.get()));
     auto *list = FForm->findChild<QComboBox *>(QStringLiteral("lcbReportList"));
     list->setFocus();

@@ -33,6 +33,7 @@
 #include <QPrinter>
 #include <QValueAxis>
 #include <QTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -316,10 +317,14 @@ void TestFormVorelStatistics::cancelledExportKeepsBands()
 void TestFormVorelStatistics::printedTableHasEveryRowAndColumn()
 {
     QSqlQuery query(FConnection->Db());
-    QVERIFY(query.exec(QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000) DO BEGIN "
-        "INSERT INTO VRL_COLLECTION (ID, NAME, SERIES) VALUES (100 + :I, 'P', 'Row' || LPAD(:I, 4, '0')); "
-        "I = I + 1; END END")));
+    // 2000 numbered rows in one statement; Qt would take PSQL's :variables for
+    // placeholders, and a recursion stops at 1024 levels, hence 50 x 40.
+    QVERIFY2(query.exec(QStringLiteral(
+                 "INSERT INTO VRL_COLLECTION (ID, NAME, SERIES) "
+                 "WITH RECURSIVE N (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 49) "
+                 "SELECT 100 + A.I * 40 + B.I, 'P', 'Row' || LPAD(A.I * 40 + B.I, 4, '0') "
+                 "FROM N A CROSS JOIN N B WHERE B.I < 40")),
+             qPrintable(query.lastError().text()));
     openForm();
     QComboBox *viewBy = combo("cbViewBy");
     viewBy->setFocus();
