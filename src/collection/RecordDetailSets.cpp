@@ -100,6 +100,26 @@ void RecordDetailSets::OpenSalesOfRecord(qint64 recordId, bool force)
              QStringLiteral("SELECT   * FROM   VRL_COLLECTION_SALES WHERE   (COL_ID = ?) "), {recordId});
 }
 
+// The list is kept while the record's own row in it still has the series
+// and the name the record has now: the series' first row says nothing of it.
+bool RecordDetailSets::listsRecordAs(qint64 recordId, const QVariant &countryId, const QVariant &series,
+                                     const QString &nameYear) const
+{
+    if (!tabSeries.Active())
+        return false;
+    const int id = tabSeries.FieldIndex(QStringLiteral("ID"));
+    for (int row = 0; row < tabSeries.RecordCount(); ++row) {
+        if (tabSeries.ValueAt(row, id).toLongLong() != recordId)
+            continue;
+        return CachedDataSet::ValuesEqual(tabSeries.ValueAt(row, tabSeries.FieldIndex(QStringLiteral("COU_ID"))),
+                                          countryId)
+            && CachedDataSet::ValuesEqual(tabSeries.ValueAt(row, tabSeries.FieldIndex(QStringLiteral("SERIES"))),
+                                          series)
+            && tabSeries.ValueAt(row, tabSeries.FieldIndex(QStringLiteral("NAME_YEAR"))).toString() == nameYear;
+    }
+    return false;
+}
+
 void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &countryId, const QVariant &series,
                                         const QString &nameYear)
 {
@@ -108,10 +128,7 @@ void RecordDetailSets::OpenLinkedSeries(qint64 recordId, const QVariant &country
         return;
     }
     const bool inSeries = !countryId.isNull() && !series.toString().isEmpty();
-    if (tabSeries.Active() && !tabSeries.IsEmpty() && tabSeries.Value(QStringLiteral("ID")).toLongLong() == recordId
-        && CachedDataSet::ValuesEqual(tabSeries.Value(QStringLiteral("COU_ID")), countryId)
-        && CachedDataSet::ValuesEqual(tabSeries.Value(QStringLiteral("SERIES")), series)
-        && tabSeries.Value(QStringLiteral("NAME_YEAR")).toString() == nameYear)
+    if (listsRecordAs(recordId, countryId, series, nameYear))
         return;
     const QString columns = QStringLiteral(
         "SELECT    ID, UNIQUE_NUMBER, COU_ID, SERIES, IMAGE, NAME, DENOMINATION, MICHEL_NUMBER, STANLEY_GIBBONS_NUMBER, "

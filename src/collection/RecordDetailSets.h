@@ -45,6 +45,8 @@ public:
 
 private:
     bool showsRecord(const CachedDataSet &set, qint64 recordId) const;
+    bool listsRecordAs(qint64 recordId, const QVariant &countryId, const QVariant &series,
+                       const QString &nameYear) const;
     void open(CachedDataSet &set, const QString &table, const QString &generator, const QString &sql,
               const QVariantList &params);
 

@@ -119,14 +119,21 @@ private slots:
     {
         RecordDetailSets sets(*FConnection);
         // The series name holds a quote: it reaches the engine bound.
-        sets.OpenLinkedSeries(1, 1, QStringLiteral("Air's"), QStringLiteral("Glider  (1931)"));
+        sets.OpenLinkedSeries(2, 1, QStringLiteral("Air's"), QStringLiteral("Glider  (1931)"));
         QCOMPARE(Column(sets.tabSeries, "NAME"), QStringList({"Glider", "Zeppelin"}));
         QCOMPARE(Column(sets.tabSeries, "NAME_YEAR").value(0), QStringLiteral("Glider  (1931)"));
+        // Another record of the listed series keeps the rows, even one below the first.
+        int opens = 0;
+        sets.tabSeries.AfterOpen = [&opens](CachedDataSet &) { ++opens; };
+        sets.OpenLinkedSeries(1, 1, QStringLiteral("Air's"), QStringLiteral("Zeppelin  (1931)"));
+        QCOMPARE(opens, 0);
         // A new name of the record is read again, the series the same.
-        FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET NAME = 'Glider II' WHERE ID = 1"));
-        sets.OpenLinkedSeries(1, 1, QStringLiteral("Air's"), QStringLiteral("Glider II  (1931)"));
+        FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET NAME = 'Glider II' WHERE ID = 2"));
+        sets.OpenLinkedSeries(2, 1, QStringLiteral("Air's"), QStringLiteral("Glider II  (1931)"));
+        QCOMPARE(opens, 1);
         QCOMPARE(Column(sets.tabSeries, "NAME"), QStringList({"Glider II", "Zeppelin"}));
-        FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET NAME = 'Glider' WHERE ID = 1"));
+        FConnection->ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET NAME = 'Glider' WHERE ID = 2"));
+        sets.tabSeries.AfterOpen = nullptr;
         sets.OpenLinkedSeries(3, 1, QVariant(), QStringLiteral("Lonely  ()"));
         QCOMPARE(Column(sets.tabSeries, "NAME"), QStringList({"Lonely"}));
         sets.OpenLinkedSeries(4, QVariant(), QStringLiteral("Air's"), QString());

@@ -260,6 +260,9 @@ private slots:
         const auto restore = qScopeGuard([format] { Settings.DisplayFormatShow = format; });
         TfrmVorelCollectionMultiEditQuantity quantities(*F.Lists);
         quantities.show();
+        // Focus events reach only the active window.
+        quantities.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&quantities));
         auto *price = child<QLineEdit>(quantities, "dbeValuePrice");
         QCOMPARE(price->text(), QStringLiteral("0.00 EUR"));
         price->setFocus();
@@ -273,6 +276,8 @@ private slots:
 
         TfrmVorelCollectionMultiEdit records(*F.Lists);
         records.show();
+        records.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&records));
         auto *printRun = child<QLineEdit>(records, "dbePrintRun");
         typeInto(printRun, QStringLiteral("1500000"));
         QCOMPARE(records.GetEditValue(19), QStringLiteral("1500000"));
