@@ -19,6 +19,11 @@ public:
         print("Warning (answered Cancel)", text);
         return Answer::Cancel;
     }
+    Answer askOkRetry(const QString &text) override
+    {
+        print("Warning (answered OK)", text);
+        return Answer::Ok;
+    }
 
 private:
     static void print(const char *kind, const QString &text)

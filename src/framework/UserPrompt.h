@@ -3,7 +3,7 @@
 #include <QString>
 
 // How logic code (no widgets) talks to the user: an error box, a warning, a
-// Yes/No question, a Cancel/Retry offer. The widget layer installs a
+// Yes/No question, a Cancel/Retry or OK/Retry offer. The widget layer installs a
 // message-box implementation at start; tests install a recording one. Without
 // one installed, errors go to stderr and questions take their safe answer.
 // Every text is plain text (some come from the web service): an
@@ -19,6 +19,8 @@ public:
     virtual bool askYesNo(const QString &text) = 0;
     // Returns Retry or Cancel.
     virtual Answer askCancelRetry(const QString &text) = 0;
+    // Returns Retry or Ok.
+    virtual Answer askOkRetry(const QString &text) = 0;
 
     // The installed prompt; never null.
     static UserPrompt &current();

@@ -1,7 +1,7 @@
 // The Collections tab in the program's main window over the sample records:
 // the Home page's requests from a fresh start, "Clear Filter" after every
-// kind of filter, the search over all fields and the count after an online
-// import.
+// kind of filter, the search over all fields and the count and pending
+// synchronisation after an online import.
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
@@ -328,9 +328,9 @@ private slots:
         window->FormDestroy();
     }
 
-    // "Save and Close" of the results form: the imported record is counted
-    // and the caption says so.
-    void countCaptionFollowsAnOnlineImport()
+    // "Save and Close" of the results form: the imported record is counted,
+    // the caption says so and the synchronisation button shows it pending.
+    void onlineImportIsCountedAndAwaitsSynchronisation()
     {
         auto window = startWindow(false);
         TfrmVorelCollection *browser = loadedBrowser(*window);
@@ -351,6 +351,9 @@ private slots:
         results.Post();
         TfrmVorelImportDataFromWeb form(*FRun.Temp, Settings);
         OnlineSearchResults import(form, *FRun.Temp, *FRun.Vorelon, *FRun.List, Settings, *window);
+        auto *synchro = child<QToolButton>(window.get(), "btnCollectionSynchro");
+        FRun.Vorelon->FSynchroActive = true;
+        window->SetSynchroButton(false);
         ModalWatcher saveAndClose([&form, &results](QWidget *modal) {
             if (modal != &form) {
                 qobject_cast<QDialog *>(modal)->reject();
@@ -365,6 +368,9 @@ private slots:
         QCOMPARE(saveAndClose.titles.size(), 1);
         QCOMPARE(browser->FRecCount, FTotal + 1);
         QVERIFY2(caption->text().contains(QString::number(FTotal + 1)), qPrintable(caption->text()));
+        QVERIFY(synchro->isChecked());
+        QVERIFY(window->FSynchroNeeded);
+        FRun.Vorelon->FSynchroActive = false;
         window->FormDestroy();
         FRun.Vorelon->FDConnection1.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION WHERE UNIQUE_NUMBER = 9001"));
     }

@@ -153,6 +153,12 @@ private slots:
             box->Button(mbRetry)->click();
         });
         QCOMPARE(prompt.askCancelRetry(QStringLiteral("<b>Server</b> unavailable.")), UserPrompt::Answer::Retry);
+        whenModal([](QWidget *modal) {
+            auto *box = qobject_cast<TTarnMessageBox *>(modal);
+            QVERIFY(box->Button(mbRetry) && !box->Button(mbCancel));
+            box->Button(mbOK)->click();
+        });
+        QCOMPARE(prompt.askOkRetry(QStringLiteral("Server unavailable.")), UserPrompt::Answer::Ok);
         whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         QVERIFY(!prompt.askYesNo(QStringLiteral("Delete?")));
     }

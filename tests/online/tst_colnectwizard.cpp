@@ -79,6 +79,38 @@ private slots:
         QCOMPARE(prompt.shown, QStringList());
     }
 
+    // An unavailable catalogue server is offered OK (give up, nothing asked of
+    // the account) and Retry (ask the server again).
+    void unavailableServerOffersOkAndRetry_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::addColumn<int>("page");
+        QTest::newRow("ok") << false << 0;
+        QTest::newRow("retry") << true << 1;
+    }
+    void unavailableServerOffersOkAndRetry()
+    {
+        QFETCH(bool, retry);
+        QFETCH(int, page);
+        QVERIFY(F.Open({}));
+        F.SetCatalog({{"stamps", QJsonArray()}, {"products", QJsonArray()}});
+        F.SetAccount({{"account", "John-Smith"}});
+        F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("no"));
+        RecordingPrompt prompt;
+        prompt.okRetryAnswer = retry ? UserPrompt::Answer::Retry : UserPrompt::Answer::Ok;
+        prompt.beforeAnswer = [&] {
+            F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("yes"));
+        };
+        TfrmVorelImportFromColnectAccount wizard(*F.FDatabase.Vorelon, *F.FDatabase.Lists, Settings, F.Get);
+        wizard.show();
+        child<QLineEdit>(wizard, "dbeColnectUsername")->setText(QStringLiteral("John-Smith"));
+        QTest::mouseClick(child<QPushButton>(wizard, "btnNext"), Qt::LeftButton);
+        QCOMPARE(prompt.shown, QStringList{"okretry: " + ResString(rsColnectsServerTemporarily)});
+        QCOMPARE(child<QStackedWidget>(wizard, "PC1")->currentIndex(), page);
+        QCOMPARE(F.FWeb->requestsTo(QStringLiteral("/VAPI/GetColnectUserInfo.php")).isEmpty(), !retry);
+        QVERIFY(child<QPushButton>(wizard, "btnNext")->isEnabled());
+    }
+
     // An error page where the items or their records should be is a failure
     // like an unreachable server, never an empty list imported with success.
     void errorPagesEndTheImport_data()

@@ -192,6 +192,33 @@ private slots:
         QCOMPARE(results.Value("NAME").toString(), "Zeppelin");
     }
 
+    // A filter button rebuilds the filter with the quick-search box as it stands,
+    // whether or not its text was searched for.
+    void filterButtonsTakeTheBoxTextAsItStands()
+    {
+        TMemTable &results = FTemp->cdsImportStampData;
+        addRow(results, "Zeppelin", "2019", true, false);
+        addRow(results, "Ship", "2019", false, false);
+        addRow(results, "Plane", "2018", true, false);
+        TfrmVorelImportDataFromWeb form(*FTemp, Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClicks(form.dbeFilterString, "plane");
+        QTest::mouseClick(form.btnShowOnlyWithImages, Qt::LeftButton);
+        QCOMPARE(results.RecordCount(), 1);
+        QVERIFY(form.labFilterCaption->isVisible());
+        QTest::keyClick(form.dbeFilterString, Qt::Key_Return);
+        QCOMPARE(results.RecordCount(), 1);
+
+        // Emptied by hand after the search, the box no longer narrows the list.
+        QTest::keyClick(form.dbeFilterString, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form.dbeFilterString, Qt::Key_Backspace);
+        QTest::mouseClick(form.btnShowOnlyWithImages, Qt::LeftButton);
+        QCOMPARE(results.RecordCount(), 3);
+        QVERIFY(!form.labFilterCaption->isVisible());
+        QTest::mouseClick(form.btnCancel, Qt::LeftButton);
+    }
+
     void importFieldsOfferTwentyFiveFields()
     {
         TVAPIImportFlags flags;

@@ -30,10 +30,18 @@ public:
             beforeAnswer();
         return cancelRetryAnswer;
     }
+    Answer askOkRetry(const QString &text) override
+    {
+        shown << QStringLiteral("okretry: ") + text;
+        if (beforeAnswer)
+            beforeAnswer();
+        return okRetryAnswer;
+    }
 
     QStringList shown;
     bool yesNoAnswer = false;
     Answer cancelRetryAnswer = Answer::Cancel;
+    Answer okRetryAnswer = Answer::Ok;
     // Runs before a question is answered, e.g. to change the next answer or
     // to bring a fake server back.
     std::function<void()> beforeAnswer;

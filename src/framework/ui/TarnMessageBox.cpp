@@ -144,3 +144,8 @@ UserPrompt::Answer TMessageBoxPrompt::askCancelRetry(const QString &text)
     return MessageDlg(text, TMsgDlgType::mtWarning, {mbCancel, mbRetry}) == mbRetry ? Answer::Retry
                                                                                      : Answer::Cancel;
 }
+
+UserPrompt::Answer TMessageBoxPrompt::askOkRetry(const QString &text)
+{
+    return MessageDlg(text, TMsgDlgType::mtWarning, {mbOK, mbRetry}) == mbRetry ? Answer::Retry : Answer::Ok;
+}

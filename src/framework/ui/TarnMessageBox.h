@@ -46,4 +46,5 @@ public:
     void showInformation(const QString &text) override;
     bool askYesNo(const QString &text) override;
     Answer askCancelRetry(const QString &text) override;
+    Answer askOkRetry(const QString &text) override;
 };

@@ -206,13 +206,13 @@ void TfrmVorelImportDataFromWeb::createControls()
                               btnShowOnlyWithMichelStanleyCatalogNo})
         connect(tool, &QToolButton::toggled, this, [this] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            applyFilter();
+            applyFilter(dbeFilterString->text());
             showStatusColumn();
             QApplication::restoreOverrideCursor();
         });
-    connect(btnSearch, &QToolButton::clicked, this, &TfrmVorelImportDataFromWeb::runSearch);
+    connect(btnSearch, &QToolButton::clicked, this, [this] { runSearch(dbeFilterString->text()); });
     connect(dbeFilterString, &QLineEdit::returnPressed, this, [this] {
-        runSearch();
+        runSearch(dbeFilterString->text());
         dbgList->ActiveView()->setFocus();
     });
     connect(btnSearchClear, &QToolButton::clicked, this, &TfrmVorelImportDataFromWeb::clearSearch);
@@ -327,7 +327,7 @@ void TfrmVorelImportDataFromWeb::showEvent(QShowEvent *event)
 void TfrmVorelImportDataFromWeb::prepareShowing()
 {
     TMemTable &results = FTemp.cdsImportStampData;
-    FFilterString.clear();
+    FMainFilterActive = false;
     FTemp.FCheckedCount = 0;
     FInCollectionFound = false;
     const int status = results.FieldIndex(QStringLiteral("IN_COLLECTION"));
@@ -346,7 +346,8 @@ void TfrmVorelImportDataFromWeb::prepareShowing()
     }
     dbgList->RestoreLayout(FSettings.IniGridUserSettings);
     dbgList->ShowAdditionalImages(FShowAdditionalImages);
-    applyFilter();
+    // A text kept in the box from the last opening waits for its search.
+    applyFilter(QString());
     showStatusColumn();
     applySort();
     results.First();
@@ -370,10 +371,10 @@ TVAPIResultFilterButtons TfrmVorelImportDataFromWeb::pressedButtons() const
             btnShowOnlyWithCatalogNo->isChecked(), btnShowOnlyWithMichelStanleyCatalogNo->isChecked()};
 }
 
-void TfrmVorelImportDataFromWeb::applyFilter()
+void TfrmVorelImportDataFromWeb::applyFilter(const QString &searchText)
 {
     TMemTable &results = FTemp.cdsImportStampData;
-    const QString filter = VAPIResultFilter(pressedButtons(), FFilterString, dbeFilterFields->currentIndex());
+    const QString filter = VAPIResultFilter(pressedButtons(), searchText, dbeFilterFields->currentIndex());
     results.SetFilterCaseInsensitive(true);
     if (filter.isEmpty()) {
         results.SetFiltered(false);
@@ -381,19 +382,18 @@ void TfrmVorelImportDataFromWeb::applyFilter()
         results.SetFilter(filter);
         results.SetFiltered(true);
     }
-    const bool active = !FFilterString.trimmed().isEmpty();
-    labFilterCaption->setVisible(active);
-    fillFilterPanel(panFilter, active);
+    FMainFilterActive = !searchText.trimmed().isEmpty();
+    labFilterCaption->setVisible(FMainFilterActive);
+    fillFilterPanel(panFilter, FMainFilterActive);
     refreshStatusText();
 }
 
-void TfrmVorelImportDataFromWeb::runSearch()
+void TfrmVorelImportDataFromWeb::runSearch(const QString &searchText)
 {
     TfrmVorelDlgLoading busy(this);
     busy.ShowBusy();
     DisableFormControls(this, nullptr);
-    FFilterString = dbeFilterString->text().trimmed().isEmpty() ? QString() : dbeFilterString->text();
-    applyFilter();
+    applyFilter(searchText);
     EnableFormControls(this, nullptr);
 }
 
@@ -401,9 +401,8 @@ void TfrmVorelImportDataFromWeb::clearSearch()
 {
     dbeFilterString->clear();
     dbeFilterFields->setCurrentIndex(0);
-    if (!FFilterString.isEmpty()) {
-        FFilterString.clear();
-        applyFilter();
+    if (FMainFilterActive) {
+        runSearch(QString());
     } else {
         dbeFilterString->setFocus();
     }
@@ -540,5 +539,5 @@ void TfrmVorelImportDataFromWeb::saveAndClose()
     }
     UserPrompt::current().showInformation(ResString(rsNoRecordsSelected));
     // The list shows again what the buttons and the quick search let through.
-    applyFilter();
+    applyFilter(dbeFilterString->text());
 }

@@ -82,8 +82,9 @@ private:
     QLayout *createViewButtons();
     void prepareShowing();
     TVAPIResultFilterButtons pressedButtons() const;
-    void applyFilter();
-    void runSearch();
+    // searchText: the quick-search text that takes part, as the box holds it.
+    void applyFilter(const QString &searchText);
+    void runSearch(const QString &searchText);
     void clearSearch();
     void setTicks(bool checked, bool selectedOnly);
     void headerTick();
@@ -104,7 +105,8 @@ private:
     TSettings &FSettings;
     VAPIResultsTableModel *FModel;
     TVAPIResultsSettings FSort;
-    QString FFilterString;
+    // A quick-search text took part in the filter last built.
+    bool FMainFilterActive = false;
     bool FInCollectionFound = false;
     // The factory layout is the form as built, taken at its first showing.
     bool FFactoryLayoutStored = false;

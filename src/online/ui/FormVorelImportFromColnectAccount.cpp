@@ -217,7 +217,7 @@ void TfrmVorelImportFromColnectAccount::listTicked(int kind)
 void TfrmVorelImportFromColnectAccount::btnNextClick()
 {
     while (!IsCatalogServerAvailable()) {
-        if (UserPrompt::current().askCancelRetry(ResString(rsColnectsServerTemporarily)) != UserPrompt::Answer::Retry)
+        if (UserPrompt::current().askOkRetry(ResString(rsColnectsServerTemporarily)) != UserPrompt::Answer::Retry)
             return;
     }
     beginStep();
