@@ -11,6 +11,18 @@
 #include <cmath>
 #include <iterator>
 
+namespace {
+
+// A link table's key as its sub-selects test it: the engine then reads each
+// record's own links by their index on COL_ID. With the key's own index it
+// would mark every link of the ticked keys again for each record it tests.
+QString LinkedKey(const char *column)
+{
+    return QLatin1String(column) + QStringLiteral(" + 0");
+}
+
+}
+
 QString StatusTreeCondition(const QList<qint64> &ticked)
 {
     QStringList ids;
@@ -26,7 +38,7 @@ QString StatusTreeCondition(const QList<qint64> &ticked)
     const QString noLink = QStringLiteral("(NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK)))");
     if (!ids.isEmpty()) {
         const QString linked = QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE ")
-                               + SqlInList(QStringLiteral("STA_ID"), ids) + QStringLiteral(")) ");
+                               + SqlInList(LinkedKey("STA_ID"), ids) + QStringLiteral(")) ");
         return undefined ? QStringLiteral(" (") + linked + QStringLiteral(" OR ") + noLink + QStringLiteral(") ")
                          : linked;
     }
@@ -101,7 +113,7 @@ QString ViewByCondition(const ViewByTicks &viewBy)
 
     if (dim == 3) {
         const QString linked = QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK WHERE ")
-                               + SqlInList(QStringLiteral("KEY_ID"), list) + QStringLiteral(")) ");
+                               + SqlInList(LinkedKey("KEY_ID"), list) + QStringLiteral(")) ");
         return viewBy.undefined
                    ? OrUndefined(linked, QStringLiteral("(NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK)))"))
                    : linked;
@@ -351,7 +363,7 @@ QString ParameterListCondition(const QString &caption, const QString &expression
         return QStringLiteral(" (") + SqlInList(QStringLiteral("COL.COU_ID"), keys) + QStringLiteral(") ");
     if (caption == QLatin1String("Keyword"))
         return QStringLiteral(" (COL.ID IN (SELECT    COL_ID FROM    VRL_COL_KEY_LINK K_LINK  WHERE    (")
-               + SqlInList(QStringLiteral("KEY_ID"), keys) + QStringLiteral(")) )");
+               + SqlInList(LinkedKey("KEY_ID"), keys) + QStringLiteral(")) )");
     if (const char *column = HoldingListColumn(caption))
         return QStringLiteral(" (COL.ID IN (SELECT    COL_ID FROM    VRL_COLLECTION_QUANTITES WHERE  (")
                + SqlInList(QLatin1String(column), keys) + QStringLiteral(")) )");
@@ -409,7 +421,7 @@ QString StatusListCondition(const QList<qint64> &statusList)
     QStringList ids;
     for (qint64 id : statusList)
         ids << SqlInteger(id);
-    return QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE ") + SqlInList(QStringLiteral("STA_ID"), ids)
+    return QStringLiteral(" (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE ") + SqlInList(LinkedKey("STA_ID"), ids)
            + QStringLiteral(")) ");
 }
 

@@ -116,6 +116,14 @@ private slots:
             {"status counts", StatusTreeStatusStatement(0), "LNK INDEX \\("},
             {"status groups", StatusTreeGroupStatement(), "LNK INDEX \\("},
             {"page from key by country descending", PageFromKey({"COU_ID"}, {"COU_ID"}), "COL ORDER IDX_VRL_COLLECTION"},
+            // A ticked status or keyword reads each record's own links by one
+            // index, whatever the index figures say (this file's were never measured).
+            {"status tick", FirstPageStatement(Where([](auto &s) { s.statusTree = {2}; }), {"NAME"}),
+             "VRL_COL_STA_LINK INDEX \\(\\w+\\)"},
+            {"status list", FirstPageStatement(Where([](auto &s) { s.panel.statusList = {2, 3}; }), {"NAME"}),
+             "VRL_COL_STA_LINK INDEX \\(\\w+\\)"},
+            {"keyword", FirstPageStatement(Where([](auto &s) { s.viewBy = {3, false, false, {"1"}}; }), {"NAME"}),
+             "VRL_COL_KEY_LINK INDEX \\(\\w+\\)"},
         };
         // A header click on any column of the table views (or its sort twin),
         // either way: the first page in index order, no sort of every record.

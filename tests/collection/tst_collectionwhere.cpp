@@ -80,7 +80,7 @@ void TestCollectionWhere::clauseText_data()
     QTest::newRow("status all wins") << Setup([](CollectionFilterState &s) { s.statusTree = {5, -1, -2}; }) << QString();
     QTest::newRow("status undefined and 7")
         << Setup([](CollectionFilterState &s) { s.statusTree = {-2, 7}; })
-        << " WHERE  ( (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE STA_ID IN (7)))  OR "
+        << " WHERE  ( (COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK WHERE STA_ID + 0 IN (7)))  OR "
            "(NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_STA_LINK)))) ";
     QTest::newRow("status undefined alone")
         << Setup([](CollectionFilterState &s) { s.statusTree = {-2}; })
@@ -103,7 +103,7 @@ void TestCollectionWhere::clauseText_data()
         << " WHERE  (COL.ISSUED_YEAR IN ('1950') OR COL.ISSUED_YEAR IS NULL) ";
     QTest::newRow("keywords only undefined")
         << Setup([](CollectionFilterState &s) { s.viewBy = {3, false, true, {}}; })
-        << " WHERE  ( (COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK WHERE KEY_ID IN ('-1')))  OR "
+        << " WHERE  ( (COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK WHERE KEY_ID + 0 IN ('-1')))  OR "
            "(NOT(COL.ID IN (SELECT COL_ID FROM VRL_COL_KEY_LINK)))) ";
     QTest::newRow("album values")
         << Setup([](CollectionFilterState &s) { s.viewBy = {20, false, false, {"A", "..."}}; })
@@ -161,7 +161,7 @@ void TestCollectionWhere::clauseText_data()
                                         << QString();
     QTest::newRow("keyword parameter")
         << Setup([](CollectionFilterState &s) { s.panel.parameters[0] = {"Keyword", {}, {"Birds", "Flowers"}}; })
-        << " WHERE  (COL.ID IN (SELECT    COL_ID FROM    VRL_COL_KEY_LINK K_LINK  WHERE    (KEY_ID IN (3,9))) )";
+        << " WHERE  (COL.ID IN (SELECT    COL_ID FROM    VRL_COL_KEY_LINK K_LINK  WHERE    (KEY_ID + 0 IN (3,9))) )";
     QTest::newRow("user-named catalogue")
         << Setup([](CollectionFilterState &s) { s.panel.parameters[1] = {"Mine - CAT2", "7a", {}}; })
         << " WHERE  (COL.CATALOG_NUMBER_2 CONTAINING '7a') ";
@@ -222,9 +222,9 @@ void TestCollectionWhere::joinsPartsInOrder()
         s.panel.search = {"x", 0, SearchMode::Contains};
         s.filterBuilderText = "  (COL.ID > 0)  ";
     });
-    const QStringList parts = {"VRL_COL_STA_LINK WHERE STA_ID IN (2)", "(COL.COU_ID IN ('3'))",
+    const QStringList parts = {"VRL_COL_STA_LINK WHERE STA_ID + 0 IN (2)", "(COL.COU_ID IN ('3'))",
                                "COL.ISSUED_YEAR  = '1900') ", " AND  (COL.NAME COLLATE UNICODE_CI LIKE 'Bird%')",
-                               "STA_ID IN (4,5)", "((COL.NAME  CONTAINING 'x') OR",
+                               "STA_ID + 0 IN (4,5)", "((COL.NAME  CONTAINING 'x') OR",
                                "(CAST(COL.UNIQUE_NUMBER AS VARCHAR(20))  CONTAINING 'x'))  AND (COL.ID > 0)"};
     QVERIFY(where.startsWith(" WHERE  (COL.ID IN"));
     qsizetype at = 0;
