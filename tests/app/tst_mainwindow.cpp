@@ -15,6 +15,7 @@
 #include "framework/DataModuleTarnel.h"
 #include "framework/IniFile.h"
 #include "framework/SecretStore.h"
+#include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
 #include "framework/VapiCatalogCodes.h"
 #include "support/RecordingPrompt.h"
@@ -610,14 +611,12 @@ private slots:
         QVERIFY(backstage->isVisible());
         QVERIFY(!pages->isVisible());
 
-        // The start-up timer fills the about block.
-        const auto versions = [backstage] {
-            int count = 0;
-            for (const QLabel *label : backstage->findChildren<QLabel *>())
-                count += label->text().count(Settings.AppVersionShow);
-            return count;
-        };
-        QTRY_COMPARE(versions(), 1);
+        // The start-up timer fills both about blocks: the version, then the
+        // product with its version.
+        auto *version = child<QLabel>(*backstage, "labVersion1");
+        auto *product = child<QLabel>(*backstage, "labVersion2");
+        QTRY_COMPARE(version->text(), Settings.AppVersionShow);
+        QCOMPARE(product->text(), ResString(rsProductName) + QLatin1Char(' ') + Settings.AppVersionShow);
 
         auto *tabs = child<QTabBar>(*ribbon, "RibbonTabs");
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->currentIndex()).center());
