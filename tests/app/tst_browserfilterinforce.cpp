@@ -314,7 +314,6 @@ private slots:
         QVERIFY(browser()->FQuickFilterActive);
         QCOMPARE(records().Value(QStringLiteral("ID")).toLongLong(), FLinked.at(0));
 
-        QSKIP("the click on the linked record does not reach it yet: the test's input needs work");
         auto *series = child<QTableView>(browser(), "dbgSeries");
         CachedDataSet &linked = browser()->DetailSets().tabSeries;
         QTRY_VERIFY(linked.Active() && linked.RecordCount() == 2);
@@ -322,7 +321,10 @@ private slots:
                                                      FLinked.at(1))
                               ? 0
                               : 1;
-        const QModelIndex cell = series->model()->index(other, linked.FieldIndex(QStringLiteral("NAME")));
+        int shownColumn = 0;
+        while (series->isColumnHidden(shownColumn))
+            ++shownColumn;
+        const QModelIndex cell = series->model()->index(other, shownColumn);
         QTest::mouseClick(series->viewport(), Qt::LeftButton, {}, series->visualRect(cell).center());
         QTest::mouseClick(child<QToolButton>(browser(), "btnGotoLinkedStamp"), Qt::LeftButton);
         QTRY_COMPARE(records().Value(QStringLiteral("ID")).toLongLong(), FLinked.at(1));
@@ -395,7 +397,6 @@ private slots:
         waitForList();
         QTRY_COMPARE(shownCounts(), storedCounts());
 
-        QSKIP("the Delete key sent to the window deletes nothing yet: the test's input needs work");
         // A country of a single record goes with the record.
         const Counts before = storedCounts();
         QString single;
@@ -403,6 +404,8 @@ private slots:
             if (it.value() == 1)
                 single = it.key();
         QVERIFY(!single.isEmpty());
+        // The key goes to the active window, which the list's popups may have left.
+        activate();
         clickCell(rowOfCountry(single), "NAME");
         Settings.ConformationDelete = true;
         FPrompt->yesNoAnswer = true;
