@@ -463,8 +463,24 @@ private slots:
     // the search fields and the parameter filters' fields.
     void renamedCaptionsReachEveryList()
     {
+        // The browser's lists, found before the statistics page has its own.
         auto *parameter = child<QComboBox>(FWindow.get(), "cbParFilter1");
+        auto *viewBy = child<QComboBox>(FWindow.get(), "cbViewBy");
+        auto *searchFields = child<QComboBox>(FWindow.get(), "dbeFilterFields");
         const QString chosen = parameter->currentText();
+        // The statistics page, once opened, follows the rename as well.
+        QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgStatistics"), Qt::LeftButton);
+        QTRY_VERIFY(FWindow->FfrmVorelStatistics);
+        const auto statisticsCombo = [this]() -> QComboBox * {
+            for (QComboBox *combo : FWindow->findChildren<QComboBox *>(QStringLiteral("cbParFilter1")))
+                if (!browser()->isAncestorOf(combo))
+                    return combo;
+            return nullptr;
+        };
+        QTRY_VERIFY(statisticsCombo());
+        QComboBox *statisticsParameter = statisticsCombo();
+        QVERIFY(statisticsParameter->findText(QStringLiteral("Catalog No.")) >= 0);
+        QTest::mouseClick(child<QToolButton>(FWindow.get(), "nbgCollections"), Qt::LeftButton);
         whenModal([](QWidget *dialog) {
             auto *pages = child<QTabWidget>(dialog, "PC1");
             for (int page = 0; page < pages->count(); ++page)
@@ -486,13 +502,14 @@ private slots:
             }
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(Settings.RenameCatalog, QStringLiteral("Zumstein No."));
-        QCOMPARE(child<QComboBox>(FWindow.get(), "cbViewBy")->itemText(18), QStringLiteral("Album Page Ref"));
-        auto *searchFields = child<QComboBox>(FWindow.get(), "dbeFilterFields");
+        QCOMPARE(viewBy->itemText(18), QStringLiteral("Album Page Ref"));
         QCOMPARE(searchFields->itemText(13), QStringLiteral("Zumstein No."));
         QCOMPARE(searchFields->itemText(18), QStringLiteral("Album Page Ref"));
         QVERIFY(parameter->findText(QStringLiteral("Zumstein No. - CAT")) >= 0);
         QVERIFY(parameter->findText(QStringLiteral("Catalog No.")) < 0);
         QCOMPARE(parameter->currentText(), chosen);
+        QVERIFY(statisticsParameter->findText(QStringLiteral("Zumstein No. - CAT")) >= 0);
+        QVERIFY(statisticsParameter->findText(QStringLiteral("Catalog No.")) < 0);
     }
 };
 

@@ -36,6 +36,8 @@ void TfrmVorelStatistics::SetFilterOptions()
 void TfrmVorelStatistics::SetCustomFieldName()
 {
     panFilter->SetCustomFieldName();
+    // The parameter filters' fields under the new captions; the chosen fields stay chosen.
+    panFilter->ShowFilterOptionsAgain();
     constexpr int Custom3 = int(TStatisticsDimension::Custom3);
     const QSignalBlocker quiet(cbViewBy);
     cbViewBy->setItemText(Custom3, FSettings.RenameCustom3.trimmed().isEmpty() ? tr("Custom 3")
