@@ -34,6 +34,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -453,8 +454,9 @@ private slots:
     }
 
     // A year typed in place in the grid takes four digits at most, as in
-    // the editor.
-    void inPlaceYearTakesFourDigits()
+    // the editor; emptied, it is stored as none, and the empty cell opened
+    // again and left as it is leaves nothing to write.
+    void inPlaceYearTakesFourDigitsAndClears()
     {
         // The plain table view, chosen from the ribbon's view menu.
         auto *views = child<QToolButton>(FWindow.get(), "btnBarSubView");
@@ -475,6 +477,17 @@ private slots:
         // The first press of a double click, then the double click.
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(year).center());
+        const QVariant id = records().Value(QStringLiteral("ID"));
+        // Opens the year's editor of that record again.
+        const auto openEditor = [&]() -> QWidget * {
+            const QModelIndex at = table->model()->index(rowOf(id), year.column());
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+            for (QWidget *part : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (part->isVisible())
+                    return part;
+            return nullptr;
+        };
         QWidget *editor = nullptr;
         for (QWidget *part : table->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (part->isVisible())
@@ -482,9 +495,38 @@ private slots:
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QStringLiteral("99999"));
+        // Return closes and deletes the editor.
+        const QPointer<QWidget> closing = editor;
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(records().Value(QStringLiteral("ISSUED_YEAR")).toInt(), 9999);
-        records().Cancel();
+        QTRY_VERIFY(!closing || !closing->isVisible());
+        editor = openEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(records().IsNull(QStringLiteral("ISSUED_YEAR")));
+        const auto stored = [&] {
+            return FRun.Vorelon->FDConnection1
+                .ExecSQLScalar(QStringLiteral("SELECT COALESCE(CAST(ISSUED_YEAR AS VARCHAR(10)), 'none') || ':' || "
+                                              "COALESCE(SYNC, 0) FROM VRL_COLLECTION WHERE ID = ?"),
+                               {id})
+                .toString();
+        };
+        // Moving on writes the emptied year.
+        clickRow(table, rowOf(id) == 2 ? 3 : 2);
+        QTRY_COMPARE(stored(), QStringLiteral("none:1"));
+        FRun.Vorelon->FDConnection1.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET SYNC = 0 WHERE ID = ?"), {id});
+        clickRow(table, rowOf(id));
+        QWidget *empty = openEditor();
+        QVERIFY(empty);
+        QCOMPARE(qobject_cast<QLineEdit *>(empty)->text(), QString());
+        // Return commits and closes the editor once the events run.
+        const QPointer<QWidget> emptyClosing = empty;
+        QTest::keyClick(empty, Qt::Key_Return);
+        QTRY_VERIFY(!emptyClosing || !emptyClosing->isVisible());
+        clickRow(table, rowOf(id) == 2 ? 3 : 2);
+        QCOMPARE(stored(), QStringLiteral("none:0"));
         Settings.MainDataSetDblClickTableEdit = false;
         child<QAction>(browser(), "acnGridViewDetailPicture")->trigger();
     }
