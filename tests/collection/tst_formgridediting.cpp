@@ -493,6 +493,16 @@ private slots:
             << "SELECT COALESCE(CAST(PURCHASE_DATE AS VARCHAR(10)), 'null') || ':' || COALESCE(SYNC, 0) "
                "FROM VRL_COLLECTION_PURCHASES WHERE ID = ?"
             << "2024-02-10:1" << "null:1";
+        QTest::newRow("purchase value")
+            << "dbgPurchased" << "PURCHASE_VALUE" << "12.5"
+            << "SELECT COALESCE(CAST(CAST(PURCHASE_VALUE AS NUMERIC(18, 2)) AS VARCHAR(20)), 'null') || ':' || "
+               "COALESCE(SYNC, 0) FROM VRL_COLLECTION_PURCHASES WHERE ID = ?"
+            << "12.50:1" << "null:1";
+        QTest::newRow("purchase quantity")
+            << "dbgPurchased" << "PURCHASE_QUANTITY" << "3"
+            << "SELECT COALESCE(CAST(PURCHASE_QUANTITY AS VARCHAR(10)), 'null') || ':' || COALESCE(SYNC, 0) "
+               "FROM VRL_COLLECTION_PURCHASES WHERE ID = ?"
+            << "3:1" << "null:1";
     }
     void emptyCellsStayEmptyAndClearToNull()
     {
@@ -506,7 +516,8 @@ private slots:
         TFDConnection &db = FDm->FDConnection1;
         db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION SET ISSUED_YEAR = NULL, SYNC = 0 WHERE ID = ?"), {FRecord});
         db.ExecSQL(QStringLiteral("DELETE FROM VRL_COLLECTION_QUANTITES WHERE COL_ID = ?"), {FRecord});
-        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION_PURCHASES SET PURCHASE_DATE = NULL, SYNC = 0 WHERE COL_ID = ?"),
+        db.ExecSQL(QStringLiteral("UPDATE VRL_COLLECTION_PURCHASES SET PURCHASE_DATE = NULL, PURCHASE_VALUE = NULL, "
+                                  "PURCHASE_QUANTITY = NULL, SYNC = 0 WHERE COL_ID = ?"),
                    {FRecord});
         auto form = loadedForm();
         QTableView *records = table(*form);

@@ -149,14 +149,20 @@ CollectionBottomPane::CollectionBottomPane(RecordDetailSets &sets, BrowserQuanti
     layout->addWidget(PC2);
     for (const auto &[grid, model] : {std::pair{dbgQuantites, FQuantitiesModel}, {dbgPurchased, FPurchasesModel},
                                       {dbgSales, FSalesModel}}) {
-        const auto hide = [grid = grid, model = model, this] {
+        DisplayFormatDelegate *money = nullptr;
+        if (model != FQuantitiesModel) {
+            money = new DisplayFormatDelegate(grid);
+            money->SetFormat(FMoneyFormat);
+            FTradeMoneyDelegates << money;
+        }
+        const auto hide = [grid = grid, model = model, money, this] {
             ShowCaptionedColumns(grid, model, model != FQuantitiesModel);
             // The trade grids' money columns show in the currency format the
             // totals use; the holdings grid has its editing delegate.
             for (int column = 0; model != FQuantitiesModel && column < model->columnCount(); ++column) {
                 const QString name = model->DataSet()->FieldDef(column).Name;
-                const bool money = name.endsWith(QLatin1String("_VALUE")) || name.endsWith(QLatin1String("_SUM"));
-                grid->setItemDelegateForColumn(column, money ? FMoneyDelegate : nullptr);
+                const bool amount = name.endsWith(QLatin1String("_VALUE")) || name.endsWith(QLatin1String("_SUM"));
+                grid->setItemDelegateForColumn(column, amount ? money : nullptr);
             }
         };
         // However the rows came (a reset, or columns added to an open set),
@@ -398,6 +404,10 @@ void CollectionBottomPane::SetMoneyFormat(const QString &format)
 {
     FMoneyFormat = format.isEmpty() ? DefaultMoneyFormat : format;
     FMoneyDelegate->SetFormat(FMoneyFormat);
+    for (DisplayFormatDelegate *money : std::as_const(FTradeMoneyDelegates))
+        money->SetFormat(FMoneyFormat);
+    dbgPurchased->viewport()->update();
+    dbgSales->viewport()->update();
     dbgCumulative->viewport()->update();
     ShowCumulativeTotals();
 }

@@ -71,6 +71,8 @@ private:
     QList<QLabel *> FTotalCaptions[2];
     QTableWidget *vgCumulativeTotal;
     DisplayFormatDelegate *FMoneyDelegate;
+    // One for each trade grid: a delegate's editor signals reach every view it serves.
+    QList<DisplayFormatDelegate *> FTradeMoneyDelegates;
     DisplayFormatDelegate *FQuantityDelegate;
     QString FMoneyFormat;
 };

@@ -330,3 +330,43 @@ QString DisplayFormatDelegate::displayText(const QVariant &value, const QLocale 
         return QStyledItemDelegate::displayText(value, locale);
     return FormatDisplayValue(amount, FFormat, locale);
 }
+
+QAbstractItemDelegate *DisplayFormatDelegate::editing(const QWidget *viewport) const
+{
+    const auto *view = viewport ? qobject_cast<const QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+    QAbstractItemDelegate *rows = view ? view->itemDelegate() : nullptr;
+    return rows != this ? rows : nullptr;
+}
+
+QWidget *DisplayFormatDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const
+{
+    if (QAbstractItemDelegate *rows = editing(parent))
+        return rows->createEditor(parent, option, index);
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void DisplayFormatDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (QAbstractItemDelegate *rows = editing(editor->parentWidget()))
+        rows->setEditorData(editor, index);
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DisplayFormatDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (QAbstractItemDelegate *rows = editing(editor->parentWidget()))
+        rows->setModelData(editor, model, index);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void DisplayFormatDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                                 const QModelIndex &index) const
+{
+    if (QAbstractItemDelegate *rows = editing(editor->parentWidget()))
+        rows->updateEditorGeometry(editor, option, index);
+    else
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}

@@ -125,7 +125,9 @@ private:
     bool FEditButtons = false;
 };
 
-// Shows numbers by a display format (see FormatDisplayValue).
+// Shows numbers by a display format (see FormatDisplayValue). A cell is
+// edited by the view's own delegate, so a money column opens the editor and
+// keeps the rules of every other cell of its grid.
 class DisplayFormatDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -134,6 +136,15 @@ public:
     const QString &Format() const { return FFormat; }
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
 private:
+    // The view's delegate of its rows, when it is another one.
+    QAbstractItemDelegate *editing(const QWidget *viewport) const;
+
     QString FFormat;
 };
