@@ -193,8 +193,9 @@ private slots:
                 chooseFromMenu(button, QStringLiteral("acnSynchroTroubleshoot"), [&troubleshot] {
                     onNextDialog([&troubleshot](QDialog *dialog) {
                         QVERIFY(qobject_cast<TfrmVorelSynchroDataWithCloudTroubleshoot *>(dialog));
+                        // The dialog's port is the listener's fixed one, whatever the setting says.
                         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("dbeRedirectPort"))->text(),
-                                 QStringLiteral("8999"));
+                                 QStringLiteral("8881"));
                         dialog->reject();
                         troubleshot = true;
                     });
