@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -302,8 +301,9 @@ private slots:
         QCOMPARE(model->headerData(column("PEO_ID"), Qt::Horizontal).toString(), QStringLiteral("Purchased From"));
         QCOMPARE(model->headerData(column("CON_ID"), Qt::Horizontal).toString(), QStringLiteral("Condition"));
 
+        // The grid's own editor, which keeps an empty quantity empty.
         doubleClickCell(grid, 0, column("PURCHASE_QUANTITY"));
-        auto *quantity = grid->findChild<QSpinBox *>();
+        auto *quantity = grid->findChild<OptionalValueEdit *>();
         QVERIFY(quantity);
         quantity->selectAll();
         QTest::keyClicks(quantity, "3");
