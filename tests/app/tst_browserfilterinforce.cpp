@@ -347,8 +347,11 @@ private slots:
 
         bool saved = false;
         whenModal([&saved](QWidget *dialog) {
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("One country"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // The name box has the focus once the window system has activated the dialog.
+            QWidget *name = child<QComboBox>(dialog, "cbFilters");
+            QTRY_COMPARE(QApplication::focusWidget(), name);
+            QTest::keyClicks(name, QStringLiteral("One country"));
+            QTest::keyClick(name, Qt::Key_Return);
             saved = !dialog->isVisible();
             if (!saved)
                 dialog->close();
