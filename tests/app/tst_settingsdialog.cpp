@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace FirebirdTestDb;
@@ -105,13 +106,18 @@ private slots:
     {
         Settings.Currency = QStringLiteral("USD");
         Settings.DisplayFormatIndex = 4;
+        const QLocale locale;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([locale] { QLocale::setDefault(locale); });
         TfrmVorelSettings dialog(host());
         auto *currency = child<QLineEdit>(dialog, "dbeCurrency");
         currency->selectAll();
         QTest::keyClicks(currency, QStringLiteral("EUR"));
         auto *formats = child<QComboBox>(dialog, "dbeDisplayFormat");
         QCOMPARE(formats->currentIndex(), 4);
-        QCOMPARE(formats->currentText(), QStringLiteral("EUR ,0.##;EUR -,0.## "));
+        // The list shows money as each format writes it, never the pattern.
+        QCOMPARE(formats->currentText(), QStringLiteral("EUR 1,234.5  /  EUR 0.13"));
+        QCOMPARE(formats->itemText(0), QStringLiteral("1,234.50 EUR  /  0.125 EUR"));
         click(dialog, "btnOK");
         QCOMPARE(Settings.Currency, QStringLiteral("EUR"));
         QCOMPARE(Settings.DisplayFormatShow, QStringLiteral("EUR ,0.##;EUR -,0.## "));

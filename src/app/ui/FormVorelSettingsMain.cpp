@@ -5,6 +5,7 @@
 #include "collection/ViewByDimensions.h"
 #include "database/DataModuleVorelTemp.h"
 #include "framework/DataModuleTarnel.h"
+#include "framework/DisplayFormat.h"
 #include "framework/SkinController.h"
 #include "framework/SkinHelpers.h"
 #include "framework/TarnResourceString.h"
@@ -448,7 +449,7 @@ void TfrmVorelSettings::LoadSettingsControls(TDirection direction)
         Settings.ApplicationLanguage = cbAplicationLanguage->currentData().toInt();
         Settings.Currency = dbeCurrency->text();
         Settings.DisplayFormatIndex = dbeDisplayFormat->currentIndex();
-        Settings.DisplayFormatShow = dbeDisplayFormat->currentText();
+        Settings.DisplayFormatShow = dbeDisplayFormat->currentData().toString();
         Settings.SkinName = cbSkinName->currentText();
         Settings.SkinStyle = SkinStyleOf(Settings.SkinName);
         Settings.ScrollbarMode = cbScrollbarMode->currentData().toInt();
@@ -537,8 +538,14 @@ void TfrmVorelSettings::LoadSettingsControls(TDirection direction)
 
 void TfrmVorelSettings::FillDisplayFormats()
 {
+    // Each entry shows money as that format writes it; the format itself is
+    // what the setting keeps. Two amounts tell the nine formats apart.
     dbeDisplayFormat->clear();
-    dbeDisplayFormat->addItems(DisplayFormatsFor(dbeCurrency->text()));
+    const QLocale locale = dbeDisplayFormat->locale();
+    for (const QString &format : DisplayFormatsFor(dbeCurrency->text()))
+        dbeDisplayFormat->addItem(FormatDisplayValue(1234.5, format, locale) + QStringLiteral("  /  ")
+                                      + FormatDisplayValue(0.125, format, locale),
+                                  format);
 }
 
 void TfrmVorelSettings::dbeCurrencyPropertiesChange()
