@@ -218,6 +218,8 @@ QWidget *CollectionBottomPane::seriesPage()
         ShowLinkedSeriesDetails(false);
     });
     KeepHeaderTextsWhole(dbgSeries->horizontalHeader());
+    // The name takes the room the picture leaves, so a long name is not cut.
+    dbgSeries->horizontalHeader()->setStretchLastSection(true);
     return page;
 }
 
