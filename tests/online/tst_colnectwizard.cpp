@@ -40,7 +40,8 @@ private slots:
         F.SetCatalog({{"stamps", ColnectFixture::items({"800001", "800002"})}, {"products", QJsonArray()}});
         F.SetAccount({{"account", "John-Smith"},
                       {"stamps", QJsonObject{{"collection", QJsonObject{{"8001", QJsonArray{"800001"}}}},
-                                             {"wish_list", QJsonObject{{"8002", QJsonArray{"800002"}}}}}}});
+                                             {"wish_list", QJsonObject{{"8002", QJsonArray{"800002"}}}},
+                                             {"swap_list", "private"}}}});
         F.FWeb->setTextReply(QStringLiteral("/VAPI/IsColnectServerAvailable.php"), QStringLiteral("yes"));
         RecordingPrompt prompt;
         Settings.ColnectUsername = QStringLiteral("  old  ");
@@ -58,8 +59,11 @@ private slots:
         auto *swap = child<QCheckBox>(wizard, "chkSwap");
         QCOMPARE(child<QCheckBox>(wizard, "chkCollection")->text(), QStringLiteral("Collection - 1 records found"));
         QVERIFY(wish->isChecked());
-        QCOMPARE(swap->text(), QStringLiteral("Swap - 0 records found"));
+        QCOMPARE(swap->text(), QStringLiteral("Swap - 0 records found (Marked as private)"));
         QVERIFY(!swap->isChecked());
+        // The window widens for the longest caption: none is cut.
+        QTRY_VERIFY2(swap->width() >= swap->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(swap->width()).arg(swap->sizeHint().width())));
 
         // The group box follows its lists and the lists follow the group box.
         auto *stamps = child<QCheckBox>(wizard, "chkStamps");
@@ -76,7 +80,7 @@ private slots:
         QCOMPARE(child<QPushButton>(wizard, "btnCancel")->text(), QStringLiteral("Close"));
         QVERIFY(!child<QPushButton>(wizard, "btnNext")->isVisible());
         QCOMPARE(wizard.FiRecApplyCount(), 1);
-        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(prompt.shown, QStringList{QStringLiteral("information: ") + ResString(rsColnectAccountSomeDataMarkedAs)});
     }
 
     // An unavailable catalogue server is offered OK (give up, nothing asked of

@@ -7,6 +7,7 @@
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
 #include "framework/UserPrompt.h"
+#include "framework/ui/LeastWindowSize.h"
 #include "online/ui/FormVorelMapCatalogCodes.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ TfrmVorelImportFromColnectAccount::TfrmVorelImportFromColnectAccount(TDMVorelon 
     });
     dbeColnectUsername->setText(FSettings.ColnectUsername.trimmed());
     showPage(0);
-    setMinimumSize(QSize(520, 400));
+    // A list caption grows with its count and privacy note: the window grows with it.
+    KeepLeastWindowSize(this, QSize(520, 400), TLeastSizeKind::Minimum);
 }
 
 QWidget *TfrmVorelImportFromColnectAccount::createAccountPage()
