@@ -127,6 +127,20 @@ private slots:
         QCOMPARE(FAsked, QStringList{QStringLiteral("acnAddSingle")});
     }
 
+    // A long name widens the pane of the newest records instead of being cut.
+    void newestRecordsPaneFitsALongName()
+    {
+        insertRecord(40, QStringLiteral("Definitive Issue: Castles and Palaces of the Old Kingdom"), 1999, true);
+        TfrmVorelHome home(*FConnection, host());
+        home.resize(1400, 700);
+        home.show();
+        QTRY_VERIFY(home.FLatestLoads >= 1);
+        auto *list = home.findChild<QListWidget *>(QStringLiteral("dbgList"));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Definitive Issue: Castles and Palaces of the Old Kingdom  (1999)"));
+        QTRY_VERIFY2(list->viewport()->width() >= list->sizeHintForColumn(0),
+                     qPrintable(QStringLiteral("%1 < %2").arg(list->viewport()->width()).arg(list->sizeHintForColumn(0))));
+    }
+
     void tipsPagesBackAndNext()
     {
         TfrmVorelDlgFirstStart tips;

@@ -295,6 +295,25 @@ void TfrmVorelHome::tmrFormActiveTimer()
         LoadLatestAdded();
 }
 
+// The pane of the newest records widens to its widest entry, up to half the
+// page, so that names are not cut; it never narrows what the user set.
+void TfrmVorelHome::FitRecentPane()
+{
+    auto *splitter = findChild<QSplitter *>(QStringLiteral("cxSplitter1"));
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() != 2 || dbgList->count() == 0)
+        return;
+    const QWidget *pane = splitter->widget(0);
+    const QMargins margins = pane->layout()->contentsMargins();
+    const int wanted = dbgList->sizeHintForColumn(0) + 2 * dbgList->frameWidth()
+                       + dbgList->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + margins.left() + margins.right()
+                       + dbgList->spacing() * 2;
+    const int total = sizes.at(0) + sizes.at(1);
+    const int recent = qMax(sizes.at(0), qMin(wanted, total / 2));
+    if (recent != sizes.at(0))
+        splitter->setSizes({recent, total - recent});
+}
+
 void TfrmVorelHome::LoadLatestAdded()
 {
     if (!FConnection.Connected())
@@ -315,6 +334,7 @@ void TfrmVorelHome::LoadLatestAdded()
         item->setData(Qt::UserRole + 1, record.UniqueNumber);
         item->setData(Qt::UserRole + 2, record.ImportType);
     }
+    FitRecentPane();
     FNewestId = NewestRecordId(FConnection);
     FLatestOpen = true;
     ++FLatestLoads;

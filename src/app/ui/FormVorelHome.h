@@ -58,6 +58,7 @@ private:
     void tmrFormShowTimer();
     void tmrFormActiveTimer();
     void LoadLatestAdded();
+    void FitRecentPane();
     void ShowDatabaseInfo();
     void ShowStatisticsSummary();
     void ShowPin();
