@@ -19,6 +19,7 @@
 #include "database/FDCommand.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
+#include "database/SharedGuidLog.h"
 #include "database/VorelDataBaseManagment.h"
 #include "framework/TarnSettings.h"
 #include "framework/TarnTypes.h"
@@ -39,15 +40,16 @@ const char *const recordColumns =
     "SELECT COL.*, COU.UNIQUE_GUID AS COU_UNIQUE_GUID, COU.UNIQUE_NUMBER AS COU_UNIQUE_NUMBER "
     "FROM VRL_COLLECTION COL LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID ORDER BY COL.ID";
 
-// The indexes a file made by an older build lacks, made as the program
-// makes them when it opens the file.
+// The indexes and shared-GUID notes a file made by an older build lacks,
+// made as the program makes them when it opens the file.
 void addLaterIndexes(const QString &path)
 {
     TFDConnection connection(QStringLiteral("indexes"));
     connection.SetDatabase(path);
     connection.Open();
-    for (const QString &statement : MissingLaterIndexStatements(connection))
-        connection.ExecSQL(statement);
+    const SharedGuidLog::Missing notes = SharedGuidLog::MissingStatements(connection);
+    for (const QString &statement : MissingLaterIndexStatements(connection) + notes.create + notes.triggers)
+        connection.ExecSQLCommitted(statement);
     connection.Close();
 }
 

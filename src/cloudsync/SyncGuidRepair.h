@@ -7,8 +7,9 @@ class TFDConnection;
 // keeps it. A repaired row is marked pending, so the partners receive it
 // under its new identity. Each table is repaired in one transaction; a
 // failure rolls it back and raises EError naming the table.
-// everyRow: every GUID is compared with every other (before a database's
-// first export). Otherwise only the GUIDs of pending rows are, through the
-// GUID index: a row that shares its GUID got it in a change since the last
-// export, and that change left the row marked.
+// The GUIDs compared with the whole table, through its GUID index, are those
+// the shared-GUID notes hold (database/SharedGuidLog.h): every write of a
+// GUID another row holds, pending or not, since the last repair, which
+// clears the notes it read. everyRow (before a database's first export) or
+// a whole-table note compares every GUID with every other.
 void RepairUniqueGuids(TFDConnection &connection, bool everyRow);

@@ -9,6 +9,7 @@
 #include "database/DatabaseUpgradeTransfers.h"
 #include "database/FDConnection.h"
 #include "database/SeedData.h"
+#include "database/SharedGuidLog.h"
 #include "framework/BusyIndicator.h"
 #include "framework/TarnResourceString.h"
 #include "framework/TarnSettings.h"
@@ -56,7 +57,8 @@ void TDatabaseUpgrade::UpgradeDatabase()
     const bool recordsPending = version >= 102 && DatabaseUpgradeTransfers::NeedsRecordTransfer(main);
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
-        if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()) {
+        if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()
+            || !SharedGuidLog::MissingStatements(main).isEmpty()) {
             BusyScope scope(*FContext.Busy, ResString(rsUpdatingDatabase));
             FContext.Busy->setMaximum(0);
             FContext.Busy->processEvents();
@@ -105,8 +107,9 @@ void TDatabaseUpgrade::UpgradeDatabase()
 void TDatabaseUpgrade::createLaterIndexes()
 {
     const KeptRecordSums::Missing sums = KeptRecordSums::MissingStatements(*FContext.Main);
-    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill;
-    const QStringList &triggers = sums.triggers;
+    const SharedGuidLog::Missing notes = SharedGuidLog::MissingStatements(*FContext.Main);
+    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill + notes.create;
+    const QStringList triggers = sums.triggers + notes.triggers;
     if (statements.isEmpty() && triggers.isEmpty())
         return;
     FFailures.clear();

@@ -1,6 +1,6 @@
 // The identity repair before a run, on a real collection file: empty and
-// shared GUIDs are renewed and marked, the lowest ID keeping a shared one;
-// a later run compares only the GUIDs of pending rows.
+// shared GUIDs are renewed and marked, the lowest ID keeping a shared one,
+// whether the rows sharing it are pending or not; the notes it read are gone.
 #include "SyncFixture.h"
 #include "cloudsync/SyncGuidRepair.h"
 #include "database/FDConnection.h"
@@ -34,9 +34,8 @@ private slots:
         QTest::addColumn<QStringList>("collection");
         QTest::addColumn<QStringList>("people");
         // A renewed row shows "new": a GUID of its own, marked pending.
-        QTest::newRow("later run: pending rows only")
-            << false
-            << QStringList{"1|G-A|0", "2|new|1", "3|new|1", "4|new|1", "5|G-B|0", "6|G-B|<null>", "7|G-C|1"}
+        QTest::newRow("later run")
+            << false << QStringList{"1|G-A|0", "2|new|1", "3|new|1", "4|new|1", "5|G-B|0", "6|new|1", "7|G-C|1"}
             << QStringList{"10|P-1|1", "11|new|1"};
         QTest::newRow("first export: every row")
             << true << QStringList{"1|G-A|0", "2|new|1", "3|new|1", "4|new|1", "5|G-B|0", "6|new|1", "7|G-C|1"}
@@ -59,13 +58,15 @@ private slots:
         }
         const QString shown = QStringLiteral("SELECT ID, IIF(UNIQUE_GUID STARTING WITH '{' AND CHAR_LENGTH(UNIQUE_GUID) = 38, "
                                              "'new', UNIQUE_GUID), SYNC FROM %1 ORDER BY ID");
-        const auto [records, persons, holdings, distinct] = FirebirdTestDb::isqlRowSets(
+        const auto [records, persons, holdings, distinct, notes] = FirebirdTestDb::isqlRowSets(
             path, {shown.arg("VRL_COLLECTION"), shown.arg("VRL_PEOPLE"), shown.arg("VRL_COLLECTION_QUANTITES"),
-                   "SELECT COUNT(DISTINCT UNIQUE_GUID), COUNT(*) FROM VRL_COLLECTION WHERE ID IN (2, 3, 4, 6)"});
+                   "SELECT COUNT(DISTINCT UNIQUE_GUID), COUNT(*) FROM VRL_COLLECTION WHERE ID IN (2, 3, 4, 6)",
+                   "SELECT COUNT(*) FROM VRL_SYNC_SHARED_GUIDS"});
         QCOMPARE(records, collection);
         QCOMPARE(persons, people);
         QCOMPARE(holdings, QStringList{"20|new|1"});
         QCOMPARE(distinct.value(0).section('|', 0, 0), distinct.value(0).section('|', 1, 1));
+        QCOMPARE(notes, QStringList{"0"});
     }
 };
 

@@ -1,5 +1,8 @@
 // Synchronisation runs that meet failures, cancels and repairs, through the fake cloud.
 #include "SyncPairFixture.h"
+#include "database/DatabaseSchema.h"
+#include "database/DatabaseUpgradeHooks.h"
+#include "database/SharedGuidLog.h"
 #include "support/FailOnWarning.h"
 #include "support/RecordingPrompt.h"
 
@@ -134,6 +137,52 @@ private slots:
         QCOMPARE(a, (QStringList{"First|1|4", "Second|0|38", "None|0|38"}));
         pair.B.run();
         QCOMPARE(pair.B.rows("SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COLLECTION"), QStringList{"2"});
+    }
+
+    void unmarkedSharedIdentitiesAreRepaired_data()
+    {
+        QTest::addColumn<bool>("fileBeforeTheNotes");
+        QTest::newRow("noted as written") << false;
+        QTest::newRow("written before the notes existed") << true;
+    }
+
+    // Rows an outside tool gave a GUID their table holds already, none of
+    // them marked, are repaired by the next later run, also when a file of
+    // an older build held them before it was opened; the run sends the
+    // renewed rows beside the ordinary edits.
+    void unmarkedSharedIdentitiesAreRepaired()
+    {
+        QFETCH(bool, fileBeforeTheNotes);
+        SyncPair pair(FCloud, startRows);
+        QString outside;
+        if (fileBeforeTheNotes) {
+            for (const QString &table : DatabaseSchema::SynchronisedTables())
+                outside += QStringLiteral("DROP TRIGGER %1;\n").arg(SharedGuidLog::TriggerName(table));
+            outside += QStringLiteral("DROP TABLE %1;\nCOMMIT;\n").arg(SharedGuidLog::TableName());
+        }
+        pair.A.sql(outside + "INSERT INTO VRL_COLLECTION (ID, UNIQUE_GUID, NAME, SYNC) VALUES (4, 'R-EDIT', 'Copy', 0);\n"
+                             "INSERT INTO VRL_PEOPLE (ID, UNIQUE_GUID, NAME, SYNC) VALUES (20, 'P-SAME', 'Ana', 0);\n"
+                             "INSERT INTO VRL_PEOPLE (ID, UNIQUE_GUID, NAME) VALUES (21, 'P-SAME', 'Ana too');\n"
+                             "UPDATE VRL_COLLECTION SET NAME = 'Edited', SYNC = 1 WHERE ID = 2;\nCOMMIT;\n");
+        if (fileBeforeTheNotes) {
+            RecordingPrompt prompt;
+            TDMVorelon dm;
+            InstallDatabaseUpgrade(dm);
+            QVERIFY(dm.SetConnection(pair.A.Path));
+            QCOMPARE(prompt.shown, QStringList());
+        }
+        QCOMPARE(pair.A.run().RecordsExported, 2);
+        const QString shown = QStringLiteral("SELECT ID, NAME, IIF(CHAR_LENGTH(UNIQUE_GUID) = 38, 'new', UNIQUE_GUID), SYNC "
+                                             "FROM %1 WHERE ID IN (1, 2, 4, 20, 21) ORDER BY ID");
+        QCOMPARE(pair.A.rows(shown.arg("VRL_COLLECTION")),
+                 (QStringList{"1|To edit|R-EDIT|0", "2|Edited|R-DEL|0", "4|Copy|new|0"}));
+        QCOMPARE(pair.A.rows(shown.arg("VRL_PEOPLE")), (QStringList{"20|Ana|P-SAME|0", "21|Ana too|new|0"}));
+        QCOMPARE(pair.A.rows("SELECT COUNT(*) FROM VRL_SYNC_SHARED_GUIDS"), QStringList{"0"});
+        pair.B.run();
+        QCOMPARE(pair.B.rows("SELECT NAME FROM VRL_COLLECTION ORDER BY NAME"),
+                 (QStringList{"Copy", "Edited", "Kept", "To edit"}));
+        QCOMPARE(pair.B.rows("SELECT COUNT(DISTINCT UNIQUE_GUID) FROM VRL_COLLECTION"), QStringList{"4"});
+        QCOMPARE(pair.B.rows("SELECT NAME, CHAR_LENGTH(UNIQUE_GUID) FROM VRL_PEOPLE"), QStringList{"Ana too|38"});
     }
 };
 

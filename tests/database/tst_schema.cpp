@@ -96,7 +96,7 @@ private slots:
             "VRL_COUNTRY_LANGUAGE", "VRL_CUSTOM_SETTINGS_EXPORT", "VRL_DEFAULT_VALUES", "VRL_GUM_CONDITIONS",
             "VRL_IMAGE", "VRL_KEYWORDS", "VRL_KEYWORDS_LANGUAGE", "VRL_PEOPLE", "VRL_QUANTITES", "VRL_STATISTICS",
             "VRL_STATUS", "VRL_SYNC_DB_CONFIG", "VRL_SYNC_DB_LOG", "VRL_SYNC_DELETE_LOG", "VRL_SYNC_PARAM_CONFIG",
-            "VRL_UPDATE_RECORDS_LOG"};
+            "VRL_SYNC_SHARED_GUIDS", "VRL_UPDATE_RECORDS_LOG"};
         QCOMPARE(tables, expectedTables);
 
         const QStringList expectedTriggers{
@@ -143,7 +143,7 @@ private slots:
             guids += guid;
         }
         QCOMPARE(names, 11);
-        QCOMPARE(guids, 14 + 2 + 1);
+        QCOMPARE(guids, 14 + 2 + 1 + 1);
     }
 
     void holdsExactlyTheDefaultRows()
@@ -259,6 +259,33 @@ private slots:
         const QStringList expected = logged ? QStringList{"VRL_COLLECTION_QUANTITES|{Q}", "VRL_COLLECTION|{A}"}
                                             : QStringList{};
         QCOMPARE(log, expected);
+    }
+
+    // A write of a GUID that another row of its table holds is noted, by
+    // whichever writer; other writes, empty GUIDs and a GUID held in another
+    // table are not.
+    void triggersNoteSharedGuids()
+    {
+        const QString path = newPath(QStringLiteral("sharedguids"));
+        QVERIFY(QFile::copy(created, path));
+        const IsqlResult run = runIsql(path, QStringLiteral(
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\", UNIQUE_GUID) VALUES (101, 'Ana', '{P}');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\", UNIQUE_GUID) VALUES (102, 'Bea', '{P}');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\", UNIQUE_GUID) VALUES (103, 'Cid', '{C}');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\", UNIQUE_GUID) VALUES (104, 'Dee', '');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\", UNIQUE_GUID) VALUES (105, 'Eve', ' ');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\") VALUES (106, 'Fay');\n"
+            "INSERT INTO VRL_PEOPLE (ID, \"NAME\") VALUES (107, 'Gus');\n"
+            "INSERT INTO VRL_COLLECTION (ID, \"NAME\", UNIQUE_GUID) VALUES (101, 'Record', '{C}');\n"
+            "COMMIT;\n"
+            "UPDATE VRL_PEOPLE SET \"NAME\" = 'Bea too', SYNC = 1 WHERE ID = 102;\n"
+            "UPDATE VRL_PEOPLE SET UNIQUE_GUID = '{P}' WHERE ID = 103;\n"
+            "UPDATE VRL_PEOPLE SET UNIQUE_GUID = '{F}' WHERE ID = 106;\n"
+            "COMMIT;\n"));
+        QVERIFY2(run.ok(), qPrintable(run.Errors));
+        QCOMPARE(isqlRows(path, QStringLiteral("SELECT TABLE_NAME, UNIQUE_GUID, COUNT(*) FROM VRL_SYNC_SHARED_GUIDS "
+                                               "GROUP BY 1, 2;")),
+                 QStringList{"VRL_PEOPLE|{P}|2"});
     }
 };
 

@@ -1,6 +1,8 @@
 #include "tst_upgrade_support.h"
 
+#include "database/DatabaseSchema.h"
 #include "database/KeptRecordSums.h"
+#include "database/SharedGuidLog.h"
 
 #include <QRegularExpression>
 
@@ -27,6 +29,7 @@ private slots:
     void currentFileRunsNoStep();
     void currentFileGetsMissingLaterIndexesOnce();
     void fileWithoutKeptSumsGetsThemFilledOnce();
+    void fileWithoutSharedGuidNotesGetsThemOnce();
     void infiniteValueLeavesTheKeptSumsComplete();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
@@ -276,6 +279,28 @@ void TestUpgrade::fileWithoutKeptSumsGetsThemFilledOnce()
         "|| COALESCE(CAST(K.SUM_SALE_SUM AS NUMERIC(18, 2)), '-') FROM VRL_COLLECTION_SUMS K WHERE K.COL_ID IN (1, 900) ORDER BY 1"});
     QCOMPARE(differing, QStringList{"0"});
     QCOMPARE(kept, QStringList({"1 2 0.00 -", "900 4 10.00 3.00"}));
+}
+
+// A file made before the shared-GUID notes may hold shared GUIDs already:
+// its open makes the notes and notes every synchronised table for one whole
+// check; the open after adds nothing.
+void TestUpgrade::fileWithoutSharedGuidNotesGetsThemOnce()
+{
+    QString damage;
+    for (const QString &table : DatabaseSchema::SynchronisedTables())
+        damage += QStringLiteral("DROP TRIGGER %1;\n").arg(SharedGuidLog::TriggerName(table));
+    damage += QStringLiteral("DROP TABLE %1;\nCOMMIT;\n").arg(SharedGuidLog::TableName());
+    QString path;
+    completesOnceAfter(QStringLiteral("sharedguids"), damage, path);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList whole;
+    for (const QString &table : DatabaseSchema::SynchronisedTables())
+        whole << table + QStringLiteral("|<null>");
+    QStringList notes = isqlRows(path, "SELECT TABLE_NAME, UNIQUE_GUID FROM VRL_SYNC_SHARED_GUIDS");
+    notes.sort();
+    whole.sort();
+    QCOMPARE(notes, whole);
 }
 
 // A value no single can hold (an infinity another tool wrote through its
