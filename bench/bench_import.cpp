@@ -1,8 +1,8 @@
 // Prints how long the two imports take, each as a ratio against plain SQL
 // doing the same work: 100,000 text lines against prepared INSERTs of the
 // same records, holdings and purchases in transactions of 501; a database
-// import against plain reads of the source's pages and details plus plain
-// record INSERTs. Asserts nothing. --without-header-indexes makes the new
+// import against plain reads of the source's pages and details and prepared
+// INSERTs of the same records and detail rows. Asserts nothing. --without-header-indexes makes the new
 // files' header-click index pairs inactive, to show what they cost the inserts;
 // --without-kept-sums does the same for the kept per-record sums.
 //   bench_import --db copy-of-bench.fdb [--work folder] [--lines 100000] [--without-header-indexes]
@@ -20,6 +20,7 @@
 #include "framework/TarnTypes.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,8 +28,11 @@
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -200,9 +204,123 @@ qint64 plainTextInserts(const QString &path, const QList<Line> &lines)
     return clock.elapsed();
 }
 
-// The source read as the database import reads it (pages of 100 by key with
-// their detail rows), and the records written by plain INSERTs, one
-// transaction per page.
+// The import's own source queries, one page of records by key and its
+// detail rows, read the same way.
+struct SourcePage {
+    QList<QSqlRecord> Records;
+    QHash<qint64, QList<QSqlRecord>> Keywords, Images, Statuses, Quantities, Purchases, Sales;
+};
+
+QList<QSqlRecord> readAll(TFDConnection &connection, const QString &sql, const QVariantList &params = {})
+{
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw EError(SqlErrorText(query.lastError()));
+    exec(query, params);
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows << query.record();
+    return rows;
+}
+
+QHash<qint64, QList<QSqlRecord>> byRecord(const QList<QSqlRecord> &rows)
+{
+    QHash<qint64, QList<QSqlRecord>> result;
+    for (const QSqlRecord &row : rows)
+        result[row.value(QStringLiteral("COL_ID")).toLongLong()] << row;
+    return result;
+}
+
+SourcePage readPage(TFDConnection &from, qint64 afterId)
+{
+    SourcePage page;
+    page.Records = readAll(from, QStringLiteral("SELECT FIRST 100 COL.*, COU.UNIQUE_NUMBER AS COU_UNIQUE_NUMBER FROM VRL_COLLECTION COL "
+                                                "LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID WHERE COL.ID > ? "
+                                                "ORDER BY COL.ID"),
+                           {afterId});
+    if (page.Records.isEmpty())
+        return page;
+    QStringList ids;
+    for (const QSqlRecord &record : std::as_const(page.Records))
+        ids << QString::number(record.value(QStringLiteral("ID")).toLongLong());
+    const QString in = QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ");
+    page.Keywords = byRecord(readAll(from, QStringLiteral("SELECT L.*, K.NAME FROM VRL_COL_KEY_LINK L JOIN VRL_KEYWORDS K "
+                                                          "ON K.ID = L.KEY_ID WHERE L.COL_ID") + in + QStringLiteral("ORDER BY L.ID")));
+    page.Images = byRecord(readAll(from, QStringLiteral("SELECT * FROM VRL_IMAGE WHERE COL_ID") + in + QStringLiteral("ORDER BY ID")));
+    page.Statuses = byRecord(readAll(from, QStringLiteral("SELECT L.COL_ID, S.SYS_INDEX FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S "
+                                                          "ON S.ID = L.STA_ID WHERE L.COL_ID") + in + QStringLiteral("ORDER BY L.ID")));
+    page.Quantities = byRecord(readAll(from, QStringLiteral("SELECT * FROM VRL_COLLECTION_QUANTITES WHERE COL_ID") + in
+                                                 + QStringLiteral("ORDER BY ID")));
+    for (const auto &[target, table] : {std::pair{&page.Purchases, "VRL_COLLECTION_PURCHASES"},
+                                        std::pair{&page.Sales, "VRL_COLLECTION_SALES"}})
+        *target = byRecord(readAll(from, QStringLiteral("SELECT T.*, PEO.NAME FROM %1 T LEFT OUTER JOIN VRL_PEOPLE PEO "
+                                                        "ON PEO.ID = T.PEO_ID WHERE T.COL_ID").arg(QLatin1String(table))
+                                             + in + QStringLiteral("ORDER BY T.ID")));
+    return page;
+}
+
+// A prepared INSERT of every column of the table that the source row has,
+// but the skipped, after the given leading columns.
+struct TableInsert {
+    QStringList Copied;
+    QSqlQuery Insert, NextId;
+
+    TableInsert(TFDConnection &to, const QString &table, const QSqlRecord &sample, const QStringList &leading,
+                const QStringList &skipped)
+    {
+        for (const DatabaseSchema::Column &column : DatabaseSchema::FindTable(table)->columns)
+            if (!leading.contains(column.name) && !skipped.contains(column.name) && sample.indexOf(column.name) >= 0)
+                Copied << column.name;
+        QStringList names, marks;
+        for (const QString &name : leading + Copied) {
+            names << QLatin1Char('"') + name + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+        Insert = prepared(to, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        NextId = prepared(to, QStringLiteral("SELECT NEXT VALUE FOR %1_ID_GEN FROM RDB$DATABASE").arg(table));
+    }
+
+    // Writes the row with its leading values first; returns its new ID.
+    qint64 write(const QSqlRecord &row, const QVariantList &leadingAfterId)
+    {
+        const qint64 id = next(NextId);
+        QVariantList values = QVariantList{id} + leadingAfterId;
+        for (const QString &name : std::as_const(Copied))
+            values << row.value(name);
+        exec(Insert, values);
+        return id;
+    }
+};
+
+// The id of a lookup row by name, made with a plain INSERT when missing.
+qint64 lookupId(TFDConnection &to, QHash<QString, qint64> &known, const QString &table, const QString &name)
+{
+    const QString key = name.trimmed().toCaseFolded();
+    if (const auto found = known.constFind(key); found != known.cend())
+        return found.value();
+    QSqlQuery nextId = prepared(to, QStringLiteral("SELECT NEXT VALUE FOR %1_ID_GEN FROM RDB$DATABASE").arg(table));
+    const qint64 id = next(nextId);
+    QSqlQuery insert = prepared(to, QStringLiteral("INSERT INTO %1 (ID, \"NAME\", UNIQUE_GUID, SYNC) VALUES (?, ?, ?, 1)").arg(table));
+    exec(insert, {id, name.trimmed(), NewGuidText()});
+    known.insert(key, id);
+    return id;
+}
+
+QHash<QString, qint64> namesOf(TFDConnection &to, const QString &table)
+{
+    QHash<QString, qint64> names;
+    for (const QSqlRecord &row : readAll(to, QStringLiteral("SELECT ID, \"NAME\" FROM %1 ORDER BY ID").arg(table)))
+        names.insert(row.value(1).toString().trimmed().toCaseFolded(), row.value(0).toLongLong());
+    return names;
+}
+
+// The floor of the database import: the source read as the import reads it
+// (pages of 100 by key with their detail rows), and the same rows written by
+// prepared INSERTs, one transaction per page: every record with its columns,
+// keyword links, pictures, built-in status links, holdings, purchases and
+// sales; countries, keywords and people matched by name in memory.
 qint64 plainDatabaseCopy(const QString &source, const QString &target, int &records)
 {
     TFDConnection from(QStringLiteral("plainSource"));
@@ -213,42 +331,95 @@ qint64 plainDatabaseCopy(const QString &source, const QString &target, int &reco
     to.Open();
     QElapsedTimer clock;
     clock.start();
+    QHash<QString, qint64> countries = namesOf(to, QStringLiteral("VRL_COUNTRY"));
+    QHash<QString, qint64> keywords = namesOf(to, QStringLiteral("VRL_KEYWORDS"));
+    QHash<QString, qint64> people = namesOf(to, QStringLiteral("VRL_PEOPLE"));
+    QHash<int, qint64> statuses;
+    for (const QSqlRecord &row : readAll(to, QStringLiteral("SELECT ID, SYS_INDEX FROM VRL_STATUS WHERE SYS = 1 AND SYS_INDEX IS NOT NULL")))
+        statuses.insert(row.value(1).toInt(), row.value(0).toLongLong());
+    const QStringList detailSkipped = {QStringLiteral("ID"), QStringLiteral("COL_ID"), QStringLiteral("UNIQUE_GUID"),
+                                       QStringLiteral("SYNC")};
+    const QStringList linkLeading = {QStringLiteral("ID"), QStringLiteral("COL_ID"), QStringLiteral("UNIQUE_GUID"),
+                                     QStringLiteral("SYNC")};
     qint64 last = -2147483648LL;
     records = 0;
     for (;;) {
-        QSqlQuery page(from.Db());
-        page.setForwardOnly(true);
-        page.prepare(QStringLiteral("SELECT FIRST 100 COL.*, COU.UNIQUE_NUMBER AS COU_UNIQUE_NUMBER FROM VRL_COLLECTION COL "
-                                    "LEFT OUTER JOIN VRL_COUNTRY COU ON COU.ID = COL.COU_ID WHERE COL.ID > ? ORDER BY COL.ID"));
-        exec(page, {last});
-        QStringList ids;
-        QList<QVariantList> rows;
-        while (page.next()) {
-            last = page.value(QStringLiteral("ID")).toLongLong();
-            ids << QString::number(last);
-            rows << QVariantList{page.value(QStringLiteral("NAME")), page.value(QStringLiteral("NAME_SORT")),
-                                 page.value(QStringLiteral("SERIES")), page.value(QStringLiteral("ISSUED_YEAR")),
-                                 page.value(QStringLiteral("UNIQUE_NUMBER")), page.value(QStringLiteral("IMAGE"))};
-        }
-        if (ids.isEmpty())
+        const SourcePage page = readPage(from, last);
+        if (page.Records.isEmpty())
             break;
-        const QString in = QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
-        for (const char *table : {"VRL_COL_KEY_LINK", "VRL_IMAGE", "VRL_COL_STA_LINK", "VRL_COLLECTION_QUANTITES",
-                                  "VRL_COLLECTION_PURCHASES", "VRL_COLLECTION_SALES"}) {
-            QSqlQuery details(from.Db());
-            details.setForwardOnly(true);
-            details.exec(QStringLiteral("SELECT * FROM %1 WHERE COL_ID").arg(QLatin1String(table)) + in);
-            while (details.next()) {
-            }
-        }
+        last = page.Records.last().value(QStringLiteral("ID")).toLongLong();
         to.StartTransaction();
         // Prepared inside the transaction, as in the text comparison.
-        QSqlQuery insert = prepared(to, QStringLiteral(
-            "INSERT INTO VRL_COLLECTION (ID, NAME, NAME_SORT, SERIES, ISSUED_YEAR, UNIQUE_NUMBER, IMAGE, UNIQUE_GUID, SYNC, "
-            "RECORD_ADDED) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, CURRENT_DATE)"));
-        QSqlQuery recordId = prepared(to, QStringLiteral("SELECT NEXT VALUE FOR VRL_COLLECTION_ID_GEN FROM RDB$DATABASE"));
-        for (const QVariantList &row : std::as_const(rows)) {
-            exec(insert, QVariantList{next(recordId)} + row + QVariantList{NewGuidText()});
+        TableInsert record(to, QStringLiteral("VRL_COLLECTION"), page.Records.first(),
+                           {QStringLiteral("ID"), QStringLiteral("COU_ID"), QStringLiteral("COU_NAME"), QStringLiteral("RECORD_ADDED"),
+                            QStringLiteral("UNIQUE_GUID"), QStringLiteral("SYNC")},
+                           {QStringLiteral("INDEX_AUTO_SHOW"), QStringLiteral("RECORD_LAST_EDIT")});
+        std::optional<TableInsert> keyword, image, status, quantity, purchase, sale;
+        const auto writeLinks = [&](std::optional<TableInsert> &insert, const QString &table, const QList<QSqlRecord> &rows,
+                                    const QString &linkColumn, const std::function<std::optional<qint64>(const QSqlRecord &)> &target,
+                                    qint64 id) {
+            for (const QSqlRecord &row : rows) {
+                const std::optional<qint64> linked = target(row);
+                if (!linked)
+                    continue;
+                if (!insert)
+                    insert.emplace(to, table, QSqlRecord(), linkLeading + QStringList{linkColumn}, QStringList());
+                insert->write(row, {id, NewGuidText(), 1, *linked});
+            }
+        };
+        const auto writeCopies = [&](std::optional<TableInsert> &insert, const QString &table, const QList<QSqlRecord> &rows,
+                                     qint64 id, const QStringList &skipped,
+                                     const std::function<QVariantList(const QSqlRecord &)> &extra) {
+            for (const QSqlRecord &row : rows) {
+                if (!insert)
+                    insert.emplace(to, table, row, linkLeading + (extra ? QStringList{QStringLiteral("PEO_ID"),
+                                                                                     table.endsWith(QLatin1String("SALES"))
+                                                                                         ? QStringLiteral("SALE_SUM")
+                                                                                         : QStringLiteral("PURCHASE_SUM")}
+                                                                        : QStringList()),
+                                   detailSkipped + skipped);
+                insert->write(row, QVariantList{id, NewGuidText(), 1} + (extra ? extra(row) : QVariantList()));
+            }
+        };
+        const auto trade = [&](const QString &prefix) {
+            return [&, prefix](const QSqlRecord &row) {
+                const QString name = row.value(QStringLiteral("NAME")).toString();
+                const double value = row.value(prefix + QStringLiteral("_VALUE")).toDouble();
+                const qint64 quantity = row.value(prefix + QStringLiteral("_QUANTITY")).toLongLong();
+                return QVariantList{name.trimmed().isEmpty() ? QVariant(QMetaType::fromType<qint64>())
+                                                             : QVariant(lookupId(to, people, QStringLiteral("VRL_PEOPLE"), name)),
+                                    value > 0 ? value * double(quantity != 0 ? quantity : 1) : 0.0};
+            };
+        };
+        for (const QSqlRecord &row : std::as_const(page.Records)) {
+            const QString countryName = row.value(QStringLiteral("COU_NAME")).toString();
+            QVariant country(QMetaType::fromType<qint64>());
+            if (!countryName.trimmed().isEmpty())
+                country = lookupId(to, countries, QStringLiteral("VRL_COUNTRY"), countryName);
+            const qint64 id = record.write(row, {country, countryName.trimmed().isEmpty() ? QVariant() : QVariant(countryName),
+                                                 QDateTime(QDate::currentDate(), QTime(0, 0)), NewGuidText(), 1});
+            const qint64 sourceId = row.value(QStringLiteral("ID")).toLongLong();
+            writeLinks(keyword, QStringLiteral("VRL_COL_KEY_LINK"), page.Keywords.value(sourceId), QStringLiteral("KEY_ID"),
+                       [&](const QSqlRecord &link) -> std::optional<qint64> {
+                           const QString name = link.value(QStringLiteral("NAME")).toString();
+                           if (name.trimmed().isEmpty())
+                               return std::nullopt;
+                           return lookupId(to, keywords, QStringLiteral("VRL_KEYWORDS"), name);
+                       },
+                       id);
+            writeCopies(image, QStringLiteral("VRL_IMAGE"), page.Images.value(sourceId), id, {}, {});
+            writeLinks(status, QStringLiteral("VRL_COL_STA_LINK"), page.Statuses.value(sourceId), QStringLiteral("STA_ID"),
+                       [&](const QSqlRecord &link) -> std::optional<qint64> {
+                           const auto found = statuses.constFind(link.value(QStringLiteral("SYS_INDEX")).toInt());
+                           return found == statuses.cend() ? std::nullopt : std::optional<qint64>(found.value());
+                       },
+                       id);
+            writeCopies(quantity, QStringLiteral("VRL_COLLECTION_QUANTITES"), page.Quantities.value(sourceId), id,
+                        {QStringLiteral("CON_ID"), QStringLiteral("GUM_CON_ID")}, {});
+            writeCopies(purchase, QStringLiteral("VRL_COLLECTION_PURCHASES"), page.Purchases.value(sourceId), id,
+                        {QStringLiteral("CON_ID")}, trade(QStringLiteral("PURCHASE")));
+            writeCopies(sale, QStringLiteral("VRL_COLLECTION_SALES"), page.Sales.value(sourceId), id, {QStringLiteral("CON_ID")},
+                        trade(QStringLiteral("SALE")));
             ++records;
         }
         to.Commit();

@@ -51,15 +51,28 @@ QHash<qint64, QVector<QSqlRecord>> byRecord(const QVector<QSqlRecord> &rows)
     return result;
 }
 
-// Every column of the source row that the destination has, but the skipped.
-void copyColumns(const QSqlRecord &source, CachedDataSet &dest, const QStringList &skipped)
+// The destination field of every column of the source rows, -1 for the
+// skipped and those the destination lacks: found once for rows of one
+// query, which share their columns.
+QVector<int> columnMap(const QSqlRecord &source, const CachedDataSet &dest, const QStringList &skipped)
 {
+    QVector<int> map(source.count(), -1);
     for (int i = 0; i < source.count(); ++i) {
         const QString name = source.fieldName(i).toUpper();
-        if (skipped.contains(name) || !dest.HasField(name))
+        if (!skipped.contains(name))
+            map[i] = dest.FieldIndex(name);
+    }
+    return map;
+}
+
+// Every column of the source row that the destination has, but the skipped.
+void copyColumns(const QSqlRecord &source, CachedDataSet &dest, const QVector<int> &map)
+{
+    for (int i = 0; i < source.count() && i < map.size(); ++i) {
+        if (map.at(i) < 0)
             continue;
         try {
-            dest.SetValue(name, source.value(i));
+            dest.SetValue(map.at(i), source.value(i));
         } catch (const EError &) {
             // a value the destination cannot take is left out
         }
@@ -211,6 +224,7 @@ void TImportDatabaseRun::importRecords(const TImportDatabaseOptions &options, TI
         if (stop())
             return cancelled();
         const Page page = loadSourcePage(lastId, p == 0);
+        FRecordColumns.clear();
         if (page.Records.isEmpty())
             break;
         int taken = 0;
@@ -318,10 +332,12 @@ void TImportDatabaseRun::copyRecord(const QSqlRecord &record, const Page &page, 
     const qint64 id = dest.Value(QStringLiteral("ID")).toLongLong();
     try {
         dest.SetValue(QStringLiteral("RECORD_ADDED"), QDateTime(QDate::currentDate(), QTime(0, 0)));
-        copyColumns(record, dest,
-                    {QStringLiteral("ID"), QStringLiteral("INDEX_AUTO_SHOW"), QStringLiteral("RECORD_ADDED"),
-                     QStringLiteral("RECORD_LAST_EDIT"), QStringLiteral("COU_ID"), QStringLiteral("COU_NAME"),
-                     QStringLiteral("COU_UNIQUE_NUMBER")});
+        if (FRecordColumns.isEmpty())
+            FRecordColumns = columnMap(record, dest,
+                                       {QStringLiteral("ID"), QStringLiteral("INDEX_AUTO_SHOW"), QStringLiteral("RECORD_ADDED"),
+                                        QStringLiteral("RECORD_LAST_EDIT"), QStringLiteral("COU_ID"), QStringLiteral("COU_NAME"),
+                                        QStringLiteral("COU_UNIQUE_NUMBER")});
+        copyColumns(record, dest, FRecordColumns);
 
         const QVariant countryNumber = record.value(QStringLiteral("COU_UNIQUE_NUMBER"));
         const QString countryName = record.value(QStringLiteral("COU_NAME")).toString();
@@ -402,6 +418,7 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
     try {
         QSet<qint64> statusesLinked;
         QSet<QString> statusesLeftOut;
+        QVector<int> columns;
         for (const QSqlRecord &row : rows) {
             QVariant linkId;
             if (&dest == &lists.tabKeywordsDest) {
@@ -432,8 +449,11 @@ void TImportDatabaseRun::copyDetails(const QVector<QSqlRecord> &rows, CachedData
                 dest.SetValue(QStringLiteral("KEY_ID"), linkId);
             else if (&dest == &lists.tabStatusesDest)
                 dest.SetValue(QStringLiteral("STA_ID"), linkId);
-            else
-                copyColumns(row, dest, skipped);
+            else {
+                if (columns.isEmpty())
+                    columns = columnMap(row, dest, skipped);
+                copyColumns(row, dest, columns);
+            }
             if (adjust)
                 adjust(row);
             dest.SetValue(QStringLiteral("COL_ID"), recordId);

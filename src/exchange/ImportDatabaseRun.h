@@ -73,6 +73,8 @@ private:
     TDMVorelon &FVorelon;
     std::unique_ptr<Lists> FLists;
     QSet<QString> FKeys;
+    // Destination fields of the page's record columns.
+    QVector<int> FRecordColumns;
     TImportStatusMap FStatuses;
     // Source statuses without a counterpart here, with the number of records
     // whose link to them was left out: of the page being copied, and of the
