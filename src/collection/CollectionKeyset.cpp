@@ -1,6 +1,7 @@
 #include "collection/CollectionKeyset.h"
 
 #include "collection/CollectionMainQuery.h"
+#include "collection/SearchCandidates.h"
 #include "database/KeptRecordSums.h"
 
 #include <QStringList>
@@ -135,7 +136,8 @@ QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList 
     return condition;
 }
 
-void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged)
+void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged,
+                               const QString &candidates)
 {
     const QList<CollectionSortTerm> keyed = KeyedTerms(terms);
     const bool byKey = OnKeyedColumns(keyed);
@@ -143,6 +145,7 @@ void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortT
     if (dataChanged || where != FWhere || used != FTerms)
         FKeys.clear();
     FWhere = where;
+    FCandidates = candidates;
     FTerms = used;
     FByKey = byKey;
 }
@@ -167,9 +170,9 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
     const QString kept = KeptRecordSums::TableName() + QStringLiteral(" K");
     const QString from = keptAlone             ? QStringLiteral(" FROM ") + kept
-                         : OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + kept
+                         : OnKeptSums(FTerms) ? CollectionFromClause(FCandidates) + QStringLiteral("INNER JOIN ") + kept
                                                     + QStringLiteral(" ON (K.COL_ID = COL.ID)")
-                                              : QStringLiteral(" FROM VRL_COLLECTION COL");
+                                              : CollectionFromClause(FCandidates).chopped(1);
     const QString rest = from + where
                          + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
@@ -179,7 +182,7 @@ CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64
 {
     const qint64 count = window.to - window.from;
     if (!FByKey) {
-        const QString sql = CollectionWindowStatement(window, FWhere, OrderByClause(FTerms));
+        const QString sql = CollectionWindowStatement(window, FWhere, OrderByClause(FTerms), FCandidates);
         return {sql, sql, {}, false, window.from};
     }
     auto read = [this](qint64 first, qint64 skip, const QVariantList *key, bool reversed) {

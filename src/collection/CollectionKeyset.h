@@ -30,8 +30,10 @@ public:
     };
 
     // Forgets every key unless the filter and sort are the ones they were
-    // taken under; always when `dataChanged`.
-    void Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged);
+    // taken under; always when `dataChanged`. `candidates` (SearchCandidateIds
+    // of the filter's search) narrow the records read.
+    void Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged,
+                 const QString &candidates = {});
 
     // How to read the window of a result of recCount rows.
     Read Plan(const PagingWindow &window, qint64 recCount) const;
@@ -54,6 +56,7 @@ private:
     std::pair<QString, QString> Statements(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const;
 
     QString FWhere;
+    QString FCandidates;
     QList<CollectionSortTerm> FTerms;
     bool FByKey = false;
     QMap<qint64, QVariantList> FKeys;   // result position -> the row's key

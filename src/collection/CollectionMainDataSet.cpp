@@ -5,6 +5,7 @@
 #include "collection/CollectionPageRead.h"
 #include "collection/CollectionPageReader.h"
 #include "collection/CollectionWhere.h"
+#include "collection/SearchCandidates.h"
 #include "database/DataSetFunctions.h"
 #include "database/FDConnection.h"
 
@@ -88,6 +89,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     } guard(*this);
 
     FWhere = BuildCollectionWhere(state, lookup);
+    FCandidates = FNarrowSearch ? SearchCandidateIds(state.panel.search) : QString();
     FMainFilterActive = SetMainFilterActive(state.panel).active;
     // A search or a status tick makes the count visit every record: the page comes first.
     const bool countLater = recCountRefresh && FCounter
@@ -96,6 +98,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
         FCounter->Cancel();
     CollectionPageRequest request;
     request.where = FWhere;
+    request.candidates = FCandidates;
     request.window = state.panel.window;
     request.pageSize = pageSize;
     if (countLater) {
@@ -110,7 +113,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     }
     const QList<CollectionSortTerm> terms = CollectionSortTerms(FSortFields, FSortDescFields);
     FOrderBy = OrderByClause(terms);
-    FKeyset.Prepare(FWhere, terms, recCountRefresh);
+    FKeyset.Prepare(FWhere, terms, recCountRefresh, FCandidates);
     request.keyset = FKeyset;
 
     std::optional<CollectionPageRead> read;
@@ -144,6 +147,6 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FillStatusLists(*read);
     SetSortIndex();
     if (countLater && FRecCountPending)
-        FCounter->Start(FConnection.Database(), FWhere);
+        FCounter->Start(FConnection.Database(), FWhere, FCandidates);
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();
 }

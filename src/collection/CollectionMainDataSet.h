@@ -51,6 +51,8 @@ public:
     bool FMainFilterActive = false;
     QString FDatabaseName;      // file name of the database last opened on
     QString FWhere;             // the clauses of the last build, for exports and reports
+    QString FCandidates;        // the records its search narrows the reads to (SearchCandidateIds)
+    bool FNarrowSearch = true;  // off: a search reads every record (the benches' comparison)
     QString FOrderBy;
     CollectionKeyset::Read FWindowRead;   // how the last window's IDs were read
     CollectionKeyset::Read FPageRead;     // how its rows were picked again; empty: by their IDs

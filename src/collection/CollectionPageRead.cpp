@@ -56,12 +56,12 @@ QList<qint64> readWindowIds(TFDConnection &connection, CollectionPageRead &read,
 
 }
 
-qint64 CountCollectionRecords(TFDConnection &connection, const QString &where)
+qint64 CountCollectionRecords(TFDConnection &connection, const QString &where, const QString &candidates)
 {
     // An unfiltered collection is never scanned for its size: triggers keep
     // the statistics row equal to the number of records.
     const QString sql = where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
-                                                  : CollectionCountStatement(where);
+                                                  : CollectionCountStatement(where, candidates);
     return connection.ExecSQLScalar(sql).toLongLong();
 }
 
@@ -69,7 +69,7 @@ CollectionPageRead ReadCollectionPage(TFDConnection &connection, const Collectio
 {
     CollectionPageRead read;
     read.keyset = request.keyset;
-    read.recCount = request.countFirst ? CountCollectionRecords(connection, request.where) : request.recCount;
+    read.recCount = request.countFirst ? CountCollectionRecords(connection, request.where, request.candidates) : request.recCount;
     QList<qint64> ids;
     if (request.countPending) {
         // Without the count, an empty window past the end means the first page.

@@ -15,6 +15,7 @@ class TFDConnection;
 // GUI thread, so that the read itself can run on any connection and thread.
 struct CollectionPageRequest {
     QString where;
+    QString candidates;        // the search's (SearchCandidateIds), for the count
     CollectionKeyset keyset;   // prepared for the filter and sort
     PagingWindow window;       // as the boxes hold it
     int pageSize = 0;
@@ -39,7 +40,7 @@ struct CollectionPageRead {
 
 // The number of records the WHERE clause lets through: the statistics row
 // for an empty clause, a COUNT query otherwise.
-qint64 CountCollectionRecords(TFDConnection &connection, const QString &where);
+qint64 CountCollectionRecords(TFDConnection &connection, const QString &where, const QString &candidates = {});
 
 // Reads the request's window: its IDs by key, its rows (the computed
 // columns kept out of writes) and their status lists. Raises EError on a

@@ -1,6 +1,7 @@
 #include "database/DatabaseSchema.h"
 
 #include "database/KeptRecordSums.h"
+#include "database/KeptSearchTexts.h"
 
 #include <array>
 
@@ -596,6 +597,7 @@ QStringList SchemaStatements()
     for (const QString &table : SynchronisedTables())
         statements << DeleteLogTriggerStatement(table);
     statements << KeptRecordSums::SchemaStatements();
+    statements << KeptSearchTexts::SchemaStatements();
     return statements;
 }
 

@@ -4,6 +4,7 @@
 #include "database/AwaitDatabaseTask.h"
 #include "database/DatabaseLaterIndexes.h"
 #include "database/KeptRecordSums.h"
+#include "database/KeptSearchTexts.h"
 #include "database/DatabaseUpgradeCatalog.h"
 #include "database/DatabaseUpgradeSteps.h"
 #include "database/DatabaseUpgradeTransfers.h"
@@ -56,7 +57,8 @@ void TDatabaseUpgrade::UpgradeDatabase()
     const bool recordsPending = version >= 102 && DatabaseUpgradeTransfers::NeedsRecordTransfer(main);
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
-        if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()) {
+        if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()
+            || !KeptSearchTexts::MissingStatements(main).isEmpty()) {
             BusyScope scope(*FContext.Busy, ResString(rsUpdatingDatabase));
             FContext.Busy->setMaximum(0);
             FContext.Busy->processEvents();
@@ -105,8 +107,9 @@ void TDatabaseUpgrade::UpgradeDatabase()
 void TDatabaseUpgrade::createLaterIndexes()
 {
     const KeptRecordSums::Missing sums = KeptRecordSums::MissingStatements(*FContext.Main);
-    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill;
-    const QStringList &triggers = sums.triggers;
+    const KeptSearchTexts::Missing texts = KeptSearchTexts::MissingStatements(*FContext.Main);
+    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill + texts.fill;
+    const QStringList triggers = sums.triggers + texts.triggers;
     if (statements.isEmpty() && triggers.isEmpty())
         return;
     FFailures.clear();
