@@ -3,8 +3,9 @@
 // by a plain prepared QSqlQuery that fetches every value ("same SQL"), and the
 // fastest plain SQL that gives the same rows ("fastest"): the window's IDs by
 // key or index, the page's rows and its status links each joined to those
-// IDs, and a count only where the operation needs one.
-//   bench_browse file.fdb [--runs N]
+// IDs, and a count only where the operation needs one. A file without the
+// kept search texts gets them first (it is written to: run it on a copy).
+//   bench_browse file.fdb [--runs N] [--over-every-record]
 #include "BenchFigures.h"
 #include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
@@ -16,6 +17,7 @@
 #include "collection/SqlParameterLookup.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
+#include "database/KeptSearchTexts.h"
 #include "framework/TarnTypes.h"
 
 #include <QCommandLineParser>
@@ -87,6 +89,15 @@ int main(int argc, char **argv)
         TFDConnection connection(QStringLiteral("FDConnection1"));
         connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
         connection.Open();
+        // A file made before the kept search texts gets them as the program's
+        // next open would give them.
+        if (const KeptSearchTexts::Missing missing = KeptSearchTexts::MissingStatements(connection); !missing.isEmpty()) {
+            QElapsedTimer fill;
+            fill.start();
+            for (const QString &statement : missing.fill + missing.triggers)
+                connection.ExecSQLCommitted(statement);
+            std::printf("kept search texts made and filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
+        }
         const SqlParameterLookup lookup(connection);
         CollectionMainDataSet plainMain(connection);
         // The search shows its page first; its count follows from the counter.
@@ -102,10 +113,16 @@ int main(int argc, char **argv)
             "SELECT FIRST 1 SKIP 48999 ID FROM VRL_COLLECTION ORDER BY ID").toLongLong();
         auto none = [](const CollectionMainDataSet &) { return QString(); };
         auto whereCount = [](const CollectionMainDataSet &m) { return CollectionCountStatement(m.FWhere); };
-        // The search's records through the kept search texts: the candidates
-        // joined to their records by key, the search's condition deciding.
+        // The fastest plain SQL for a search's records: the kept search texts
+        // in name order, each candidate's record tested by its key; walked by
+        // the kept name's index when the candidates are many, sorted when few.
         auto searchIds = [](const CollectionMainDataSet &m) {
-            return "SELECT FIRST 1000 COL.ID" + CollectionFromClause(m.FCandidates) + m.FWhere + " ORDER BY COL.NAME, COL.ID";
+            if (m.FCandidates.isEmpty())
+                return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID";
+            return "SELECT FIRST 1000 S.COL_ID AS ID FROM VRL_COLLECTION_SEARCH S WHERE " + m.FCandidates
+                   + " AND EXISTS (SELECT 1 FROM VRL_COLLECTION COL WHERE COL.ID = S.COL_ID AND ("
+                   + m.FWhere.trimmed().mid(5) + "))"
+                   + (m.Keyset().Candidates().few ? " PLAN SORT (S NATURAL)" : "") + " ORDER BY S.NAME, S.COL_ID";
         };
         const QList<Operation> operations = {
             {"open, first page of 1000", [](auto &, auto &m) { m.FSortFields = {}; }, true,

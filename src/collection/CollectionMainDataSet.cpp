@@ -89,7 +89,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     } guard(*this);
 
     FWhere = BuildCollectionWhere(state, lookup);
-    FCandidates = FNarrowSearch ? SearchCandidateIds(state.panel.search) : QString();
+    FCandidates = FNarrowSearch ? SearchCandidateCondition(state.panel.search) : QString();
     FMainFilterActive = SetMainFilterActive(state.panel).active;
     // A search or a status tick makes the count visit every record: the page comes first.
     const bool countLater = recCountRefresh && FCounter
@@ -98,7 +98,6 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
         FCounter->Cancel();
     CollectionPageRequest request;
     request.where = FWhere;
-    request.candidates = FCandidates;
     request.window = state.panel.window;
     request.pageSize = pageSize;
     if (countLater) {
@@ -131,7 +130,10 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FRecCountView = read->recCountView;
     // A count that arrived while the page was read is the real one.
     const bool counted = request.countPending && !countLater && !FRecCountPending;
-    if (!counted) {
+    if (read->counted) {
+        FRecCount = read->recCount;
+        FRecCountPending = false;
+    } else if (!counted) {
         FRecCount = read->recCount;
         FRecCountPending = request.countPending;
     }
@@ -147,6 +149,6 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FillStatusLists(*read);
     SetSortIndex();
     if (countLater && FRecCountPending)
-        FCounter->Start(FConnection.Database(), FWhere, FCandidates);
+        FCounter->Start(FConnection.Database(), FWhere, FKeyset.Candidates().condition);
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();
 }

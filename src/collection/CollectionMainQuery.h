@@ -36,7 +36,7 @@ QString CollectionPageStatement(const QList<qint64> &recordIds);
 QString CollectionWindowPageStatement(const QString &windowIds);
 
 // The count of matching records for a non-empty WHERE clause, among the
-// search's candidates when it has them (SearchCandidateIds).
+// search's candidates when it has them (a condition on the kept search texts).
 QString CollectionCountStatement(const QString &where, const QString &candidates = {});
 
 // The record count of an unfiltered collection, kept by triggers.

@@ -2,7 +2,12 @@
 
 #include "collection/CollectionWhere.h"
 #include "database/KeptSearchTexts.h"
+#include "database/FDConnection.h"
 #include "framework/SqlQuote.h"
+#include "framework/TarnTypes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QRegularExpression>
 
@@ -54,7 +59,7 @@ QString KeptContains(const QString &column, const QString &text)
 
 }
 
-QString SearchCandidateIds(const SearchBoxFilter &search)
+QString SearchCandidateCondition(const SearchBoxFilter &search)
 {
     const bool allFields = search.field == 0;
     if (!allFields && !IsFromStartField(search.field) && !IsAnywhereField(search.field))
@@ -64,7 +69,8 @@ QString SearchCandidateIds(const SearchBoxFilter &search)
     const QString text = SearchedText(search);
     if (text.contains(KeptSearchTexts::Separator()))
         return {};
-    QStringList terms;
+    // A record whose texts were too long to keep is always looked at.
+    QStringList terms{QStringLiteral("(S.%1 IS NULL)").arg(KeptSearchTexts::FromStartColumn())};
     if (allFields || IsFromStartField(search.field)) {
         const QString fromStart = FromStartMustContain(search, text);
         if (fromStart.isEmpty())
@@ -84,8 +90,31 @@ QString SearchCandidateIds(const SearchBoxFilter &search)
         condition.replace(condition.indexOf(QLatin1String("COL.ID")), 6, QStringLiteral("S.COL_ID"));
         terms << condition.trimmed();
     }
-    return QStringLiteral("SELECT S.COL_ID AS ID FROM %1 S WHERE %2")
-        .arg(KeptSearchTexts::TableName(), terms.join(QStringLiteral(" OR ")));
+    return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+SearchCandidates ResolveSearchCandidates(TFDConnection &connection, const QString &condition)
+{
+    if (condition.isEmpty())
+        return {};
+    const QString sql = QStringLiteral("SELECT FIRST %1 S.COL_ID FROM %2 S WHERE %3")
+                            .arg(SearchCandidates::MaxListed + 1)
+                            .arg(KeptSearchTexts::TableName(), condition);
+    QSqlQuery query(connection.Db());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw EError(SqlErrorText(query.lastError()));
+    QStringList ids;
+    while (query.next())
+        ids << query.value(0).toString();
+    if (query.lastError().isValid())
+        throw EError(SqlErrorText(query.lastError()));
+    if (ids.size() > SearchCandidates::MaxListed)
+        return {condition, false};
+    // Few: their IDs are the condition, read through the key.
+    if (ids.isEmpty())
+        return {QStringLiteral("(1 = 0)"), true};
+    return {QStringLiteral("(S.COL_ID IN (%1))").arg(ids.join(QLatin1Char(','))), true};
 }
 
 QString CollectionFromClause(const QString &candidates)
@@ -94,6 +123,7 @@ QString CollectionFromClause(const QString &candidates)
         return QStringLiteral(" FROM VRL_COLLECTION COL ");
     // The outer join keeps the candidates first: the engine reads them and
     // then each one's record by its key.
-    return QStringLiteral(" FROM (") + candidates
-           + QStringLiteral(") SC LEFT OUTER JOIN VRL_COLLECTION COL ON (COL.ID = SC.ID) ");
+    return QStringLiteral(" FROM (SELECT S.COL_ID AS ID FROM %1 S WHERE %2) SC LEFT OUTER JOIN VRL_COLLECTION COL "
+                          "ON (COL.ID = SC.ID) ")
+        .arg(KeptSearchTexts::TableName(), candidates);
 }

@@ -57,9 +57,15 @@ int keptLength(const Field (&fields)[N])
     return length;
 }
 
-// The kept bytes: the fields in capitals (the engine's own UPPER, the very
-// folding its case-insensitive matching does), so that a plain byte search
-// finds them without folding every record's text on every search.
+// The longest kept texts in bytes. Real values stay far below; a record
+// with longer ones keeps none and is always looked at, so the rows stay
+// short to read.
+constexpr int FromStartBytes = 512;
+constexpr int AnywhereBytes = 256;
+
+// The fields in capitals (the engine's own UPPER, the very folding its
+// case-insensitive matching does), so that a plain byte search finds them
+// without folding every record's text on every search.
 template <size_t N>
 QString keptText(const Field (&fields)[N], const QString &row)
 {
@@ -74,17 +80,32 @@ QString keptText(const Field (&fields)[N], const QString &row)
         .arg(keptLength(fields) * 4);
 }
 
-QString keptType(int length)
+QString keptType(int bytes)
 {
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET OCTETS").arg(length * 4);
+    return QStringLiteral("VARCHAR(%1) CHARACTER SET OCTETS").arg(bytes);
+}
+
+// The sort column kept beside the texts, as the records table defines it,
+// so that a search sorted by it walks the kept table's own index.
+QString nameDefinition()
+{
+    for (const DatabaseSchema::Column &column : DatabaseSchema::FindTable(Records)->columns)
+        if (column.name == NameColumn()) {
+            DatabaseSchema::Column kept = column;
+            kept.notNull = false;
+            kept.defaultValue.clear();
+            return DatabaseSchema::ColumnDefinition(kept);
+        }
+    return {};
 }
 
 QStringList tableStatements()
 {
-    return {QStringLiteral("CREATE TABLE %1 (\n    COL_ID INTEGER NOT NULL,\n    %2 %3,\n    %4 %5\n)")
-                .arg(TableName(), FromStartColumn(), keptType(keptLength(FromStartFields)), AnywhereColumn(),
-                     keptType(keptLength(AnywhereFields))),
-            QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (COL_ID)").arg(TableName())};
+    return {QStringLiteral("CREATE TABLE %1 (\n    COL_ID INTEGER NOT NULL,\n    %2,\n    %3 %4,\n    %5 %6\n)")
+                .arg(TableName(), nameDefinition(), FromStartColumn(), keptType(FromStartBytes), AnywhereColumn(),
+                     keptType(AnywhereBytes)),
+            QStringLiteral("ALTER TABLE %1 ADD PRIMARY KEY (COL_ID)").arg(TableName()),
+            QStringLiteral("CREATE INDEX %1_NAME ON %1 (%2, COL_ID)").arg(TableName(), NameColumn())};
 }
 
 // The lengths too: "=" pads the shorter text, and a trailing blank matters
@@ -95,10 +116,21 @@ QString differs(const QString &variable, const QString &oldText)
         .arg(variable, oldText);
 }
 
+// Whether both texts fit; a record with a longer one keeps neither.
+QString fits(const QString &fromStart, const QString &anywhere)
+{
+    return QStringLiteral("OCTET_LENGTH(%1) <= %2 AND OCTET_LENGTH(%3) <= %4")
+        .arg(fromStart)
+        .arg(FromStartBytes)
+        .arg(anywhere)
+        .arg(AnywhereBytes);
+}
+
 QString triggerStatement()
 {
-    const int fromStart = keptLength(FromStartFields);
-    const int anywhere = keptLength(AnywhereFields);
+    const QString name = DatabaseSchema::ColumnIdentifier(NameColumn());
+    // The name compares as bytes: a change of case alone reorders it.
+    const QString nameBytes = QStringLiteral("CAST(%1.") + name + QStringLiteral(" AS VARCHAR(%2) CHARACTER SET OCTETS)");
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\n"
                           "ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 21\n"
                           "AS\n"
@@ -111,24 +143,39 @@ QString triggerStatement()
                           "  BEGIN\n"
                           "    V_FROM_START = %6;\n"
                           "    V_ANYWHERE = %7;\n"
-                          "    IF (INSERTING OR NEW.ID IS DISTINCT FROM OLD.ID OR %8 OR %9) THEN\n"
-                          "      UPDATE OR INSERT INTO %5 (COL_ID, %10, %11) VALUES (NEW.ID, :V_FROM_START, :V_ANYWHERE)\n"
+                          "    IF (INSERTING OR NEW.ID IS DISTINCT FROM OLD.ID OR %8 OR %9 OR %10) THEN\n"
+                          "    BEGIN\n"
+                          "      IF (NOT (%11)) THEN\n"
+                          "      BEGIN\n"
+                          "        V_FROM_START = NULL;\n"
+                          "        V_ANYWHERE = NULL;\n"
+                          "      END\n"
+                          "      UPDATE OR INSERT INTO %5 (COL_ID, %12, %13, %14) VALUES (NEW.ID, NEW.%12, :V_FROM_START, :V_ANYWHERE)\n"
                           "        MATCHING (COL_ID);\n"
+                          "    END\n"
                           "  END\n"
                           "END")
-        .arg(TriggerName, Records, keptType(fromStart), keptType(anywhere), TableName(),
-             keptText(FromStartFields, QStringLiteral("NEW")), keptText(AnywhereFields, QStringLiteral("NEW")),
+        .arg(TriggerName, Records, keptType(keptLength(FromStartFields) * 4), keptType(keptLength(AnywhereFields) * 4),
+             TableName(), keptText(FromStartFields, QStringLiteral("NEW")), keptText(AnywhereFields, QStringLiteral("NEW")),
              differs(QStringLiteral("V_FROM_START"), keptText(FromStartFields, QStringLiteral("OLD"))),
              differs(QStringLiteral("V_ANYWHERE"), keptText(AnywhereFields, QStringLiteral("OLD"))))
-        .arg(FromStartColumn(), AnywhereColumn());
+        .arg(QStringLiteral("%1 IS DISTINCT FROM %2")
+                 .arg(nameBytes.arg(QStringLiteral("NEW")).arg(textLength({"NAME", nullptr}) * 4),
+                      nameBytes.arg(QStringLiteral("OLD")).arg(textLength({"NAME", nullptr}) * 4)),
+             fits(QStringLiteral(":V_FROM_START"), QStringLiteral(":V_ANYWHERE")), name, FromStartColumn(),
+             AnywhereColumn());
 }
 
 // Every record's texts in one pass.
 QString fillStatement()
 {
-    return QStringLiteral("INSERT INTO %1 (COL_ID, %2, %3) SELECT COL.ID, %4, %5 FROM %6 COL")
-        .arg(TableName(), FromStartColumn(), AnywhereColumn(), keptText(FromStartFields, QStringLiteral("COL")),
-             keptText(AnywhereFields, QStringLiteral("COL")), Records);
+    const QString fromStart = keptText(FromStartFields, QStringLiteral("COL"));
+    const QString anywhere = keptText(AnywhereFields, QStringLiteral("COL"));
+    const QString fit = fits(fromStart, anywhere);
+    return QStringLiteral("INSERT INTO %1 (COL_ID, %2, %3, %4) SELECT COL.ID, COL.%2, CASE WHEN %5 THEN %6 END, "
+                          "CASE WHEN %5 THEN %7 END FROM %8 COL")
+        .arg(TableName(), DatabaseSchema::ColumnIdentifier(NameColumn()), FromStartColumn(), AnywhereColumn(), fit,
+             fromStart, anywhere, Records);
 }
 
 }
@@ -147,6 +194,12 @@ QChar Separator()
 QString KeptBytes(const QString &literal)
 {
     return QStringLiteral("CAST(UPPER(%1) AS VARCHAR(%2) CHARACTER SET OCTETS)").arg(literal).arg(literal.size() * 4 + 8);
+}
+
+const QString &NameColumn()
+{
+    static const QString name = QStringLiteral("NAME");
+    return name;
 }
 
 const QString &FromStartColumn()

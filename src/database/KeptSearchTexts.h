@@ -11,8 +11,10 @@ class TFDConnection;
 // short byte strings per record instead of folding twenty texts of the whole
 // record. Each kept text is its fields, each preceded by Separator(): a
 // field that begins with a text makes its kept text contain the separator
-// followed by that text. The kept texts only narrow the records down; the
-// search's own conditions decide which are shown.
+// followed by that text; a record whose texts are too long keeps NULL in
+// both. Beside them the record's name, indexed with the record ID, so that a
+// search in the default order walks the kept rows alone. The kept texts only
+// narrow the records down; the search's own conditions decide which are shown.
 namespace KeptSearchTexts {
 
 const QString &TableName();
@@ -22,6 +24,9 @@ QChar Separator();
 
 // The SQL that makes `text` (a literal) the bytes a kept text holds for it.
 QString KeptBytes(const QString &literal);
+
+// The kept copy of the records' sort column.
+const QString &NameColumn();
 
 // The kept columns: the text fields the search matches from their start,
 // and the numbers it matches anywhere.

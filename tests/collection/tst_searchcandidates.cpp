@@ -13,6 +13,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <memory>
@@ -94,11 +95,16 @@ QList<qint64> TestSearchCandidates::ids(const QString &statement, const QVariant
 }
 
 // Every field and mode, alone and beside a status filter: the records read
-// through the candidates (window by key, and the count) are the records the
-// condition selects from every record.
+// through the candidates (window by key in three orders, the page picked
+// again from its first key, and the count), with the candidates tested on
+// the kept rows and listed by ID, are the records the condition selects
+// from every record, in the same order.
 void TestSearchCandidates::compareModes(const QString &text, const QList<int> &fields)
 {
     const SqlParameterLookup lookup(*FConnection);
+    const struct {
+        QStringList sort, descending;
+    } orders[] = {{{"NAME"}, {}}, {{"NAME"}, {"NAME"}}, {{"SERIES"}, {}}};
     for (const int field : fields) {
         for (const SearchMode mode : {SearchMode::BeginsWith, SearchMode::Contains, SearchMode::Pattern}) {
             for (const bool status : {false, true}) {
@@ -108,21 +114,40 @@ void TestSearchCandidates::compareModes(const QString &text, const QList<int> &f
                 if (status)
                     state.statusTree = {2};
                 const QString where = BuildCollectionWhere(state, lookup);
-                const QString candidates = SearchCandidateIds(state.panel.search);
-                if (candidates.isEmpty())
+                const QString condition = SearchCandidateCondition(state.panel.search);
+                if (condition.isEmpty())
                     continue;   // read as the condition reads it
                 const QString what = QStringLiteral("'%1', field %2, mode %3%4")
                                          .arg(text).arg(field).arg(int(mode)).arg(status ? ", status Have" : "");
-                const QList<qint64> expected = ids("SELECT COL.ID FROM VRL_COLLECTION COL" + where + " ORDER BY COL.ID");
-                CollectionKeyset keyset;
-                keyset.Prepare(where, CollectionSortTerms({"NAME"}, {}), true, candidates);
-                const CollectionKeyset::Read read = keyset.Plan({0, 1000}, -1);
-                QList<qint64> found = ids(read.sql, read.params);
-                std::sort(found.begin(), found.end());
-                QVERIFY2(found == expected, qPrintable(what));
-                QVERIFY2(FConnection->ExecSQLScalar(CollectionCountStatement(where, candidates)).toLongLong()
-                             == expected.size(),
-                         qPrintable(what));
+                const SearchCandidates listed = ResolveSearchCandidates(*FConnection, condition);
+                for (const auto &order : orders) {
+                    const QList<CollectionSortTerm> terms = CollectionSortTerms(order.sort, order.descending);
+                    const QList<qint64> expected = ids("SELECT COL.ID FROM VRL_COLLECTION COL" + where
+                                                       + OrderByUnder(where, OrderByClause(terms)));
+                    for (const bool few : {false, true}) {
+                        const QString how = what + " by " + order.sort.join(',') + (order.descending.isEmpty() ? "" : " desc")
+                                            + (few ? ", listed" : ", kept rows tested");
+                        CollectionKeyset keyset;
+                        keyset.Prepare(where, terms, true, condition);
+                        if (few)
+                            keyset.UseCandidates(listed);
+                        const CollectionKeyset::Read read = keyset.Plan({0, 1000}, -1);
+                        QVERIFY2(ids(read.sql, read.params) == expected, qPrintable(how));
+                        if (!expected.isEmpty() && keyset.ByKey()) {
+                            QSqlQuery first(FConnection->Db());
+                            QVERIFY(PrepareWithValues(first, read.sql, read.params) && first.exec() && first.next());
+                            QVariantList key;
+                            for (int i = 1; i < first.record().count(); ++i)
+                                key << first.value(i);
+                            const CollectionKeyset::Read again = keyset.From(key, expected.size());
+                            QVERIFY2(ids(again.idsSql, again.params) == expected, qPrintable(how + ", picked again"));
+                        }
+                        const QString counted = few ? listed.condition : condition;
+                        QVERIFY2(FConnection->ExecSQLScalar(CollectionCountStatement(where, counted)).toLongLong()
+                                     == expected.size(),
+                                 qPrintable(how));
+                    }
+                }
             }
         }
     }
@@ -162,7 +187,7 @@ void TestSearchCandidates::findsWhatTheConditionFinds()
     QFETCH(QString, text);
     QFETCH(bool, everyField);
     QFETCH(bool, narrowed);
-    QCOMPARE(!SearchCandidateIds({text, 0, SearchMode::BeginsWith}).isEmpty(), narrowed);
+    QCOMPARE(!SearchCandidateCondition({text, 0, SearchMode::BeginsWith}).isEmpty(), narrowed);
     QList<int> fields{0};
     for (int field = 1; everyField && field <= 20; ++field)
         fields << field;

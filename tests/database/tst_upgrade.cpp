@@ -343,10 +343,10 @@ void TestUpgrade::fileWithoutKeptSearchTextsGetsThemFilledOnce()
     const auto [missing, kept] = FirebirdTestDb::isqlRowSets(path, {
         "SELECT COUNT(*) FROM VRL_COLLECTION COL LEFT JOIN VRL_COLLECTION_SEARCH S ON S.COL_ID = COL.ID "
         "WHERE S.COL_ID IS NULL",
-        "SELECT S.COL_ID FROM VRL_COLLECTION_SEARCH S WHERE S.FROM_START CONTAINING 'KEPT' "
+        "SELECT S.COL_ID || ' ' || S.NAME FROM VRL_COLLECTION_SEARCH S WHERE S.FROM_START CONTAINING 'KEPT' "
         "AND S.ANYWHERE CONTAINING 'BL. 9' AND S.ANYWHERE CONTAINING '4711'"});
     QCOMPARE(missing, QStringList{"0"});
-    QCOMPARE(kept, QStringList{"900"});
+    QCOMPARE(kept, QStringList{"900 Kept"});
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
