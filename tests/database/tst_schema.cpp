@@ -138,11 +138,15 @@ private slots:
             const QString collation = row.section(QLatin1Char(' '), 1);
             const bool guid = column == QLatin1String("UNIQUE_GUID") || column == QLatin1String("RECORD_UNIQUE_GUID")
                               || column == QLatin1String("DATABASE_UNIQUE_GUID");
-            QCOMPARE(collation, guid ? QStringLiteral("UTF8") : QStringLiteral("UNICODE_CI"));
+            // The kept search texts are the engine's capitals as bytes.
+            const bool keptBytes = row.startsWith(QLatin1String("VRL_COLLECTION_SEARCH.")) && column != QLatin1String("NAME");
+            QCOMPARE(collation, guid        ? QStringLiteral("UTF8")
+                                : keptBytes ? QStringLiteral("OCTETS")
+                                            : QStringLiteral("UNICODE_CI"));
             names += column == QLatin1String("NAME");
             guids += guid;
         }
-        QCOMPARE(names, 11);
+        QCOMPARE(names, 11 + 1);   // with the kept copy beside the search texts
         QCOMPARE(guids, 14 + 2 + 1);
     }
 
