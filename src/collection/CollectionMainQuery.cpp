@@ -121,6 +121,8 @@ QString CollectionMainStatement(const PagingWindow &window, const QString &where
 
 QString CollectionCountStatement(const QString &where, const QString &candidates)
 {
+    if (candidates.isEmpty())
+        return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT FROM   VRL_COLLECTION COL ") + where;
     return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT") + CollectionFromClause(candidates) + where;
 }
 
