@@ -3,8 +3,9 @@
 // by a plain prepared QSqlQuery that fetches every value ("same SQL"), and the
 // fastest plain SQL that gives the same rows ("fastest"): the window's IDs by
 // key or index, the page's rows and its status links each joined to those
-// IDs, and a count only where the operation needs one.
-//   bench_browse file.fdb [--runs N]
+// IDs, and a count only where the operation needs one. A file without the
+// kept search texts gets them first (it is written to: run it on a copy).
+//   bench_browse file.fdb [--runs N] [--over-every-record]
 #include "BenchFigures.h"
 #include "collection/AsyncRecordCount.h"
 #include "collection/CollectionMainDataSet.h"
@@ -12,9 +13,11 @@
 #include "collection/CollectionPageRead.h"
 #include "collection/CollectionWhere.h"
 #include "collection/PageStatusLists.h"
+#include "collection/SearchCandidates.h"
 #include "collection/SqlParameterLookup.h"
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
+#include "database/KeptSearchTexts.h"
 #include "framework/TarnTypes.h"
 
 #include <QCommandLineParser>
@@ -73,6 +76,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument("file", "Collection file made by bench_make_collection.");
     parser.addOption({"runs", "Runs per operation (default 5).", "n", "5"});
     parser.addOption({"single-statement", "Also time each window read as one statement, once."});
+    parser.addOption({"over-every-record", "Read a search over every record, not through the kept search texts."});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !QFileInfo::exists(parser.positionalArguments().first())) {
         std::fprintf(stderr, "usage: bench_browse file.fdb [--runs N]\n");
@@ -85,19 +89,41 @@ int main(int argc, char **argv)
         TFDConnection connection(QStringLiteral("FDConnection1"));
         connection.SetDatabase(QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
         connection.Open();
+        // A file made before the kept search texts gets them as the program's
+        // next open would give them.
+        if (const KeptSearchTexts::Missing missing = KeptSearchTexts::MissingStatements(connection); !missing.isEmpty()) {
+            QElapsedTimer fill;
+            fill.start();
+            for (const QString &statement : missing.fill + missing.triggers)
+                connection.ExecSQLCommitted(statement);
+            std::printf("kept search texts made and filled in %.1f s\n", fill.nsecsElapsed() / 1e9);
+        }
         const SqlParameterLookup lookup(connection);
         CollectionMainDataSet plainMain(connection);
         // The search shows its page first; its count follows from the counter.
         AsyncRecordCount counter;
         CollectionMainDataSet searchMain(connection, &counter);
+        searchMain.FNarrowSearch = !parser.isSet("over-every-record");
         const qint64 total = connection.ExecSQLScalar(CollectionStatisticsCountStatement()).toLongLong();
         const QString someCountry = connection.ExecSQLScalar(
             "SELECT FIRST 1 COU_ID FROM VRL_COLLECTION GROUP BY COU_ID ORDER BY COUNT(*) DESC").toString();
 
+        const qint64 have = connection.ExecSQLScalar("SELECT ID FROM VRL_STATUS WHERE SYS = 1 AND SYS_INDEX = 1").toLongLong();
         const qint64 lastOfPage49 = connection.ExecSQLScalar(
             "SELECT FIRST 1 SKIP 48999 ID FROM VRL_COLLECTION ORDER BY ID").toLongLong();
         auto none = [](const CollectionMainDataSet &) { return QString(); };
         auto whereCount = [](const CollectionMainDataSet &m) { return CollectionCountStatement(m.FWhere); };
+        // The fastest plain SQL for a search's records: the kept search texts
+        // in name order, each candidate's record tested by its key; walked by
+        // the kept name's index when the candidates are many, sorted when few.
+        auto searchIds = [](const CollectionMainDataSet &m) {
+            if (m.FCandidates.isEmpty())
+                return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID";
+            return "SELECT FIRST 1000 S.COL_ID AS ID FROM VRL_COLLECTION_SEARCH S WHERE " + m.FCandidates
+                   + " AND EXISTS (SELECT 1 FROM VRL_COLLECTION COL WHERE COL.ID = S.COL_ID AND ("
+                   + m.FWhere.trimmed().mid(5) + "))"
+                   + (m.Keyset().Candidates().few ? " PLAN SORT (S NATURAL)" : "") + " ORDER BY S.NAME, S.COL_ID";
+        };
         const QList<Operation> operations = {
             {"open, first page of 1000", [](auto &, auto &m) { m.FSortFields = {}; }, true,
              [](const auto &) { return QString("SELECT FIRST 1000 ID FROM VRL_COLLECTION ORDER BY ID"); }, none},
@@ -128,11 +154,14 @@ int main(int argc, char **argv)
                  m.FSortFields = {"NAME"};
                  s.panel.search = {"penny", 0, SearchMode::BeginsWith};
              }, true,
-             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
-             none},
+             searchIds, none},
             {"search box, \"ship\"", [](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
                  s.panel.search = {"ship", 0, SearchMode::BeginsWith};
+             }, true, searchIds, none},
+            {"status Have ticked", [&](auto &s, auto &m) {
+                 m.FSortFields = {"NAME"};
+                 s.statusTree = {have};
              }, true,
              [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
              none},
@@ -149,9 +178,11 @@ int main(int argc, char **argv)
         std::printf("%-28s %9s %9s %7s %9s %7s %6s %12s\n", "operation", "ours", "same SQL", "ratio", "fastest", "ratio",
                     "rows", singleStatement ? "1-statement" : "");
         for (const Operation &operation : operations) {
-            const bool search = QByteArray(operation.name).startsWith("search");
+            // Searches and status ticks show their page first; the count follows.
+            const bool search = QByteArray(operation.name).startsWith("search")
+                                || QByteArray(operation.name).startsWith("status");
             CollectionMainDataSet &main = search ? searchMain : plainMain;
-            QList<double> ours, floor, fastest, counted;
+            QList<double> ours, floor, fastest, counted, plainCount, everyRecord;
             int rows = 0;
             double single = 0;
             // One run more than counted: the first warms the page cache.
@@ -193,6 +224,16 @@ int main(int argc, char **argv)
                 if (const QString count = operation.fastestCount(main); !count.isEmpty())
                     PlainRead(connection.Db(), count);
                 const double best = timer.nsecsElapsed() / 1e6;
+                if (search && run >= 0) {
+                    // The count's floors: the same count read plainly, and the
+                    // count over every record that the search had before.
+                    timer.restart();
+                    PlainRead(connection.Db(), CollectionCountStatement(main.FWhere, main.FCandidates));
+                    plainCount << timer.nsecsElapsed() / 1e6;
+                    timer.restart();
+                    PlainRead(connection.Db(), CollectionCountStatement(main.FWhere));
+                    everyRecord << timer.nsecsElapsed() / 1e6;
+                }
                 if (run < 0)
                     continue;
                 ours << elapsed;
@@ -209,7 +250,8 @@ int main(int argc, char **argv)
             if (singleStatement)
                 std::printf(" %12.1f", single);
             if (!counted.isEmpty())
-                std::printf("   (count shown after %.0f ms)", Median(counted));
+                std::printf("   (count shown after %.0f ms; the count plainly %.0f ms, over every record %.0f ms)",
+                            Median(counted), Median(plainCount), Median(everyRecord));
             std::printf("\n");
         }
 

@@ -4,9 +4,10 @@
 // import against plain reads of the source's pages and details and prepared
 // INSERTs of the same records and detail rows. Asserts nothing. --without-header-indexes makes the new
 // files' header-click index pairs inactive, to show what they cost the inserts;
-// --without-kept-sums does the same for the kept per-record sums.
+// --without-kept-sums does the same for the kept per-record sums, and
+// --without-kept-search for the kept search texts.
 //   bench_import --db copy-of-bench.fdb [--work folder] [--lines 100000] [--without-header-indexes]
-//                [--without-kept-sums]
+//                [--without-kept-sums] [--without-kept-search]
 #include "database/DataModuleVorelon.h"
 #include "database/DatabaseSchema.h"
 #include "database/FDConnection.h"
@@ -65,6 +66,15 @@ int deactivateHeaderIndexes(const QString &path)
 
 // The kept sums' triggers and indexes, left in the catalogue so that an open
 // does not make them again.
+void deactivateKeptSearchTexts(const QString &path)
+{
+    TFDConnection connection(QStringLiteral("deactivate"));
+    connection.SetDatabase(path);
+    connection.Open();
+    connection.ExecSQL(QStringLiteral("ALTER TRIGGER VRL_COLLECTION_SEARCH_KEEP INACTIVE"));
+    connection.Close();
+}
+
 int deactivateKeptSums(const QString &path)
 {
     TFDConnection connection(QStringLiteral("deactivate"));
@@ -448,6 +458,7 @@ int main(int argc, char **argv)
     parser.addOption({"lines", "Lines of the text file.", "count", "100000"});
     parser.addOption({"without-header-indexes", "Make the new files' header-click index pairs inactive."});
     parser.addOption({"without-kept-sums", "Make the new files' kept-sum triggers and indexes inactive."});
+    parser.addOption({"without-kept-search", "Make the new files' kept-search-text trigger inactive."});
     parser.process(app);
     const QString source = QFileInfo(parser.value("db")).absoluteFilePath();
     if (!QFileInfo::exists(source)) {
@@ -475,6 +486,10 @@ int main(int argc, char **argv)
             if (parser.isSet("without-kept-sums"))
                 std::printf("%s: %d kept-sum triggers and indexes inactive\n", qPrintable(QFileInfo(path).fileName()),
                             deactivateKeptSums(path));
+            if (parser.isSet("without-kept-search")) {
+                deactivateKeptSearchTexts(path);
+                std::printf("%s: kept-search-text trigger inactive\n", qPrintable(QFileInfo(path).fileName()));
+            }
         }
 
         TDMVorelon dm;

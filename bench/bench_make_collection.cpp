@@ -1,9 +1,11 @@
 // Makes a realistic collection file for the browse benchmark, starting from
 // a new database as the program creates it:
-//   bench_make_collection [--records N] [--out file.fdb]
+//   bench_make_collection [--records N] [--out file.fdb] [--without-kept-search]
 // 100,000 records by default. Records carry countries, years, series,
 // catalogue numbers and texts; holdings, purchases, sales, statuses and
 // keywords hang below them, and a fifth carry a small picture.
+// --without-kept-search makes the kept search texts' trigger inactive, to
+// show what keeping them costs the inserts.
 #include "database/FDConnection.h"
 #include "database/FirebirdLock.h"
 #include "database/VorelDataBaseManagment.h"
@@ -129,7 +131,7 @@ QList<int> Ids(TFDConnection &connection, const QString &select, int count)
     return ids;
 }
 
-void Generate(const QString &path, int records)
+void Generate(const QString &path, int records, bool withoutKeptSearch)
 {
     QRandomGenerator random(20261215);
     QFile::remove(path);
@@ -140,6 +142,8 @@ void Generate(const QString &path, int records)
         throw EError("The database could not be created.");
     connection.SetDatabase(path);
     connection.Open();
+    if (withoutKeptSearch)
+        connection.ExecSQLCommitted(QStringLiteral("ALTER TRIGGER VRL_COLLECTION_SEARCH_KEEP INACTIVE"));
 
     connection.StartTransaction();
     // Two statuses of the user's own, with colours, beside the built-in ones.
@@ -230,8 +234,9 @@ void Generate(const QString &path, int records)
           std::pair{"VRL_PEOPLE_ID_GEN", people}})
         connection.ExecSQL(QStringLiteral("SET GENERATOR %1 TO %2").arg(QLatin1String(generator)).arg(last));
     connection.Close();
-    std::printf("%s: %d records, %d holdings, %d purchases, %d sales, %d status links, %d keyword links\n",
-                qPrintable(path), records, holdings, purchases, sales, statusLinks, keywordLinks);
+    std::printf("%s: %d records, %d holdings, %d purchases, %d sales, %d status links, %d keyword links, %.1f s\n",
+                qPrintable(path), records, holdings, purchases, sales, statusLinks, keywordLinks,
+                timer.elapsed() / 1000.0);
 }
 
 }
@@ -245,6 +250,7 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"records", "Number of records (default 100000).", "n", "100000"});
     parser.addOption({"out", "Database file to write.", "file"});
+    parser.addOption({"without-kept-search", "Make the kept search texts' trigger inactive."});
     parser.process(app);
     bool ok = false;
     const int records = parser.value("records").toInt(&ok);
@@ -255,7 +261,7 @@ int main(int argc, char **argv)
     const QString out = parser.isSet("out") ? parser.value("out")
                                             : QStringLiteral("bench_collection_%1.fdb").arg(records);
     try {
-        Generate(QFileInfo(out).absoluteFilePath(), records);
+        Generate(QFileInfo(out).absoluteFilePath(), records, parser.isSet("without-kept-search"));
     } catch (const EError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -14,8 +14,9 @@ public:
     explicit AsyncRecordCount(QObject *parent = nullptr);
     ~AsyncRecordCount() override;
 
-    // Starts counting over the database file; replaces any running request.
-    void Start(const QString &databasePath, const QString &where);
+    // Starts counting over the database file, among the search's candidates
+    // when it has them; replaces any running request.
+    void Start(const QString &databasePath, const QString &where, const QString &candidates = {});
     // Drops the running request's result (the filter changed another way).
     void Cancel();
     bool Pending() const { return FPending; }

@@ -1,7 +1,9 @@
 #include "collection/CollectionKeyset.h"
 
 #include "collection/CollectionMainQuery.h"
+#include "collection/SearchCandidates.h"
 #include "database/KeptRecordSums.h"
+#include "database/KeptSearchTexts.h"
 
 #include <QStringList>
 
@@ -17,6 +19,7 @@ QList<CollectionSortTerm> Reversed(QList<CollectionSortTerm> terms)
 }
 
 const QString KeptSums = QStringLiteral("K.");
+const QString KeptSearch = QStringLiteral("S.");
 
 bool IsKeptSum(const QString &column)
 {
@@ -49,7 +52,8 @@ QList<CollectionSortTerm> KeyedTerms(QList<CollectionSortTerm> terms)
 bool OnKeyedColumns(const QList<CollectionSortTerm> &terms)
 {
     for (const CollectionSortTerm &term : terms)
-        if (!term.expression.startsWith(QLatin1String("COL.")) && !term.expression.startsWith(KeptSums))
+        if (!term.expression.startsWith(QLatin1String("COL.")) && !term.expression.startsWith(KeptSums)
+            && !term.expression.startsWith(KeptSearch))
             return false;
     return true;
 }
@@ -60,6 +64,27 @@ bool OnKeptSumsAlone(const QList<CollectionSortTerm> &terms)
         if (!term.expression.startsWith(KeptSums))
             return false;
     return true;
+}
+
+// A search sorted by name or record ID alone walks the kept search texts in
+// that order: the index of the kept name (or their key) serves it, and only
+// the candidates met on the way have their records read.
+bool OnKeptSearchColumns(const QList<CollectionSortTerm> &terms)
+{
+    for (const CollectionSortTerm &term : terms)
+        if (term.expression != QLatin1String("COL.ID")
+            && term.expression != QStringLiteral("COL.") + KeptSearchTexts::NameColumn())
+            return false;
+    return true;
+}
+
+QList<CollectionSortTerm> KeptSearchTerms(QList<CollectionSortTerm> terms)
+{
+    for (CollectionSortTerm &term : terms)
+        term.expression = term.expression == QLatin1String("COL.ID")
+                              ? KeptSearch + QStringLiteral("COL_ID")
+                              : KeptSearch + term.expression.mid(4);
+    return terms;
 }
 
 bool OnKeptSums(const QList<CollectionSortTerm> &terms)
@@ -135,21 +160,58 @@ QString RowsAfterKey(const QList<CollectionSortTerm> &terms, const QVariantList 
     return condition;
 }
 
-void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged)
+void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged,
+                               const QString &candidates)
 {
-    const QList<CollectionSortTerm> keyed = KeyedTerms(terms);
+    FOnKeptSearch = !candidates.isEmpty() && OnKeptSearchColumns(terms);
+    const QList<CollectionSortTerm> keyed = FOnKeptSearch ? KeptSearchTerms(terms) : KeyedTerms(terms);
     const bool byKey = OnKeyedColumns(keyed);
     const QList<CollectionSortTerm> &used = byKey ? keyed : terms;
     if (dataChanged || where != FWhere || used != FTerms)
         FKeys.clear();
     FWhere = where;
+    FCandidateCondition = candidates;
+    FCandidates = {};
     FTerms = used;
     FByKey = byKey;
+}
+
+void CollectionKeyset::UseCandidates(const SearchCandidates &candidates)
+{
+    FCandidates = candidates;
+}
+
+QString CollectionKeyset::ListedCandidates() const
+{
+    return FCandidates.few ? FCandidates.condition : QString();
+}
+
+std::pair<QString, QString> CollectionKeyset::KeptSearchStatements(const QString &head, const QString &keyCondition,
+                                                                  bool reversed) const
+{
+    // The records' own conditions decide, each candidate's record read by its key.
+    const QString conditions = FWhere.trimmed().mid(QStringLiteral("WHERE").size());
+    const QString candidates = FCandidates.condition.isEmpty() ? FCandidateCondition : FCandidates.condition;
+    QString where = QStringLiteral(" WHERE ") + candidates
+                    + QStringLiteral(" AND EXISTS (SELECT 1 FROM VRL_COLLECTION COL WHERE COL.ID = S.COL_ID AND (")
+                    + conditions + QStringLiteral("))");
+    if (!keyCondition.isEmpty())
+        where += QStringLiteral(" AND ") + keyCondition;
+    const QString id = QStringLiteral("S.COL_ID AS ID");
+    QStringList columns{id};
+    for (const CollectionSortTerm &term : FTerms)
+        columns << term.expression;
+    const QString rest = QStringLiteral(" FROM ") + KeptSearchTexts::TableName() + QStringLiteral(" S") + where
+                         + OrderByClause(reversed ? Reversed(FTerms) : FTerms);
+    return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
 }
 
 std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
                                                         bool reversed) const
 {
+    const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
+    if (FOnKeptSearch)
+        return KeptSearchStatements(head, keyCondition, reversed);
     // Unfiltered, a sort on sums alone reads the narrow kept sums without the
     // records: joined, the engine would read every record before sorting.
     const bool keptAlone = FWhere.trimmed().isEmpty() && OnKeptSumsAlone(FTerms);
@@ -164,12 +226,11 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
                     ? QStringLiteral(" WHERE ") + keyCondition
                     : QStringLiteral(" WHERE (") + conditions + QStringLiteral(") AND ") + keyCondition;
     }
-    const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
     const QString kept = KeptRecordSums::TableName() + QStringLiteral(" K");
     const QString from = keptAlone             ? QStringLiteral(" FROM ") + kept
-                         : OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + kept
+                         : OnKeptSums(FTerms) ? CollectionFromClause(ListedCandidates()) + QStringLiteral("INNER JOIN ") + kept
                                                     + QStringLiteral(" ON (K.COL_ID = COL.ID)")
-                                              : QStringLiteral(" FROM VRL_COLLECTION COL");
+                                              : CollectionFromClause(ListedCandidates()).chopped(1);
     const QString rest = from + where
                          + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
@@ -179,7 +240,7 @@ CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64
 {
     const qint64 count = window.to - window.from;
     if (!FByKey) {
-        const QString sql = CollectionWindowStatement(window, FWhere, OrderByClause(FTerms));
+        const QString sql = CollectionWindowStatement(window, FWhere, OrderByClause(FTerms), ListedCandidates());
         return {sql, sql, {}, false, window.from};
     }
     auto read = [this](qint64 first, qint64 skip, const QVariantList *key, bool reversed) {

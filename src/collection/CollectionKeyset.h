@@ -2,6 +2,7 @@
 
 #include "collection/CollectionFilterState.h"
 #include "collection/CollectionOrderBy.h"
+#include "collection/SearchCandidates.h"
 
 #include <QList>
 #include <QMap>
@@ -30,8 +31,15 @@ public:
     };
 
     // Forgets every key unless the filter and sort are the ones they were
-    // taken under; always when `dataChanged`.
-    void Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged);
+    // taken under; always when `dataChanged`. `candidates`
+    // (SearchCandidateCondition of the filter's search) narrow the records read.
+    void Prepare(const QString &where, const QList<CollectionSortTerm> &terms, bool dataChanged,
+                 const QString &candidates = {});
+    // The candidates' condition as Prepare took it, and as the read looked
+    // it up (ResolveSearchCandidates) before planning.
+    const QString &CandidateCondition() const { return FCandidateCondition; }
+    void UseCandidates(const SearchCandidates &candidates);
+    const SearchCandidates &Candidates() const { return FCandidates; }
 
     // How to read the window of a result of recCount rows.
     Read Plan(const PagingWindow &window, qint64 recCount) const;
@@ -52,8 +60,16 @@ public:
 private:
     // The window's statement and its IDs-only form.
     std::pair<QString, QString> Statements(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const;
+    std::pair<QString, QString> KeptSearchStatements(const QString &head, const QString &keyCondition,
+                                                     bool reversed) const;
+    // The candidates a read by the records' own columns is narrowed to: only
+    // when listed, since a sort over many would carry their whole records.
+    QString ListedCandidates() const;
 
     QString FWhere;
+    QString FCandidateCondition;
+    SearchCandidates FCandidates;
+    bool FOnKeptSearch = false;   // sorted by name or ID: read through the kept search texts
     QList<CollectionSortTerm> FTerms;
     bool FByKey = false;
     QMap<qint64, QVariantList> FKeys;   // result position -> the row's key

@@ -5,6 +5,7 @@
 #include "collection/CollectionPageRead.h"
 #include "collection/CollectionPageReader.h"
 #include "collection/CollectionWhere.h"
+#include "collection/SearchCandidates.h"
 #include "database/DataSetFunctions.h"
 #include "database/FDConnection.h"
 
@@ -88,6 +89,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     } guard(*this);
 
     FWhere = BuildCollectionWhere(state, lookup);
+    FCandidates = FNarrowSearch ? SearchCandidateCondition(state.panel.search) : QString();
     FMainFilterActive = SetMainFilterActive(state.panel).active;
     // A search or a status tick makes the count visit every record: the page comes first.
     const bool countLater = recCountRefresh && FCounter
@@ -110,7 +112,7 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     }
     const QList<CollectionSortTerm> terms = CollectionSortTerms(FSortFields, FSortDescFields);
     FOrderBy = OrderByClause(terms);
-    FKeyset.Prepare(FWhere, terms, recCountRefresh);
+    FKeyset.Prepare(FWhere, terms, recCountRefresh, FCandidates);
     request.keyset = FKeyset;
 
     std::optional<CollectionPageRead> read;
@@ -128,7 +130,10 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FRecCountView = read->recCountView;
     // A count that arrived while the page was read is the real one.
     const bool counted = request.countPending && !countLater && !FRecCountPending;
-    if (!counted) {
+    if (read->counted) {
+        FRecCount = read->recCount;
+        FRecCountPending = false;
+    } else if (!counted) {
         FRecCount = read->recCount;
         FRecCountPending = request.countPending;
     }
@@ -144,6 +149,6 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FillStatusLists(*read);
     SetSortIndex();
     if (countLater && FRecCountPending)
-        FCounter->Start(FConnection.Database(), FWhere);
+        FCounter->Start(FConnection.Database(), FWhere, FKeyset.Candidates().condition);
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();
 }

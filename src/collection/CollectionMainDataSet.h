@@ -51,9 +51,14 @@ public:
     bool FMainFilterActive = false;
     QString FDatabaseName;      // file name of the database last opened on
     QString FWhere;             // the clauses of the last build, for exports and reports
+    QString FCandidates;        // the kept texts its search narrows the reads to (SearchCandidateCondition)
+    bool FNarrowSearch = true;  // off: a search reads every record (the benches' comparison)
     QString FOrderBy;
     CollectionKeyset::Read FWindowRead;   // how the last window's IDs were read
     CollectionKeyset::Read FPageRead;     // how its rows were picked again; empty: by their IDs
+
+    // How the last build reads its filter's pages (its keys and search candidates).
+    const CollectionKeyset &Keyset() const { return FKeyset; }
 
 private:
     void SetSortIndex();

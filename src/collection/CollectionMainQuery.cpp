@@ -1,6 +1,7 @@
 #include "collection/CollectionMainQuery.h"
 
 #include "collection/CollectionOrderBy.h"
+#include "collection/SearchCandidates.h"
 #include "collection/SqlLiterals.h"
 #include "database/KeptRecordSums.h"
 #include "database/SingleDecimalSql.h"
@@ -118,9 +119,11 @@ QString CollectionMainStatement(const PagingWindow &window, const QString &where
            + CollectionMainColumnsAndJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }
 
-QString CollectionCountStatement(const QString &where)
+QString CollectionCountStatement(const QString &where, const QString &candidates)
 {
-    return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT FROM   VRL_COLLECTION COL ") + where;
+    if (candidates.isEmpty())
+        return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT FROM   VRL_COLLECTION COL ") + where;
+    return QStringLiteral("SELECT   COUNT(COL.ID) AS REC_COUNT") + CollectionFromClause(candidates) + where;
 }
 
 QString CollectionStatisticsCountStatement()
@@ -142,13 +145,14 @@ bool OrdersByRecordColumns(const QString &orderBy)
 
 }
 
-QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy)
+QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy,
+                                  const QString &candidates)
 {
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 COL.ID").arg(window.to - window.from).arg(window.from);
     if (OrdersByRecordColumns(orderBy))
-        return head + QStringLiteral(" FROM VRL_COLLECTION COL ") + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
+        return head + CollectionFromClause(candidates) + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
     // Sorting on a computed column needs them in the select list.
     static const QString allColumns = QStringLiteral("  COL.*");
-    return head + CollectionMainSelectList().mid(allColumns.size()) + QStringLiteral("FROM   VRL_COLLECTION COL ")
+    return head + CollectionMainSelectList().mid(allColumns.size()) + CollectionFromClause(candidates).mid(1)
            + CollectionMainJoins() + where + QLatin1Char(' ') + OrderByUnder(where, orderBy);
 }

@@ -23,7 +23,8 @@ const QString &CollectionMainJoins();
 // The IDs of the window's records in sort order. Without a sort term on the
 // joined aggregates or computed columns it reads VRL_COLLECTION alone, so
 // skipped records cost no joins and the sort carries only the keys.
-QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy);
+QString CollectionWindowStatement(const PagingWindow &window, const QString &where, const QString &orderBy,
+                                  const QString &candidates = {});
 
 // The page as the browser opens it: the columns of the main query for the
 // given records, in no particular order. The four status lists are empty
@@ -34,8 +35,9 @@ QString CollectionPageStatement(const QList<qint64> &recordIds);
 // column ID), in no particular order; the statement's parameters stay.
 QString CollectionWindowPageStatement(const QString &windowIds);
 
-// The count of matching records for a non-empty WHERE clause.
-QString CollectionCountStatement(const QString &where);
+// The count of matching records for a non-empty WHERE clause, among the
+// search's candidates when it has them (a condition on the kept search texts).
+QString CollectionCountStatement(const QString &where, const QString &candidates = {});
 
 // The record count of an unfiltered collection, kept by triggers.
 QString CollectionStatisticsCountStatement();

@@ -3,6 +3,7 @@
 #include "collection/CollectionColumns.h"
 #include "collection/CollectionMainQuery.h"
 #include "collection/CollectionPaging.h"
+#include "collection/SearchCandidates.h"
 #include "database/FDConnection.h"
 #include "framework/TarnTypes.h"
 
@@ -56,12 +57,12 @@ QList<qint64> readWindowIds(TFDConnection &connection, CollectionPageRead &read,
 
 }
 
-qint64 CountCollectionRecords(TFDConnection &connection, const QString &where)
+qint64 CountCollectionRecords(TFDConnection &connection, const QString &where, const QString &candidates)
 {
     // An unfiltered collection is never scanned for its size: triggers keep
     // the statistics row equal to the number of records.
     const QString sql = where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
-                                                  : CollectionCountStatement(where);
+                                                  : CollectionCountStatement(where, candidates);
     return connection.ExecSQLScalar(sql).toLongLong();
 }
 
@@ -69,9 +70,15 @@ CollectionPageRead ReadCollectionPage(TFDConnection &connection, const Collectio
 {
     CollectionPageRead read;
     read.keyset = request.keyset;
-    read.recCount = request.countFirst ? CountCollectionRecords(connection, request.where) : request.recCount;
+    if (!read.keyset.CandidateCondition().isEmpty())
+        read.keyset.UseCandidates(ResolveSearchCandidates(connection, read.keyset.CandidateCondition()));
+    // Listed candidates are counted at once: their records are read by key.
+    read.counted = request.countFirst || (request.countPending && read.keyset.Candidates().few);
+    read.recCount = read.counted
+                        ? CountCollectionRecords(connection, request.where, read.keyset.Candidates().condition)
+                        : request.recCount;
     QList<qint64> ids;
-    if (request.countPending) {
+    if (request.countPending && !read.counted) {
         // Without the count, an empty window past the end means the first page.
         read.window = CheckedPagingWindow(request.window, request.window.to, request.pageSize);
         ids = readWindowIds(connection, read, read.window, -1);

@@ -28,6 +28,7 @@ struct CollectionPageRead {
     CollectionKeyset keyset;   // with the page's edge keys remembered
     PagingWindow window;       // the window read, after the checks
     qint64 recCount = 0;       // a lower bound while the count is pending
+    bool counted = false;      // recCount was counted by this read
     qint64 recCountView = 0;
     CollectionKeyset::Read windowRead;
     CollectionKeyset::Read pageRead;
@@ -38,8 +39,9 @@ struct CollectionPageRead {
 };
 
 // The number of records the WHERE clause lets through: the statistics row
-// for an empty clause, a COUNT query otherwise.
-qint64 CountCollectionRecords(TFDConnection &connection, const QString &where);
+// for an empty clause, a COUNT query otherwise, among the candidates of a
+// search when given (a condition on the kept search texts).
+qint64 CountCollectionRecords(TFDConnection &connection, const QString &where, const QString &candidates = {});
 
 // Reads the request's window: its IDs by key, its rows (the computed
 // columns kept out of writes) and their status lists. Raises EError on a

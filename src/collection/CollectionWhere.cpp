@@ -442,7 +442,7 @@ QString SearchCondition(const SearchBoxFilter &search)
 {
     if (!HasSearchText(search.text))
         return {};
-    const QString text = search.mode == SearchMode::Pattern ? search.text.trimmed() : LeftTrimmed(search.text);
+    const QString text = SearchedText(search);
     const QString like = QStringLiteral(" COLLATE UNICODE_CI LIKE ");
     // The text columns compare case-insensitively (UNICODE_CI), as CONTAINING
     // does; unlike LIKE it takes "%" and "_" as they are.
@@ -570,6 +570,16 @@ FilterPanelLook SetMainFilterActive(const CollectionFilterPanel &panel)
 bool SearchRestricts(const SearchBoxFilter &search)
 {
     return !SearchCondition(search).isEmpty();
+}
+
+QString SearchBoxCondition(const SearchBoxFilter &search)
+{
+    return SearchCondition(search);
+}
+
+QString SearchedText(const SearchBoxFilter &search)
+{
+    return search.mode == SearchMode::Pattern ? search.text.trimmed() : LeftTrimmed(search.text);
 }
 
 QString SearchPlaceholder()

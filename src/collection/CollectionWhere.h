@@ -31,6 +31,11 @@ FilterPanelLook SetMainFilterActive(const CollectionFilterPanel &panel);
 // Whether the search box adds a condition (a text that is not the placeholder).
 bool SearchRestricts(const SearchBoxFilter &search);
 
+// The search box's condition on its own (empty when it adds none), and the
+// text it matches: trimmed in mode "A", without its leading blanks otherwise.
+QString SearchBoxCondition(const SearchBoxFilter &search);
+QString SearchedText(const SearchBoxFilter &search);
+
 // The search box placeholder, and what the box shows when the focus enters
 // (true) or leaves (false) it.
 QString SearchPlaceholder();

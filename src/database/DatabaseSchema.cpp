@@ -1,6 +1,7 @@
 #include "database/DatabaseSchema.h"
 
 #include "database/KeptRecordSums.h"
+#include "database/KeptSearchTexts.h"
 #include "database/SharedGuidLog.h"
 
 #include <array>
@@ -598,6 +599,7 @@ QStringList SchemaStatements()
         statements << DeleteLogTriggerStatement(table);
     statements << KeptRecordSums::SchemaStatements();
     statements << SharedGuidLog::SchemaStatements();
+    statements << KeptSearchTexts::SchemaStatements();
     return statements;
 }
 

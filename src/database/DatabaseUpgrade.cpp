@@ -4,6 +4,7 @@
 #include "database/AwaitDatabaseTask.h"
 #include "database/DatabaseLaterIndexes.h"
 #include "database/KeptRecordSums.h"
+#include "database/KeptSearchTexts.h"
 #include "database/DatabaseUpgradeCatalog.h"
 #include "database/DatabaseUpgradeSteps.h"
 #include "database/DatabaseUpgradeTransfers.h"
@@ -58,7 +59,8 @@ void TDatabaseUpgrade::UpgradeDatabase()
     bool identitiesPending = version >= 106 && DatabaseUpgradeTransfers::NeedsIdentityTransfer(main);
     if (version >= LastStep && !recordsPending && !identitiesPending) {
         if (!MissingLaterIndexStatements(main).isEmpty() || !KeptRecordSums::MissingStatements(main).isEmpty()
-            || !SharedGuidLog::MissingStatements(main).isEmpty()) {
+            || !SharedGuidLog::MissingStatements(main).isEmpty()
+            || !KeptSearchTexts::MissingStatements(main).isEmpty()) {
             BusyScope scope(*FContext.Busy, ResString(rsUpdatingDatabase));
             FContext.Busy->setMaximum(0);
             FContext.Busy->processEvents();
@@ -108,8 +110,9 @@ void TDatabaseUpgrade::createLaterIndexes()
 {
     const KeptRecordSums::Missing sums = KeptRecordSums::MissingStatements(*FContext.Main);
     const SharedGuidLog::Missing notes = SharedGuidLog::MissingStatements(*FContext.Main);
-    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill + notes.create;
-    const QStringList triggers = sums.triggers + notes.triggers;
+    const KeptSearchTexts::Missing texts = KeptSearchTexts::MissingStatements(*FContext.Main);
+    const QStringList statements = MissingLaterIndexStatements(*FContext.Main) + sums.fill + notes.create + texts.fill;
+    const QStringList triggers = sums.triggers + notes.triggers + texts.triggers;
     if (statements.isEmpty() && triggers.isEmpty())
         return;
     FFailures.clear();

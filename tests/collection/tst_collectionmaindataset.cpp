@@ -335,6 +335,8 @@ void TestCollectionMainDataSet::searchCountFollowsThePage()
     AsyncRecordCount counter;
     QSignalSpy counted(&counter, &AsyncRecordCount::Counted);
     CollectionMainDataSet main(*FConnection, &counter);
+    // Over every record: few kept candidates would be counted with the page.
+    main.FNarrowSearch = false;
     CollectionFilterState state = FreshState();
     state.panel.search = {"Stamp 1", 1, SearchMode::BeginsWith};
     state.panel.window = {0, 500};
@@ -363,6 +365,14 @@ void TestCollectionMainDataSet::searchCountFollowsThePage()
     QTest::qWait(500);
     QVERIFY(counted.isEmpty());
     QCOMPARE(main.FRecCount, qint64(25));
+
+    // Through the kept search texts, few candidates are counted with the page.
+    CollectionMainDataSet narrowed(*FConnection, &counter);
+    state.panel.window = {0, 500};
+    narrowed.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(!narrowed.FRecCountPending);
+    QCOMPARE(narrowed.FRecCount, qint64(834));
+    QCOMPARE(narrowed.tabCollectionList().RecordCount(), 500);
 }
 
 void TestCollectionMainDataSet::statusCountFollowsThePage()

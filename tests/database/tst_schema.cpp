@@ -92,7 +92,7 @@ private slots:
         });
         const QStringList expectedTables{
             "COM_DATABASE", "VRL_COLLECTION", "VRL_COLLECTION_PURCHASES", "VRL_COLLECTION_QUANTITES",
-            "VRL_COLLECTION_SALES", "VRL_COLLECTION_SUMS", "VRL_COL_KEY_LINK", "VRL_COL_STA_LINK", "VRL_CONDITIONS", "VRL_COUNTRY",
+            "VRL_COLLECTION_SALES", "VRL_COLLECTION_SEARCH", "VRL_COLLECTION_SUMS", "VRL_COL_KEY_LINK", "VRL_COL_STA_LINK", "VRL_CONDITIONS", "VRL_COUNTRY",
             "VRL_COUNTRY_LANGUAGE", "VRL_CUSTOM_SETTINGS_EXPORT", "VRL_DEFAULT_VALUES", "VRL_GUM_CONDITIONS",
             "VRL_IMAGE", "VRL_KEYWORDS", "VRL_KEYWORDS_LANGUAGE", "VRL_PEOPLE", "VRL_QUANTITES", "VRL_STATISTICS",
             "VRL_STATUS", "VRL_SYNC_DB_CONFIG", "VRL_SYNC_DB_LOG", "VRL_SYNC_DELETE_LOG", "VRL_SYNC_PARAM_CONFIG",
@@ -138,11 +138,15 @@ private slots:
             const QString collation = row.section(QLatin1Char(' '), 1);
             const bool guid = column == QLatin1String("UNIQUE_GUID") || column == QLatin1String("RECORD_UNIQUE_GUID")
                               || column == QLatin1String("DATABASE_UNIQUE_GUID");
-            QCOMPARE(collation, guid ? QStringLiteral("UTF8") : QStringLiteral("UNICODE_CI"));
+            // The kept search texts are the engine's capitals as bytes.
+            const bool keptBytes = row.startsWith(QLatin1String("VRL_COLLECTION_SEARCH.")) && column != QLatin1String("NAME");
+            QCOMPARE(collation, guid        ? QStringLiteral("UTF8")
+                                : keptBytes ? QStringLiteral("OCTETS")
+                                            : QStringLiteral("UNICODE_CI"));
             names += column == QLatin1String("NAME");
             guids += guid;
         }
-        QCOMPARE(names, 11);
+        QCOMPARE(names, 11 + 1);   // with the kept copy beside the search texts
         QCOMPARE(guids, 14 + 2 + 1 + 1);
     }
 

@@ -31,6 +31,7 @@ private slots:
     void fileWithoutKeptSumsGetsThemFilledOnce();
     void fileWithoutSharedGuidNotesGetsThemOnce();
     void infiniteValueLeavesTheKeptSumsComplete();
+    void fileWithoutKeptSearchTextsGetsThemFilledOnce();
     void textColumnsEndInUnicodeCollation_data();
     void textColumnsEndInUnicodeCollation();
     void stampWritesOnlyWhenVersionDiffers();
@@ -350,6 +351,27 @@ void TestUpgrade::infiniteValueLeavesTheKeptSumsComplete()
                  && session.Prompt.shown.first().contains("\"Endless\"")
                  && !session.Prompt.shown.first().contains("Plain"),
              qPrintable(session.Prompt.shown.first()));
+}
+
+void TestUpgrade::fileWithoutKeptSearchTextsGetsThemFilledOnce()
+{
+    QString path;
+    completesOnceAfter(QStringLiteral("keptsearch"),
+                       QStringLiteral("DROP TRIGGER VRL_COLLECTION_SEARCH_KEEP;\n"
+                                      "DROP TABLE VRL_COLLECTION_SEARCH;\nCOMMIT;\n"
+                                      "INSERT INTO VRL_COLLECTION (ID, NAME, MICHEL_NUMBER, UNIQUE_NUMBER) "
+                                      "VALUES (900, 'Kept', 'Bl. 9', 4711);\nCOMMIT;\n"),
+                       path);
+    if (QTest::currentTestFailed())
+        return;
+    // One kept row per record, with the record's texts in capitals.
+    const auto [missing, kept] = FirebirdTestDb::isqlRowSets(path, {
+        "SELECT COUNT(*) FROM VRL_COLLECTION COL LEFT JOIN VRL_COLLECTION_SEARCH S ON S.COL_ID = COL.ID "
+        "WHERE S.COL_ID IS NULL",
+        "SELECT S.COL_ID || ' ' || S.NAME FROM VRL_COLLECTION_SEARCH S WHERE S.FROM_START CONTAINING 'KEPT' "
+        "AND S.ANYWHERE CONTAINING 'BL. 9' AND S.ANYWHERE CONTAINING '4711'"});
+    QCOMPARE(missing, QStringList{"0"});
+    QCOMPARE(kept, QStringList{"900 Kept"});
 }
 
 void TestUpgrade::textColumnsEndInUnicodeCollation_data()
