@@ -94,6 +94,8 @@ int main(int argc, char **argv)
         const QString someCountry = connection.ExecSQLScalar(
             "SELECT FIRST 1 COU_ID FROM VRL_COLLECTION GROUP BY COU_ID ORDER BY COUNT(*) DESC").toString();
 
+        const qint64 have = connection.ExecSQLScalar(
+            "SELECT FIRST 1 ID FROM VRL_STATUS WHERE IS_GROUP = 0 AND NAME = 'Have'").toLongLong();
         const qint64 lastOfPage49 = connection.ExecSQLScalar(
             "SELECT FIRST 1 SKIP 48999 ID FROM VRL_COLLECTION ORDER BY ID").toLongLong();
         auto none = [](const CollectionMainDataSet &) { return QString(); };
@@ -136,6 +138,12 @@ int main(int argc, char **argv)
              }, true,
              [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
              none},
+            {"status tree, \"Have\" ticked", [&](auto &s, auto &m) {
+                 m.FSortFields = {"NAME"};
+                 s.statusTree = {have};
+             }, true,
+             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
+             none},
             {"country + year filter", [&](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
                  s.viewBy = {0, false, false, {someCountry}};
@@ -149,7 +157,9 @@ int main(int argc, char **argv)
         std::printf("%-28s %9s %9s %7s %9s %7s %6s %12s\n", "operation", "ours", "same SQL", "ratio", "fastest", "ratio",
                     "rows", singleStatement ? "1-statement" : "");
         for (const Operation &operation : operations) {
-            const bool search = QByteArray(operation.name).startsWith("search");
+            // These show their page first; the counter delivers the count.
+            const bool search = QByteArray(operation.name).startsWith("search")
+                                || QByteArray(operation.name).startsWith("status");
             CollectionMainDataSet &main = search ? searchMain : plainMain;
             QList<double> ours, floor, fastest, counted;
             int rows = 0;

@@ -16,6 +16,8 @@ public:
 
     // Starts counting over the database file; replaces any running request.
     void Start(const QString &databasePath, const QString &where);
+    // The same with the count's own statement (one value, the count).
+    void StartStatement(const QString &databasePath, const QString &countSql);
     // Drops the running request's result (the filter changed another way).
     void Cancel();
     bool Pending() const { return FPending; }

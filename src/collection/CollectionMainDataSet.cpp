@@ -5,6 +5,7 @@
 #include "collection/CollectionPageRead.h"
 #include "collection/CollectionPageReader.h"
 #include "collection/CollectionWhere.h"
+#include "collection/StatusTreeCount.h"
 #include "database/DataSetFunctions.h"
 #include "database/FDConnection.h"
 
@@ -143,7 +144,14 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FDataSet.OpenFetched(read->rows);
     FillStatusLists(*read);
     SetSortIndex();
-    if (countLater && FRecCountPending)
-        FCounter->Start(FConnection.Database(), FWhere);
+    if (countLater && FRecCountPending) {
+        CollectionFilterState others = state;
+        others.statusTree = {StatusTreeAll};
+        const QString statusCount = StatusTreeCountStatement(state.statusTree);
+        if (!statusCount.isEmpty() && BuildCollectionWhere(others, lookup).trimmed().isEmpty())
+            FCounter->StartStatement(FConnection.Database(), statusCount);
+        else
+            FCounter->Start(FConnection.Database(), FWhere);
+    }
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();
 }
