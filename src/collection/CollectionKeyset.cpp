@@ -147,17 +147,20 @@ void CollectionKeyset::Prepare(const QString &where, const QList<CollectionSortT
     FByKey = byKey;
 }
 
-std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
-                                                        bool reversed) const
+namespace {
+
+// The window statement over `terms` and its IDs-only form.
+std::pair<QString, QString> WindowStatements(const QString &filter, const QList<CollectionSortTerm> &terms,
+                                             qint64 first, qint64 skip, const QString &keyCondition, bool reversed)
 {
     // Unfiltered, a sort on sums alone reads the narrow kept sums without the
     // records: joined, the engine would read every record before sorting.
-    const bool keptAlone = FWhere.trimmed().isEmpty() && OnKeptSumsAlone(FTerms);
+    const bool keptAlone = filter.trimmed().isEmpty() && OnKeptSumsAlone(terms);
     const QString id = keptAlone ? QStringLiteral("K.COL_ID AS ID") : QStringLiteral("COL.ID");
     QStringList columns{id};
-    for (const CollectionSortTerm &term : FTerms)
+    for (const CollectionSortTerm &term : terms)
         columns << term.expression;
-    QString where = FWhere;
+    QString where = filter;
     if (!keyCondition.isEmpty()) {
         const QString conditions = where.trimmed().mid(QStringLiteral("WHERE").size());
         where = where.trimmed().isEmpty()
@@ -167,12 +170,20 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
     const QString kept = KeptRecordSums::TableName() + QStringLiteral(" K");
     const QString from = keptAlone             ? QStringLiteral(" FROM ") + kept
-                         : OnKeptSums(FTerms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + kept
+                         : OnKeptSums(terms) ? QStringLiteral(" FROM VRL_COLLECTION COL INNER JOIN ") + kept
                                                     + QStringLiteral(" ON (K.COL_ID = COL.ID)")
                                               : QStringLiteral(" FROM VRL_COLLECTION COL");
     const QString rest = from + where
-                         + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
+                         + OrderByUnder(filter, OrderByClause(reversed ? Reversed(terms) : terms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
+}
+
+}
+
+std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
+                                                        bool reversed) const
+{
+    return WindowStatements(FWhere, FTerms, first, skip, keyCondition, reversed);
 }
 
 CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64 recCount) const
@@ -184,9 +195,18 @@ CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64
     }
     auto read = [this](qint64 first, qint64 skip, const QVariantList *key, bool reversed) {
         Read result{{}, {}, {}, reversed, skip};
+        // Every record in ID order: the kept sums hold one narrow row per
+        // record under the same key, so a skip passes over a few pages of
+        // them instead of every record's own. Backward the records' own
+        // descending index serves.
+        const bool idAlone = FWhere.trimmed().isEmpty() && FTerms.size() == 1
+                             && FTerms.first() == CollectionSortTerm{QStringLiteral("COL.ID"), false};
+        const QList<CollectionSortTerm> terms =
+            idAlone && !reversed && skip > 0 ? QList<CollectionSortTerm>{{KeptSums + QStringLiteral("COL_ID"), false}}
+                                             : FTerms;
         const QString condition =
-            key ? RowsAfterKey(reversed ? Reversed(FTerms) : FTerms, *key, result.params) : QString();
-        std::tie(result.sql, result.idsSql) = Statements(first, skip, condition, reversed);
+            key ? RowsAfterKey(reversed ? Reversed(terms) : terms, *key, result.params) : QString();
+        std::tie(result.sql, result.idsSql) = WindowStatements(FWhere, terms, first, skip, condition, reversed);
         return result;
     };
 
