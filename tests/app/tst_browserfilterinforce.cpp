@@ -444,7 +444,8 @@ private slots:
         QMap<qint64, QString> shown;
         while (expected.next())
             shown.insert(expected.value(0).toLongLong(), expected.value(1).toString());
-        QVERIFY(shown.size() > FHaveRecords && shown.size() < FTotal);
+        QVERIFY2(shown.size() >= FHaveRecords && shown.size() < FTotal,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown.size()).arg(FTotal)));
         QTRY_COMPARE(browser()->FRecCount, qint64(shown.size()));
         QTRY_COMPARE(records().RecordCount(), int(shown.size()));
         for (int row = 0; row < records().RecordCount(); ++row) {

@@ -443,11 +443,13 @@ void TestCollectionMainDataSet::statusCountsAndListsMatchTheRecords()
     CollectionMainDataSet main(*FConnection, &counter);
     CollectionFilterState state = FreshState();
     state.statusTree = ticked;
-    state.panel.year.from = yearFrom;
+    state.panel.window = {0, 500};
+    if (yearFrom)
+        state.panel.year.from = yearFrom;
     main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
     QVERIFY(counted.wait(10000));
     const qint64 truth = FConnection->ExecSQLScalar(CollectionCountStatement(main.FWhere)).toLongLong();
-    QVERIFY(truth > 0);
+    QVERIFY2(truth > 0, qPrintable(main.FWhere));
     QCOMPARE(counted.takeFirst().at(0).toLongLong(), truth);
 
     // The page's rows are the first of the sort, each with its own statuses.
