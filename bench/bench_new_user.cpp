@@ -159,7 +159,22 @@ int main(int argc, char **argv)
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(name) + header->sectionSize(name) / 2, header->height() / 2));
     });
+    const qint64 haveRecords =
+        vorelon.FDConnection1
+            .ExecSQLScalar(QStringLiteral("SELECT COUNT(DISTINCT L.COL_ID) FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S "
+                                          "ON S.ID = L.STA_ID WHERE S.IS_GROUP = 0 AND S.NAME = 'Have'"))
+            .toLongLong();
+    QElapsedTimer ticked;
+    qint64 countShownAt = -1;
+    QTimer countWatch;
+    countWatch.setInterval(5);
+    QObject::connect(&countWatch, &QTimer::timeout, [&] {
+        if (countShownAt < 0 && form->FRecCount == haveRecords && !CollectionLongStep::Running())
+            countShownAt = ticked.elapsed();
+    });
     step(watch, "tick the status Have", 1000, [&] {
+        ticked.start();
+        countWatch.start();
         auto *tree = window.findChild<QTreeView *>(QStringLiteral("dbgViewByStatus"));
         const QModelIndexList have = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Have"),
                                                           1, Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -169,6 +184,10 @@ int main(int argc, char **argv)
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(have.first()).center());
         QTest::keyClick(tree, Qt::Key_Space);
     });
+    // The count follows the page.
+    const bool counted = waitFor([&] { return countShownAt >= 0; });
+    std::printf("%-26s %7lld ms  (debounce 1000 ms included)%s\n", "  its count shown", countShownAt,
+                counted ? "" : "  TIMED OUT");
     std::printf("records shown              %7lld\n", form->FRecCount);
     return 0;
 }

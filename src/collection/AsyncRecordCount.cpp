@@ -13,14 +13,12 @@ namespace {
 // Runs one count on an attachment of its own, opened and closed in the
 // worker thread as the driver requires; none stays open between counts, so
 // nothing holds the file when the program switches, backs up or restores it.
-qint64 CountOnOwnConnection(const QString &databasePath, const QString &where, const QString &candidates)
+qint64 CountOnOwnConnection(const QString &databasePath, const QString &sql)
 {
     static std::atomic<int> serial{0};
     TFDConnection connection(QStringLiteral("AsyncRecordCount%1").arg(++serial));
     connection.SetDatabase(databasePath);
     connection.Open();
-    const QString sql = where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
-                                                  : CollectionCountStatement(where, candidates);
     return connection.ExecSQLScalar(sql).toLongLong();
 }
 
@@ -42,13 +40,19 @@ AsyncRecordCount::~AsyncRecordCount()
 
 void AsyncRecordCount::Start(const QString &databasePath, const QString &where, const QString &candidates)
 {
+    StartStatement(databasePath, where.trimmed().isEmpty() ? CollectionStatisticsCountStatement()
+                                                           : CollectionCountStatement(where, candidates));
+}
+
+void AsyncRecordCount::StartStatement(const QString &databasePath, const QString &countSql)
+{
     const quint64 request = ++FRequest;
     FPending = true;
-    QMetaObject::invokeMethod(FWorker, [this, request, databasePath, where, candidates] {
+    QMetaObject::invokeMethod(FWorker, [this, request, databasePath, countSql] {
         qint64 count = -1;
         QString error;
         try {
-            count = CountOnOwnConnection(databasePath, where, candidates);
+            count = CountOnOwnConnection(databasePath, countSql);
         } catch (const EError &e) {
             error = e.message();
         }

@@ -17,6 +17,8 @@ public:
     // Starts counting over the database file, among the search's candidates
     // when it has them; replaces any running request.
     void Start(const QString &databasePath, const QString &where, const QString &candidates = {});
+    // The same with the count's own statement (one value, the count).
+    void StartStatement(const QString &databasePath, const QString &countSql);
     // Drops the running request's result (the filter changed another way).
     void Cancel();
     bool Pending() const { return FPending; }

@@ -206,18 +206,18 @@ std::pair<QString, QString> CollectionKeyset::KeptSearchStatements(const QString
     return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
 }
 
-std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 skip, const QString &keyCondition,
-                                                        bool reversed) const
+std::pair<QString, QString> CollectionKeyset::Statements(const QList<CollectionSortTerm> &terms, qint64 first, qint64 skip,
+                                                        const QString &keyCondition, bool reversed) const
 {
     const QString head = QStringLiteral("SELECT FIRST %1 SKIP %2 ").arg(first).arg(skip);
     if (FOnKeptSearch)
         return KeptSearchStatements(head, keyCondition, reversed);
     // Unfiltered, a sort on sums alone reads the narrow kept sums without the
     // records: joined, the engine would read every record before sorting.
-    const bool keptAlone = FWhere.trimmed().isEmpty() && OnKeptSumsAlone(FTerms);
+    const bool keptAlone = FWhere.trimmed().isEmpty() && OnKeptSumsAlone(terms);
     const QString id = keptAlone ? QStringLiteral("K.COL_ID AS ID") : QStringLiteral("COL.ID");
     QStringList columns{id};
-    for (const CollectionSortTerm &term : FTerms)
+    for (const CollectionSortTerm &term : terms)
         columns << term.expression;
     QString where = FWhere;
     if (!keyCondition.isEmpty()) {
@@ -228,11 +228,11 @@ std::pair<QString, QString> CollectionKeyset::Statements(qint64 first, qint64 sk
     }
     const QString kept = KeptRecordSums::TableName() + QStringLiteral(" K");
     const QString from = keptAlone             ? QStringLiteral(" FROM ") + kept
-                         : OnKeptSums(FTerms) ? CollectionFromClause(ListedCandidates()) + QStringLiteral("INNER JOIN ") + kept
+                         : OnKeptSums(terms) ? CollectionFromClause(ListedCandidates()) + QStringLiteral("INNER JOIN ") + kept
                                                     + QStringLiteral(" ON (K.COL_ID = COL.ID)")
                                               : CollectionFromClause(ListedCandidates()).chopped(1);
     const QString rest = from + where
-                         + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(FTerms) : FTerms));
+                         + OrderByUnder(FWhere, OrderByClause(reversed ? Reversed(terms) : terms));
     return {head + columns.join(QStringLiteral(", ")) + rest, head + id + rest};
 }
 
@@ -245,9 +245,18 @@ CollectionKeyset::Read CollectionKeyset::Plan(const PagingWindow &window, qint64
     }
     auto read = [this](qint64 first, qint64 skip, const QVariantList *key, bool reversed) {
         Read result{{}, {}, {}, reversed, skip};
+        // Every record in ID order: the kept sums hold one narrow row per
+        // record under the same key, so a skip passes over a few pages of
+        // them instead of every record's own. Backward the records' own
+        // descending index serves.
+        const bool idAlone = FWhere.trimmed().isEmpty() && FTerms.size() == 1
+                             && FTerms.first() == CollectionSortTerm{QStringLiteral("COL.ID"), false};
+        const QList<CollectionSortTerm> terms =
+            idAlone && !reversed && skip > 0 ? QList<CollectionSortTerm>{{KeptSums + QStringLiteral("COL_ID"), false}}
+                                             : FTerms;
         const QString condition =
-            key ? RowsAfterKey(reversed ? Reversed(FTerms) : FTerms, *key, result.params) : QString();
-        std::tie(result.sql, result.idsSql) = Statements(first, skip, condition, reversed);
+            key ? RowsAfterKey(reversed ? Reversed(terms) : terms, *key, result.params) : QString();
+        std::tie(result.sql, result.idsSql) = Statements(terms, first, skip, condition, reversed);
         return result;
     };
 
@@ -279,14 +288,14 @@ CollectionKeyset::Read CollectionKeyset::From(const QVariantList &firstKey, qint
 {
     Read read{{}, {}, {}, false, 0};
     const QString condition = RowsAfterKey(FTerms, firstKey, read.params, true);
-    std::tie(read.sql, read.idsSql) = Statements(count, 0, condition, false);
+    std::tie(read.sql, read.idsSql) = Statements(FTerms, count, 0, condition, false);
     return read;
 }
 
 CollectionKeyset::Read CollectionKeyset::FromStart(qint64 count) const
 {
     Read read{{}, {}, {}, false, 0};
-    std::tie(read.sql, read.idsSql) = Statements(count, 0, QString(), false);
+    std::tie(read.sql, read.idsSql) = Statements(FTerms, count, 0, QString(), false);
     return read;
 }
 

@@ -59,7 +59,8 @@ public:
 
 private:
     // The window's statement and its IDs-only form.
-    std::pair<QString, QString> Statements(qint64 first, qint64 skip, const QString &keyCondition, bool reversed) const;
+    std::pair<QString, QString> Statements(const QList<CollectionSortTerm> &terms, qint64 first, qint64 skip,
+                                           const QString &keyCondition, bool reversed) const;
     std::pair<QString, QString> KeptSearchStatements(const QString &head, const QString &keyCondition,
                                                      bool reversed) const;
     // The candidates a read by the records' own columns is narrowed to: only

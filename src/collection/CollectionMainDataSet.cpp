@@ -6,6 +6,7 @@
 #include "collection/CollectionPageReader.h"
 #include "collection/CollectionWhere.h"
 #include "collection/SearchCandidates.h"
+#include "collection/StatusTreeCount.h"
 #include "database/DataSetFunctions.h"
 #include "database/FDConnection.h"
 
@@ -148,7 +149,14 @@ void CollectionMainDataSet::SetDataSetMain(CollectionFilterState &state, const P
     FDataSet.OpenFetched(read->rows);
     FillStatusLists(*read);
     SetSortIndex();
-    if (countLater && FRecCountPending)
-        FCounter->Start(FConnection.Database(), FWhere, FKeyset.Candidates().condition);
+    if (countLater && FRecCountPending) {
+        CollectionFilterState others = state;
+        others.statusTree = {StatusTreeAll};
+        const QString statusCount = StatusTreeCountStatement(state.statusTree);
+        if (!statusCount.isEmpty() && BuildCollectionWhere(others, lookup).trimmed().isEmpty())
+            FCounter->StartStatement(FConnection.Database(), statusCount);
+        else
+            FCounter->Start(FConnection.Database(), FWhere, FKeyset.Candidates().condition);
+    }
     FDatabaseName = QFileInfo(FConnection.Database()).fileName();
 }

@@ -5,6 +5,7 @@
 #include "SampleDatabaseRun.h"
 #include "app/ui/FormVorelMain.h"
 #include "app/ui/MainWindowHooks.h"
+#include "collection/CollectionFilterState.h"
 #include "collection/StatusTreeModel.h"
 #include "collection/ui/CollectionRecordViews.h"
 #include "collection/ui/FormVorelCollection.h"
@@ -418,6 +419,43 @@ private slots:
         QVERIFY(!storedCounts().contains(single));
         waitForList();
         QTRY_COMPARE(shownCounts(), storedCounts());
+    }
+
+    // "undefined" and a status ticked together: the count and the records
+    // shown are those without any status and those of the status, each
+    // record with the statuses it carries.
+    void ticksOfUndefinedAndAStatusShowTheirRecords()
+    {
+        QTreeView *tree = child<QTreeView>(FWindow.get(), "dbgViewByStatus");
+        QTRY_VERIFY(tree->isEnabled() && statusRow(FHave).isValid() && statusRow(StatusTreeUndefined).isValid());
+        for (const qint64 id : {StatusTreeUndefined, FHave}) {
+            const QModelIndex row = statusRow(id);
+            tree->scrollTo(row);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row).center());
+            QTest::keyClick(tree, Qt::Key_Space);
+        }
+        QSqlQuery expected(db().Db());
+        QVERIFY(expected.exec(QStringLiteral(
+            "SELECT C.ID, (SELECT LIST(S.NAME, ',') FROM (SELECT S.NAME FROM VRL_COL_STA_LINK L JOIN VRL_STATUS S "
+            "ON S.ID = L.STA_ID WHERE L.COL_ID = C.ID AND S.SYS = 1 ORDER BY S.ID) S) FROM VRL_COLLECTION C "
+            "WHERE NOT EXISTS (SELECT 1 FROM VRL_COL_STA_LINK L WHERE L.COL_ID = C.ID) "
+            "OR EXISTS (SELECT 1 FROM VRL_COL_STA_LINK L WHERE L.COL_ID = C.ID AND L.STA_ID = ") + QString::number(FHave)
+            + QStringLiteral(")")));
+        QMap<qint64, QString> shown;
+        while (expected.next())
+            shown.insert(expected.value(0).toLongLong(), expected.value(1).toString());
+        QVERIFY2(shown.size() >= FHaveRecords && shown.size() < FTotal,
+                 qPrintable(QStringLiteral("%1 of %2").arg(shown.size()).arg(FTotal)));
+        QTRY_COMPARE(browser()->FRecCount, qint64(shown.size()));
+        QTRY_COMPARE(records().RecordCount(), int(shown.size()));
+        for (int row = 0; row < records().RecordCount(); ++row) {
+            const qint64 id = records().ValueAt(row, records().FieldIndex(QStringLiteral("ID"))).toLongLong();
+            QVERIFY(shown.contains(id));
+            QCOMPARE(records().ValueAt(row, records().FieldIndex(QStringLiteral("STATUS_NAME"))).toString(),
+                     shown.value(id));
+        }
+        pressClearFilter();
+        QTRY_COMPARE(browser()->FRecCount, FTotal);
     }
 
     // A country changed in place in the grid moves the record between the

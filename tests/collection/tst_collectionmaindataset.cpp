@@ -11,6 +11,7 @@
 #include "collection/CollectionPageReader.h"
 #include "collection/CollectionPaging.h"
 #include "collection/CollectionWhere.h"
+#include "collection/PageStatusLists.h"
 #include "collection/SqlParameterLookup.h"
 #include "database/FDConnection.h"
 #include "framework/IniFile.h"
@@ -57,6 +58,7 @@ private slots:
     void init();
     void pagesReturnEveryRecordOnce();
     void pageIsInSortOrder();
+    void typedPageByIdIsTheRecordsAtItsPositions();
     void countComesFromStatisticsWithoutFilter();
     void narrowerFilterGoesBackToFirstPage();
     void forgedSortFieldNeverReachesSql();
@@ -65,6 +67,8 @@ private slots:
     void pagesByKeyAfterChangesBetweenPages();
     void searchCountFollowsThePage();
     void statusCountFollowsThePage();
+    void statusCountsAndListsMatchTheRecords_data();
+    void statusCountsAndListsMatchTheRecords();
     void pageReadInTheBackgroundGivesWayToANewerBuild();
     void failedBackgroundReadIsReported();
     void quitWhileAPageIsReadReachesTheProgram();
@@ -128,6 +132,30 @@ void TestCollectionMainDataSet::pagesReturnEveryRecordOnce()
         for (int times : std::as_const(seen))
             QCOMPARE(times, 1);
     }
+}
+
+void TestCollectionMainDataSet::typedPageByIdIsTheRecordsAtItsPositions()
+{
+    // Gaps in the IDs, as deletes leave them.
+    FConnection->StartTransaction();
+    const auto rollback = qScopeGuard([this] { FConnection->Rollback(); });
+    FConnection->ExecSQL("DELETE FROM VRL_COLLECTION WHERE MOD(ID, 7) = 0 AND MOD(ID, 4) <> 0");
+    CollectionMainDataSet main(*FConnection);
+    main.FSortFields = {};
+    main.FSortAscFields = {};
+    CollectionFilterState state = FreshState();
+    state.panel.window = {1200, 1700};
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QList<qint64> expected;
+    QSqlQuery query(FConnection->Db());
+    QVERIFY(query.exec("SELECT FIRST 500 SKIP 1200 ID FROM VRL_COLLECTION ORDER BY ID"));
+    while (query.next())
+        expected << query.value(0).toLongLong();
+    QList<qint64> shown;
+    CachedDataSet &rows = main.tabCollectionList();
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        shown << rows.ValueAt(row, rows.FieldIndex("ID")).toLongLong();
+    QCOMPARE(shown, expected);
 }
 
 void TestCollectionMainDataSet::pageIsInSortOrder()
@@ -397,6 +425,62 @@ void TestCollectionMainDataSet::statusCountFollowsThePage()
     main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
     QVERIFY(!main.FRecCountPending);
     QCOMPARE(main.FRecCount, qint64(2500));
+}
+
+void TestCollectionMainDataSet::statusCountsAndListsMatchTheRecords_data()
+{
+    QTest::addColumn<QList<qint64>>("ticked");
+    QTest::addColumn<int>("yearFrom");
+    QTest::newRow("one status") << QList<qint64>{2} << 0;
+    QTest::newRow("two statuses, records with both counted once") << QList<qint64>{2, 3} << 0;
+    QTest::newRow("undefined") << QList<qint64>{StatusTreeUndefined} << 0;
+    QTest::newRow("undefined and a status") << QList<qint64>{StatusTreeUndefined, 3} << 0;
+    QTest::newRow("a status beside a year filter") << QList<qint64>{2, 3} << 1950;
+}
+
+void TestCollectionMainDataSet::statusCountsAndListsMatchTheRecords()
+{
+    QFETCH(QList<qint64>, ticked);
+    QFETCH(int, yearFrom);
+    // Every third record is Have, every fifth Wish: records 15, 30, ... carry both.
+    FConnection->ExecSQL("INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) SELECT ID, ID, 2 FROM VRL_COLLECTION "
+                         "WHERE MOD(ID, 3) = 0");
+    FConnection->ExecSQL("INSERT INTO VRL_COL_STA_LINK (ID, COL_ID, STA_ID) SELECT 10000 + ID, ID, 3 FROM VRL_COLLECTION "
+                         "WHERE MOD(ID, 5) = 0");
+    const auto unlink = qScopeGuard([this] { FConnection->ExecSQL("DELETE FROM VRL_COL_STA_LINK"); });
+    AsyncRecordCount counter;
+    QSignalSpy counted(&counter, &AsyncRecordCount::Counted);
+    CollectionMainDataSet main(*FConnection, &counter);
+    CollectionFilterState state = FreshState();
+    state.statusTree = ticked;
+    state.panel.window = {0, 500};
+    if (yearFrom)
+        state.panel.year.from = yearFrom;
+    main.SetDataSetMain(state, SqlParameterLookup(*FConnection), 500, true, -1);
+    QVERIFY(counted.wait(10000));
+    const qint64 truth = FConnection->ExecSQLScalar(CollectionCountStatement(main.FWhere)).toLongLong();
+    QVERIFY2(truth > 0, qPrintable(main.FWhere));
+    QCOMPARE(counted.takeFirst().at(0).toLongLong(), truth);
+
+    // The page's rows are the first of the sort, each with its own statuses.
+    CachedDataSet &page = main.tabCollectionList();
+    QList<qint64> expectedIds;
+    QSqlQuery first(FConnection->Db());
+    QVERIFY(first.exec("SELECT FIRST 500 COL.ID FROM VRL_COLLECTION COL" + main.FWhere + " ORDER BY COL.NAME, COL.ID"));
+    while (first.next())
+        expectedIds << first.value(0).toLongLong();
+    QCOMPARE(page.RecordCount(), expectedIds.size());
+    const QHash<qint64, RecordStatusLists> lists = LoadPageStatusLists(*FConnection, expectedIds);
+    int withStatuses = 0;
+    for (int row = 0; row < page.RecordCount(); ++row) {
+        const qint64 id = page.ValueAt(row, page.FieldIndex("ID")).toLongLong();
+        QCOMPARE(id, expectedIds.at(row));
+        const RecordStatusLists own = lists.value(id);
+        withStatuses += own.systemNames.isEmpty() ? 0 : 1;
+        QCOMPARE(page.ValueAt(row, page.FieldIndex("STATUS_NAME")).toString(), own.systemNames);
+        QCOMPARE(page.ValueAt(row, page.FieldIndex("STATUS_ID")).toString(), own.systemIndexes);
+    }
+    QCOMPARE(withStatuses > 0, ticked != QList<qint64>{StatusTreeUndefined});
 }
 
 void TestCollectionMainDataSet::pageReadInTheBackgroundGivesWayToANewerBuild()

@@ -42,6 +42,14 @@ QString LastPageStatement(const QStringList &sort)
     return keyset.Plan({99000, 100000}, 100000).sql;
 }
 
+// A window typed far from the start, with no key known yet.
+QString TypedPageStatement(const QStringList &sort)
+{
+    CollectionKeyset keyset;
+    keyset.Prepare({}, CollectionSortTerms(sort, {}), false);
+    return keyset.Plan({49000, 50000}, 100000).sql;
+}
+
 // The first page of the records the condition picks.
 QString FirstPageStatement(const QString &where, const QStringList &sort, const QStringList &desc = {})
 {
@@ -103,6 +111,9 @@ private slots:
              "COL INDEX \\(IDX_VRL_COLLECTION06, IDX_VRL_COLLECTION06"},
             {"next page by name", KeysetStatement({"NAME"}, {}), "COL ORDER IDX_VRL_COLLECTION12"},
             {"last page by ID", LastPageStatement({"ID"}), "COL ORDER IDX_VRL_COLLECTION14"},
+            // Skipped over, the narrow kept rows stand for the records.
+            {"typed page by ID", TypedPageStatement({"ID"}), "PLAN \\(K ORDER RDB\\$PRIMARY\\d+\\)"},
+            {"typed page by name", TypedPageStatement({"NAME"}), "COL ORDER IDX_VRL_COLLECTION12"},
             {"last page by name", LastPageStatement({"NAME"}), "COL ORDER IDX_VRL_COLLECTION15"},
             {"last page by sort name", LastPageStatement({"NAME_SORT"}), "COL ORDER IDX_VRL_COLLECTION16"},
             {"page rows", CollectionPageStatement({1, 2, 3}), "COL INDEX \\(RDB\\$PRIMARY"},

@@ -27,6 +27,9 @@
 
 namespace {
 
+// How many rows of a first page set the widths of its columns.
+constexpr int ColumnSizingRows = 100;
+
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(TfrmVorelCollection)
 };
@@ -431,6 +434,9 @@ void CollectionRecordViews::SizeColumnsToContents()
     if (view > 1 || FColumnsSized[view] || !FData.Active() || FData.IsEmpty())
         return;
     QTableView *table = view == 0 ? tvListDetails : tvListDetailsPicture;
+    // The rows on screen and a few screens more: measuring all of a page's
+    // thousand rows in every column held the window for a quarter second.
+    table->horizontalHeader()->setResizeContentsPrecision(ColumnSizingRows);
     const int picture = FData.FieldIndex(QStringLiteral("IMAGE"));
     for (int column = 0; column < FData.FieldCount(); ++column)
         if (column != picture && !table->isColumnHidden(column))
