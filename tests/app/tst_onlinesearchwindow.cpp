@@ -188,6 +188,7 @@ class TestOnlineSearchWindow : public QObject {
                     imported.Rows = table->model()->rowCount();
                     imported.Number = numberAt(table, row, results.FieldIndex(QStringLiteral("UNIQUE_NUMBER")));
                     const QModelIndex tick = table->model()->index(row, results.FieldIndex(QStringLiteral("CHECKED")));
+                    table->scrollTo(tick);
                     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, DrawnTickBox(table, tick));
                     imported.Ticked = tick.data(Qt::CheckStateRole).toInt() == Qt::Checked;
                     QTest::mouseClick(activeModal<TfrmVorelImportDataFromWeb>()->btnSaveClose, Qt::LeftButton);
