@@ -139,6 +139,22 @@ private slots:
         QVERIFY(!FDialogField);
     }
 
+    // Records fetched but gone from the results table at the end are said,
+    // never passed over as an empty search.
+    void resultsLostByTheEndAreSaid()
+    {
+        FFake->setReply(countPath, {{"search_count", search(100)}});
+        FFake->setReply(pagePath, {{"search_page", search(100)}});
+        FFake->setReply(pageTarget(2), {{"action", "drop"}, {"delay_ms", 1000}});
+        RecordingPrompt prompt;
+        FRun->StartWithDialog();
+        QTRY_COMPARE_WITH_TIMEOUT(FTemp->FiVAPIDetailsCount, 50, 10000);
+        FTemp->cdsImportStampData.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(FResultsOpened, 1, 20000);
+        QCOMPARE(prompt.shown, (QStringList{"error: 50 records were downloaded, but the search results hold none of them.",
+                                            "yesno: Connection to the server has been interrupted. Resume?"}));
+    }
+
     void stopIsForcedFiveSecondsAfterTheFirstClick()
     {
         FFake->setTextReply(countPath, "50;150");

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the maker's web API, for tests.
 
-Listens on 127.0.0.1 (a free port, printed as "PORT <n>" on the first line of
-stdout) and answers GET requests from a routes file that the test may rewrite
+Listens on 127.0.0.1 (a free port, or the one given with --port, printed as
+"PORT <n>" on the first line of stdout) and answers GET requests from a routes file that the test may rewrite
 at any time (it is read again for every request):
 
     {"<path>?<query>" or "<path>": {reply}, ...}
@@ -354,8 +354,8 @@ class Handler(BaseHTTPRequestHandler):
 class FakeServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, routes_file, log_file):
-        super().__init__(("127.0.0.1", 0), Handler)
+    def __init__(self, routes_file, log_file, port):
+        super().__init__(("127.0.0.1", port), Handler)
         self.routes_file = routes_file
         self.log_file = log_file
         self.lock = threading.Lock()
@@ -379,8 +379,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--routes", required=True)
     parser.add_argument("--log", required=True)
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
-    server = FakeServer(args.routes, args.log)
+    server = FakeServer(args.routes, args.log, args.port)
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

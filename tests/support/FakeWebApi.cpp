@@ -39,6 +39,11 @@ FakeWebApi::FakeWebApi(const QString &folder)
 
 FakeWebApi::~FakeWebApi()
 {
+    stop();
+}
+
+void FakeWebApi::stop()
+{
     if (FProcess.state() != QProcess::NotRunning) {
         FProcess.kill();
         FProcess.waitForFinished(5000);
@@ -49,8 +54,8 @@ bool FakeWebApi::start()
 {
     const QString script = TestPaths::sourceDir() + QStringLiteral("/tests/fakes/fake_web_api.py");
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FProcess.start(pythonProgram(), {script, QStringLiteral("--routes"), FRoutesFile,
-                                     QStringLiteral("--log"), FLogFile});
+    FProcess.start(pythonProgram(), {script, QStringLiteral("--routes"), FRoutesFile, QStringLiteral("--log"),
+                                     FLogFile, QStringLiteral("--port"), QString::number(FPort)});
     if (!FProcess.waitForStarted(5000)) {
         qWarning("fake web API: cannot start %s", qUtf8Printable(pythonProgram()));
         return false;
@@ -58,7 +63,7 @@ bool FakeWebApi::start()
     while (!FProcess.canReadLine() && FProcess.waitForReadyRead(10000)) {
     }
     const QByteArray line = FProcess.readLine().trimmed();
-    if (!line.startsWith("PORT ")) {
+    if (!line.startsWith("PORT ") || (FPort != 0 && line.mid(5).toUInt() != FPort)) {
         qWarning("fake web API: unexpected first line \"%s\"", line.constData());
         return false;
     }

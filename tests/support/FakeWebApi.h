@@ -33,7 +33,10 @@ public:
     FakeWebApi &operator=(const FakeWebApi &) = delete;
 
     // Starts the server; false (with a warning) when it does not come up.
+    // After stop() it comes back on the same port.
     bool start();
+    // Ends the server process: connections are refused until start().
+    void stop();
     quint16 port() const { return FPort; }
     // "http://127.0.0.1:<port>", without a trailing "/".
     QString baseUrl() const;

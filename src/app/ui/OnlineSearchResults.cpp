@@ -22,7 +22,12 @@ OnlineSearchResults::OnlineSearchResults(TfrmVorelImportDataFromWeb &form, TDMVo
 void OnlineSearchResults::OpenVAPISearchResults(TfrmVorelCollection &browser)
 {
     TMemTable &results = FTemp.cdsImportStampData;
-    if (!results.Active() || results.IsEmpty())
+    if (!results.Active())
+        return;
+    // The form filters its own view; a filter left on the table would hide
+    // the rows of this download before the form could show them.
+    results.SetFiltered(false);
+    if (results.IsEmpty())
         return;
     browser.FMultiInsert = true;
     for (;;) {
@@ -32,11 +37,12 @@ void OnlineSearchResults::OpenVAPISearchResults(TfrmVorelCollection &browser)
             break;
         results.SetFiltered(false);
     }
+    // The table keeps its filter when closed: the next download is appended
+    // to it.
+    results.SetFiltered(false);
     if (!FSettings.KeepVAPISearchResults) {
         results.EmptyDataSet();
         results.Close();
-    } else {
-        results.SetFiltered(false);
     }
     browser.WriteRecordCountCaption();
     browser.FMultiInsert = false;

@@ -200,6 +200,12 @@ void OnlineSearchRun::pollIntoPanel()
 void OnlineSearchRun::handleEnd()
 {
     const bool failed = FWorker->FError;
+    // Records fetched are always in the results table; should they be gone,
+    // the collector learns it here instead of seeing nothing open.
+    const TMemTable &results = FTemp.cdsImportStampData;
+    if (FTemp.FiVAPIDetailsCount > 0 && (!results.Active() || results.IsEmpty()))
+        UserPrompt::current().showError(
+            tr("%1 records were downloaded, but the search results hold none of them.").arg(FTemp.FiVAPIDetailsCount));
     if (FDialog && FDialog->isVisible()) {
         if (failed && UserPrompt::current().askYesNo(ResString(rsConnectionServerInterrupted) + QLatin1Char(' ')
                                                      + ResString(rsResume) + QLatin1Char('?'))) {
