@@ -165,12 +165,6 @@ int main(int argc, char **argv)
              }, true,
              [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
              none},
-            {"status tree, \"Have\" ticked", [&](auto &s, auto &m) {
-                 m.FSortFields = {"NAME"};
-                 s.statusTree = {have};
-             }, true,
-             [](const auto &m) { return "SELECT FIRST 1000 COL.ID FROM VRL_COLLECTION COL" + m.FWhere + " ORDER BY COL.NAME, COL.ID"; },
-             none},
             {"country + year filter", [&](auto &s, auto &m) {
                  m.FSortFields = {"NAME"};
                  s.viewBy = {0, false, false, {someCountry}};
