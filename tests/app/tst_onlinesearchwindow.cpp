@@ -38,13 +38,18 @@ namespace {
 
 const QString pagePath = QStringLiteral("/VAPI/VAPIStampMainSearch.php");
 constexpr int OutageMs = 2000;
+// Each step of a walk takes a second or two; one waiting this long is stuck.
+constexpr int StepLimitMs = 30000;
 
 // Walks the modal windows of one run from a poll timer. A step waits until
 // its condition holds and then acts from a queued call, so that an action
 // opening a modal window of its own never runs inside the poll, and the poll
-// goes on in every nested event loop. Past the time limit the walk gives up:
-// it closes the modal windows left open, so the test ends and says where it
-// stood instead of hanging.
+// goes on in every nested event loop. The walk ends once every step has acted
+// and no modal window is left. A step that waits past the time limit, or a
+// modal window still open that long after the last step, ends it with a
+// failure naming where it stood; the modal windows left open are closed, so
+// the test ends instead of hanging (an action's own modal window may hold the
+// caller's wait).
 class ModalWalk : public QObject {
 public:
     struct Step {
@@ -53,14 +58,14 @@ public:
         std::function<void()> Act;
     };
 
-    ModalWalk(QList<Step> steps, int limitMs) : FSteps(std::move(steps)), FLimitMs(limitMs)
+    ModalWalk(QList<Step> steps, int stepLimitMs) : FSteps(std::move(steps)), FStepLimitMs(stepLimitMs)
     {
         connect(&FPoll, &QTimer::timeout, this, &ModalWalk::poll);
         FClock.start();
         FPoll.start(20);
     }
 
-    bool Ended() const { return FNext == FSteps.size() || !Failure.isEmpty(); }
+    bool Ended() const { return FDone || !Failure.isEmpty(); }
     QString Failure;
 
 private:
@@ -68,20 +73,31 @@ private:
     {
         if (FActing || Ended())
             return;
-        if (FClock.elapsed() > FLimitMs) {
-            QWidget *modal = QApplication::activeModalWidget();
-            Failure = QStringLiteral("stuck before \"%1\" with %2 open")
-                          .arg(FSteps.at(FNext).Name, modal ? QLatin1String(modal->metaObject()->className())
-                                                            : QStringLiteral("no modal window"));
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool allActed = FNext == FSteps.size();
+        if (allActed && !modal) {
+            FDone = true;
+            return;
+        }
+        if (FClock.elapsed() > FStepLimitMs) {
+            const QString where = allActed ? QStringLiteral("after the last step")
+                                           : QStringLiteral("before \"%1\"").arg(FSteps.at(FNext).Name);
+            QString open = QStringLiteral("no modal window");
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                open = QStringLiteral("a message \"%1\"").arg(box->text());
+            else if (modal)
+                open = QLatin1String(modal->metaObject()->className());
+            Failure = QStringLiteral("stuck %1 with %2 open").arg(where, open);
             closeModals();
             return;
         }
-        if (!FSteps.at(FNext).Ready())
+        if (allActed || !FSteps.at(FNext).Ready())
             return;
         FActing = true;
         QTimer::singleShot(0, this, [this] {
             const Step &step = FSteps.at(FNext++);
             FActing = false;
+            FClock.restart();
             step.Act();
         });
     }
@@ -101,7 +117,8 @@ private:
     QList<Step> FSteps;
     qsizetype FNext = 0;
     bool FActing = false;
-    int FLimitMs;
+    bool FDone = false;
+    int FStepLimitMs;
     QElapsedTimer FClock;
     QTimer FPoll;
 };
@@ -199,15 +216,16 @@ class TestOnlineSearchWindow : public QObject {
     // modal), walked through `steps` until no modal window is left.
     static bool walk(const QList<ModalWalk::Step> &steps, TfrmVorelMain &window)
     {
-        ModalWalk walk(steps, 120000);
+        ModalWalk walk(steps, StepLimitMs);
         QMetaObject::invokeMethod(window.findChild<QAction *>(QStringLiteral("acnAddWebSearch")), &QAction::trigger,
                                   Qt::QueuedConnection);
-        if (!QTest::qWaitFor([&walk] { return walk.Ended(); }, 130000)
-            || !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000))
+        if (!QTest::qWaitFor([&walk] { return walk.Ended(); }, int(steps.size() + 1) * StepLimitMs))
             qInfo("the walk did not end");
         if (!walk.Failure.isEmpty())
             qInfo("%s", qPrintable(walk.Failure));
-        return walk.Ended() && walk.Failure.isEmpty() && !QApplication::activeModalWidget();
+        // Once failed, the walk closes what is left open.
+        const bool allClosed = QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+        return walk.Ended() && walk.Failure.isEmpty() && allClosed;
     }
 
     void setSearch(const QJsonObject &search)
